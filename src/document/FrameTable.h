@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ImageAndTextCell.h"
+#include "ParameterDefinition.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+// One frame: the cells of all 48 parameters at one time.
+using Frame = std::array<ImageAndTextCell, kParameterCount>;
+
+// Frame keys are the decimal texts of times in ms; they order by number ("20" before "100").
+struct FrameKeyOrder {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const;
+};
+
+// The frame table: key "0" is the header frame (row names, definitions, shown flags), the keys
+// k * interval for k = 1 ... N are the frames in time order.
+using FrameTable = std::map<std::string, Frame, FrameKeyOrder>;
+
+// The key of the frame at `timeMs` ("%d").
+std::string frameKey(std::int64_t timeMs);

@@ -1,0 +1,165 @@
+#include "MyDocument.h"
+
+#include "VeltranoError.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+
+namespace {
+
+constexpr std::int32_t kDefaultShownParameters = 31;
+constexpr double kDefaultLengthMS = 200.0;
+constexpr std::int32_t kDefaultIntervalMS = 10;
+
+} // namespace
+
+MyDocument::MyDocument() {
+  for (int i = 0; i < 10; ++i) {
+    m_bgColor[i] = RGBAColor::white();
+    m_ColorTracing[i] = RGBAColor::black();
+  }
+  m_analysis = AnalysisSettings::forSampleRate(m_Channel[kCurrentChannel].m_dSampleRate);
+  SetFileDefaultValues();
+  // The application's configuration is applied on top of these values by its reader.
+}
+
+void MyDocument::SetFileDefaultValues() {
+  for (Channels& channel : m_Channel) {
+    channel.m_nParameterNumber = kDefaultShownParameters;
+    channel.m_dLengthMS = kDefaultLengthMS;
+    channel.m_nUpdateIntervalMS = kDefaultIntervalMS;
+    channel.m_nColumnNum = static_cast<std::int32_t>(kDefaultLengthMS / kDefaultIntervalMS);
+    channel.m_Parameters = builtInParameters();
+  }
+}
+
+std::uint8_t MyDocument::SetUpDataGridMemory() {
+  Channels& channel = m_Channel[kCurrentChannel];
+  channel.m_snppDataImage_Col_Row.clear();
+  channel.m_snppDataImage_Col_Row.shrink_to_fit();
+  const std::int64_t frames = channel.m_nColumnNum;
+  if (frames < 0) throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
+  try {
+    StagingRow defaults{};
+    for (int p = 0; p < kParameterCount; ++p)
+      defaults[p] = static_cast<std::int16_t>(channel.m_Parameters[p].nDefaultValue);
+    channel.m_snppDataImage_Col_Row.assign(static_cast<std::size_t>(frames) + 2, StagingRow{});
+    for (std::int64_t r = 0; r < frames; ++r) channel.m_snppDataImage_Col_Row[r] = defaults;
+  } catch (const std::bad_alloc&) {
+    channel.m_snppDataImage_Col_Row = {};
+    throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
+  } catch (const std::length_error&) {
+    channel.m_snppDataImage_Col_Row = {};
+    throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
+  }
+  return 1;
+}
+
+void MyDocument::buildFrameTable() {
+  Channels& channel = m_Channel[kCurrentChannel];
+  const std::int32_t frames = channel.m_nColumnNum;
+  const std::int32_t interval = channel.updateIntervalMS();
+  const bool fromFile = m_bReadFile == 1;
+  if (frames < 0)
+    throw VeltranoError("Error in reading the file", "The document has a negative frame count.");
+  if (fromFile && channel.m_snppDataImage_Col_Row.size() < static_cast<std::size_t>(frames))
+    throw VeltranoError("Error in reading the file", "The file's values were not read.");
+
+  std::vector<Frame> columns(static_cast<std::size_t>(frames) + 1);
+  for (int p = 0; p < kParameterCount; ++p) {
+    const ParameterDefinition& definition = channel.m_Parameters[p];
+    const SharedText name(definition.strName);
+    const SharedText text(definition.strDefinition);
+    const std::optional<int> group = parameterGroupColour(p);
+    const RGBAColor background = group ? m_bgColor[*group] : RGBAColor::white();
+
+    ImageAndTextCell& header = columns[0][p];
+    header._strName = name;
+    header._strDefinition = text;
+    header._bSelected = definition.bSelected;
+    header._nsbgColor = background;
+    header.text = "0";
+
+    for (std::int32_t c = 1; c <= frames; ++c) {
+      ImageAndTextCell& cell = columns[c][p];
+      cell._strName = name;
+      cell._strDefinition = text;
+      cell._nDefaultValue = definition.nDefaultValue;
+      cell._nMinValue = definition.nMinValue;
+      cell._nMaxValue = definition.nMaxValue;
+      cell._bSelected = definition.bSelected;
+      cell._nsbgColor = background;
+      if (fromFile) {
+        cell._nValue = channel.m_snppDataImage_Col_Row[c - 1][p];
+      } else {
+        cell._nValue = definition.nValue;
+        cell._mColor = definition.mColor;
+      }
+      cell.setInttoStringValue(cell._nValue);
+    }
+  }
+
+  _dataTableDictionary.clear();
+  for (std::int32_t c = 0; c <= frames; ++c)
+    _dataTableDictionary.emplace(frameKey(static_cast<std::int64_t>(c) * interval),
+                                 std::move(columns[c]));
+
+  if (fromFile) {
+    restoreAnchors();
+    channel.m_snppDataImage_Col_Row = {};
+  }
+}
+
+void MyDocument::restoreAnchors() {
+  Channels& channel = m_Channel[kCurrentChannel];
+  const std::int32_t frames = channel.m_nColumnNum;
+  const std::int64_t interval = channel.updateIntervalMS();
+  auto frameAt = [&](std::int64_t f) -> Frame* {
+    if (f < 0 || f >= frames) return nullptr;
+    auto it = _dataTableDictionary.find(frameKey((f + 1) * interval));
+    return it == _dataTableDictionary.end() ? nullptr : &it->second;
+  };
+
+  if (m_bver50 == 1) {
+    const std::size_t entries = channel.m_AnchorPositionDict.size();
+    for (std::size_t i = 0; i < entries; ++i) {
+      auto entry = channel.m_AnchorPositionDict.find(std::to_string(i));
+      if (entry == channel.m_AnchorPositionDict.end() || entry->second.size() != 2) continue;
+      const std::string& name = entry->second[0];
+      long long f = -1;
+      try {
+        std::size_t used = 0;
+        f = std::stoll(entry->second[1], &used);
+      } catch (const std::exception&) {
+        continue;
+      }
+      Frame* frame = frameAt(f);
+      if (!frame) continue;
+      for (ImageAndTextCell& cell : *frame)
+        if (cell._bSelected == 1 && cell._strName == name) cell._bAnchor = 1;
+    }
+    return;
+  }
+
+  const std::int64_t shown = channel.m_nParameterNumber;
+  if (shown <= 0) return; // positions count over shown rows: with none shown they name no cell
+  const std::size_t count = std::min<std::size_t>(
+      channel.m_pAnchorPosition.size(),
+      static_cast<std::size_t>(std::max<std::int32_t>(channel.m_nNumberofAnchors, 0)));
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::int64_t q = channel.m_pAnchorPosition[i];
+    const std::int64_t f = q / shown;
+    const std::int64_t r = q - f * shown;
+    Frame* frame = q < 0 ? nullptr : frameAt(f);
+    if (!frame) continue;
+    std::int64_t shownRow = 0;
+    for (ImageAndTextCell& cell : *frame) {
+      if (cell._bSelected != 1) continue;
+      if (shownRow++ == r) {
+        cell._bAnchor = 1;
+        break;
+      }
+    }
+  }
+}
