@@ -1,0 +1,64 @@
+#include "Cli.h"
+
+#include "Commands.h"
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+const char* const kVersion = "1406";
+
+struct Subcommand {
+  const char* name;
+  const char* usage;
+  std::function<int(CommandArgs, std::ostream&)> run;
+};
+
+const std::vector<Subcommand>& subcommands() {
+  static const std::vector<Subcommand> list = {
+      {"info", "info --new            print the key facts of a new document", runInfo},
+  };
+  return list;
+}
+
+void printHelp(std::ostream& out) {
+  out << "usage: veltrano-cli COMMAND [ARGS...]\n"
+         "       veltrano-cli --help | --version\n\ncommands:\n";
+  for (const Subcommand& s : subcommands()) out << "  " << s.usage << '\n';
+}
+
+} // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    printHelp(err);
+    return 2;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    printHelp(out);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << kVersion << '\n';
+    return 0;
+  }
+  for (const Subcommand& s : subcommands()) {
+    if (args[0] != s.name) continue;
+    try {
+      return s.run(CommandArgs({args.begin() + 1, args.end()}), out);
+    } catch (const UsageError& e) {
+      err << "veltrano-cli " << s.name << ": " << e.what() << '\n';
+      return 2;
+    } catch (const InputError& e) {
+      err << "veltrano-cli " << s.name << ": " << e.what() << '\n';
+      return 1;
+    } catch (const std::exception& e) {
+      err << "veltrano-cli " << s.name << ": " << e.what() << '\n';
+      return 1;
+    }
+  }
+  err << "veltrano-cli: unknown command '" << args[0] << "'\n";
+  printHelp(err);
+  return 2;
+}

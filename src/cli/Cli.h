@@ -1,0 +1,9 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+// veltrano-cli: the workstation's core without windows, for batch work.
+// Exit codes: 0 success, 1 bad input or a failed write, 2 bad usage.
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,0 +1,25 @@
+#include "CliSupport.h"
+
+#include <algorithm>
+
+bool CommandArgs::takeFlag(const std::string& name) {
+  auto it = std::find(m_words.begin(), m_words.end(), name);
+  if (it == m_words.end()) return false;
+  m_words.erase(it);
+  return true;
+}
+
+std::string CommandArgs::takeValue(const std::string& name, const std::string& fallback) {
+  auto it = std::find(m_words.begin(), m_words.end(), name);
+  if (it == m_words.end()) return fallback;
+  if (it + 1 == m_words.end()) throw UsageError(name + " needs a value");
+  std::string value = *(it + 1);
+  m_words.erase(it, it + 2);
+  return value;
+}
+
+std::vector<std::string> CommandArgs::positionals() const {
+  for (const std::string& w : m_words)
+    if (w.size() > 1 && w[0] == '-' && w[1] == '-') throw UsageError("unknown option " + w);
+  return m_words;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Bad usage of the command line (exit code 2); the message says what was wrong.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Bad input or a failed write (exit code 1); the message names the file and the problem.
+struct InputError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The arguments of one subcommand: options (anywhere after its name) and positional words.
+class CommandArgs {
+public:
+  explicit CommandArgs(std::vector<std::string> words) : m_words(std::move(words)) {}
+
+  // Removes `--name` and reports whether it was there.
+  bool takeFlag(const std::string& name);
+  // Removes `--name VALUE` and returns VALUE, or `fallback` when the option is absent.
+  std::string takeValue(const std::string& name, const std::string& fallback);
+  // The positional words once every option has been taken; an unknown option is bad usage.
+  std::vector<std::string> positionals() const;
+
+private:
+  std::vector<std::string> m_words;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "CliSupport.h"
+
+#include <iosfwd>
+
+// One function per subcommand; each returns the exit code or throws UsageError / InputError.
+int runInfo(CommandArgs args, std::ostream& out);
