@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class MyDocument;
+class QMenuBar;
+class mainWindowController;
+
+// The folder of the executable, set once at start-up.
+extern QString gAppPath;
+
+// Creates documents and their windows and carries the application's commands. Several
+// documents may be open at once, each in its own window.
+class VeltranoApplication : public QObject {
+  Q_OBJECT
+
+public:
+  explicit VeltranoApplication(QObject* parent = nullptr);
+
+  // File > New: a new document in a window of its own; null when the window could not be made.
+  mainWindowController* newDocument();
+
+  // Builds the document's frame table and opens its window. On failure the user is told
+  // ("Error in reading the file") and the document is dropped without a window.
+  mainWindowController* makeWindowControllers(std::unique_ptr<MyDocument> document,
+                                              const QString& displayName);
+
+  // The About window, centred and in front.
+  void aboutAppCommand();
+
+  // The menus every document window carries.
+  void installMenus(QMenuBar& menuBar);
+
+private:
+  QString nextUntitledName();
+
+  int m_untitledCount = 0;
+};
