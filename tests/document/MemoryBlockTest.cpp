@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
 
 TEST(MemoryBlock, StartsZeroAndKnowsItsSize) {
   MemoryBlock block(4 * 10 + 2);
@@ -16,7 +15,7 @@ TEST(MemoryBlock, StartsZeroAndKnowsItsSize) {
 
 TEST(MemoryBlock, ImpossibleSizeRaisesMemoryErrorWithTheCallersReason) {
   try {
-    MemoryBlock block(std::numeric_limits<std::size_t>::max() / 2, "Unable to allocate memory, in x");
+    MemoryBlock block(std::size_t{1} << 42, "Unable to allocate memory, in x"); // 4 TiB
     FAIL() << "allocation should have failed";
   } catch (const VeltranoError& e) {
     EXPECT_EQ(e.name, "Memory Error");
