@@ -27,11 +27,5 @@ function(veltrano_add_test target)
   endif()
   target_compile_definitions(${target} PRIVATE
     VELTRANO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  if(VELTRANO_SANITIZE)
-    # Tests of out-of-memory paths ask for impossible sizes; they must get bad_alloc, not an abort.
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "ASAN_OPTIONS=allocator_may_return_null=1")
-  else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
-  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
 endfunction()
