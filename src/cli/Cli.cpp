@@ -8,7 +8,6 @@
 
 namespace {
 
-
 struct Subcommand {
   const char* name;
   const char* usage;
@@ -25,7 +24,8 @@ const std::vector<Subcommand>& subcommands() {
 void printHelp(std::ostream& out) {
   out << "usage: veltrano-cli COMMAND [ARGS...]\n"
          "       veltrano-cli --help | --version\n\ncommands:\n";
-  for (const Subcommand& s : subcommands()) out << "  " << s.usage << '\n';
+  for (const Subcommand& s : subcommands())
+    out << "  " << s.usage << '\n';
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "document/MemoryBlock.h"
+
 #include "document/VeltranoError.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 TEST(MemoryBlock, StartsZeroAndKnowsItsSize) {
   MemoryBlock block(4 * 10 + 2);

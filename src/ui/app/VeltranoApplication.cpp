@@ -46,8 +46,9 @@ mainWindowController* VeltranoApplication::newDocument() {
   return makeWindowControllers(std::make_unique<MyDocument>(), nextUntitledName());
 }
 
-mainWindowController* VeltranoApplication::makeWindowControllers(
-    std::unique_ptr<MyDocument> document, const QString& displayName) {
+mainWindowController*
+VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
+                                           const QString& displayName) {
   try {
     document->buildFrameTable();
     auto* window = new mainWindowController(std::move(document), displayName);

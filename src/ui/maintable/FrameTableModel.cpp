@@ -5,7 +5,9 @@
 
 namespace {
 
-QColor toQColor(const RGBAColor& c) { return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha); }
+QColor toQColor(const RGBAColor& c) {
+  return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha);
+}
 
 } // namespace
 
@@ -18,7 +20,8 @@ void FrameTableModel::reload() {
   beginResetModel();
   m_columns.clear();
   m_columns.reserve(m_document._dataTableDictionary.size());
-  for (const auto& entry : m_document._dataTableDictionary) m_columns.push_back(&entry);
+  for (const auto& entry : m_document._dataTableDictionary)
+    m_columns.push_back(&entry);
   endResetModel();
 }
 
@@ -61,11 +64,11 @@ QVariant FrameTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FrameTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 ||
-      section >= static_cast<int>(m_columns.size()))
+  if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(m_columns.size()))
     return QAbstractTableModel::headerData(section, orientation, role);
   if (role == Qt::DisplayRole)
-    return section == 0 ? QStringLiteral("param") : QString::fromStdString(m_columns[section]->first);
+    return section == 0 ? QStringLiteral("param")
+                        : QString::fromStdString(m_columns[section]->first);
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   return {};
 }

@@ -3,7 +3,6 @@
 #include "document/MyDocument.h"
 
 #include <QAbstractTableModel>
-
 #include <vector>
 
 // The document's frame table as a Qt table: one row per parameter, column 0 the parameter

@@ -61,8 +61,8 @@ TEST(MainWindow, PaintsGroupColours) {
   table.reloadTable();
   const QImage image = table.viewport()->grab().toImage();
   auto pixelAt = [&](int row, int column) {
-    return QColor(image.pixel(table.visualRect(table.model()->index(row, column)).topLeft() +
-                              QPoint(3, 3)));
+    return QColor(
+        image.pixel(table.visualRect(table.model()->index(row, column)).topLeft() + QPoint(3, 3)));
   };
   EXPECT_EQ(pixelAt(kF1, 4), QColor(Qt::blue));
   EXPECT_EQ(pixelAt(kF0, 4), QColor(Qt::white));
