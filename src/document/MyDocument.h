@@ -15,8 +15,12 @@
 struct ParameterText;
 
 // Channel roles.
-enum ChannelIndex : int { kCurrentChannel = 0, kPreviousChannel = 1, kModelChannel = 2,
-                          kFactoryChannel = 3 };
+enum ChannelIndex : int {
+  kCurrentChannel = 0,
+  kPreviousChannel = 1,
+  kModelChannel = 2,
+  kFactoryChannel = 3
+};
 
 // A parameter document: the frame table, the four channels, the undo and redo snapshots and
 // every setting. The GUI thread owns it; background work gets copies.
@@ -26,8 +30,8 @@ public:
   MyDocument();
 
   FrameTable _dataTableDictionary;
-  std::string _fileTypeName;      // type name of the last file read or saved
-  std::string _fileData;          // contents of the last file read or saved
+  std::string _fileTypeName; // type name of the last file read or saved
+  std::string _fileData;     // contents of the last file read or saved
   std::vector<std::string> _arrayUndo;
   std::vector<std::string> _arrayRedo;
   std::int32_t _nUndoRedoManCount = 10;
@@ -114,5 +118,6 @@ private:
   void takeSnapshot(std::vector<std::string>& list);
   void restoreSnapshot(const std::string& snapshot);
   void rebuildFromStagingGrid(bool namedAnchors);
+  std::uint8_t readParameterTextData(const std::string& data, std::string* error);
   bool m_bEdited = false;
 };
