@@ -15,12 +15,8 @@
 struct ParameterText;
 
 // Channel roles.
-enum ChannelIndex : int {
-  kCurrentChannel = 0,
-  kPreviousChannel = 1,
-  kModelChannel = 2,
-  kFactoryChannel = 3
-};
+enum ChannelIndex : int { kCurrentChannel = 0, kPreviousChannel = 1, kModelChannel = 2,
+                          kFactoryChannel = 3 };
 
 // A parameter document: the frame table, the four channels, the undo and redo snapshots and
 // every setting. The GUI thread owns it; background work gets copies.
@@ -30,8 +26,8 @@ public:
   MyDocument();
 
   FrameTable _dataTableDictionary;
-  std::string _fileTypeName; // type name of the last file read or saved
-  std::string _fileData;     // contents of the last file read or saved
+  std::string _fileTypeName;      // type name of the last file read or saved
+  std::string _fileData;          // contents of the last file read or saved
   std::vector<std::string> _arrayUndo;
   std::vector<std::string> _arrayRedo;
   std::int32_t _nUndoRedoManCount = 10;
