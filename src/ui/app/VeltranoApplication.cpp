@@ -5,14 +5,15 @@
 #include "document/VeltranoError.h"
 #include "mainWindowController.h"
 
-#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
-#include <QKeySequence>
-#include <QMenu>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 QString gAppPath;
 
@@ -25,12 +26,29 @@ void showOpenFailure(const QString& reason) {
   box.exec();
 }
 
-QAction* addCommand(QMenu& menu, const QString& title, const char* command,
-                    const QKeySequence& shortcut = {}) {
-  QAction* action = menu.addAction(title);
-  action->setObjectName(QString::fromLatin1(command));
-  action->setShortcut(shortcut);
-  return action;
+void showCouldNotOpen(const std::filesystem::path& path, const std::string& reason) {
+  QMessageBox box(QMessageBox::Critical, QObject::tr("Veltrano"),
+                  QObject::tr("The file \"%1\" could not be opened.")
+                      .arg(QString::fromStdString(path.string())),
+                  QMessageBox::Ok);
+  box.setInformativeText(QString::fromStdString(reason));
+  box.exec();
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    reason = "The file cannot be read (it is missing or access is denied).";
+    return false;
+  }
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) {
+    reason = "Reading the file failed.";
+    return false;
+  }
+  bytes = std::move(contents).str();
+  return true;
 }
 
 } // namespace
@@ -46,13 +64,44 @@ mainWindowController* VeltranoApplication::newDocument() {
   return makeWindowControllers(std::make_unique<MyDocument>(), nextUntitledName());
 }
 
+mainWindowController* VeltranoApplication::openDocument(const std::filesystem::path& path) {
+  std::string bytes;
+  std::string reason;
+  if (!readWholeFile(path, bytes, reason)) {
+    showCouldNotOpen(path, reason);
+    return nullptr;
+  }
+  auto document = std::make_unique<MyDocument>();
+  // A WAV model moves the location to a parameter file beside it while it is read.
+  document->fileURL = path;
+  if (document->readFromData(bytes, "stk", &reason) != 1) {
+    showCouldNotOpen(path, reason);
+    return nullptr;
+  }
+  return makeWindowControllers(std::move(document), QString());
+}
+
+void VeltranoApplication::openDocumentDialog(QWidget* parent) {
+  auto* panel = new QFileDialog(parent, tr("Open"));
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setFileMode(QFileDialog::ExistingFiles);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  panel->setNameFilters(
+      {tr("Parameter files and WAV models (*.stk *.wav *.WAV)"), tr("All files (*)")});
+  panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
+    for (const QString& file : files)
+      openDocument(std::filesystem::path(file.toStdString()));
+  });
+  panel->open();
+}
+
 mainWindowController*
 VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
-                                           const QString& displayName) {
+                                           const QString& untitledName) {
   try {
     document->buildFrameTable();
-    auto* window = new mainWindowController(std::move(document), displayName);
-    installMenus(*window->menuBar());
+    auto* window = new mainWindowController(*this, std::move(document), untitledName);
     window->show();
     return window;
   } catch (const VeltranoError& e) {
@@ -71,20 +120,4 @@ void VeltranoApplication::aboutAppCommand() {
   about->show();
   about->raise();
   about->activateWindow();
-}
-
-void VeltranoApplication::installMenus(QMenuBar& menuBar) {
-  QMenu* file = menuBar.addMenu(tr("&File"));
-  connect(addCommand(*file, tr("&New"), "newDocument:", QKeySequence::New), &QAction::triggered,
-          this, [this] { newDocument(); });
-  file->addSeparator();
-  QWidget* window = menuBar.window();
-  connect(addCommand(*file, tr("&Close"), "performClose:", QKeySequence::Close),
-          &QAction::triggered, window, &QWidget::close);
-  connect(addCommand(*file, tr("&Quit"), "terminate:", QKeySequence::Quit), &QAction::triggered,
-          qApp, &QApplication::closeAllWindows);
-
-  QMenu* help = menuBar.addMenu(tr("&Help"));
-  connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered, this,
-          &VeltranoApplication::aboutAppCommand);
 }

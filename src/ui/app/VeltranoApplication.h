@@ -2,10 +2,11 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <memory>
 
 class MyDocument;
-class QMenuBar;
+class QWidget;
 class mainWindowController;
 
 // The folder of the executable, set once at start-up.
@@ -21,17 +22,19 @@ public:
 
   // File > New: a new document in a window of its own; null when the window could not be made.
   mainWindowController* newDocument();
+  // Opens a WAV model or a parameter file; on failure the user is told which file could not be
+  // opened and why, and null is returned.
+  mainWindowController* openDocument(const std::filesystem::path& path);
+  // File > Open: asks for the files to open.
+  void openDocumentDialog(QWidget* parent);
 
   // Builds the document's frame table and opens its window. On failure the user is told
   // ("Error in reading the file") and the document is dropped without a window.
   mainWindowController* makeWindowControllers(std::unique_ptr<MyDocument> document,
-                                              const QString& displayName);
+                                              const QString& untitledName);
 
   // The About window, centred and in front.
   void aboutAppCommand();
-
-  // The menus every document window carries.
-  void installMenus(QMenuBar& menuBar);
 
 private:
   QString nextUntitledName();

@@ -51,6 +51,7 @@ QVariant FrameTableModel::data(const QModelIndex& index, int role) const {
   const bool header = index.column() == 0;
   switch (role) {
   case Qt::DisplayRole:
+  case Qt::EditRole:
     return QString::fromStdString(header ? cell->_strName.str() : cell->text);
   case Qt::BackgroundRole:
     return QBrush(cell->_bAnchor == 1 ? QColor(Qt::red) : toQColor(cell->_nsbgColor));
@@ -76,5 +77,21 @@ QVariant FrameTableModel::headerData(int section, Qt::Orientation orientation, i
 Qt::ItemFlags FrameTableModel::flags(const QModelIndex& index) const {
   if (!cellAt(index)) return Qt::NoItemFlags;
   if (index.column() == 0) return Qt::ItemIsEnabled;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+bool FrameTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (role != Qt::EditRole || !cellAt(index) || index.column() == 0) return false;
+  emit edited(index.row(), index.column(), value.toString());
+  return true;
+}
+
+void FrameTableModel::cellChanged(int row, int column) {
+  const QModelIndex changed = index(row, column);
+  emit dataChanged(changed, changed);
+}
+
+void FrameTableModel::allCellsChanged() {
+  if (rowCount() > 0 && columnCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }

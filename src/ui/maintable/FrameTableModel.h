@@ -18,12 +18,20 @@ public:
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
+  // A typed value is handed on as `edited`; the table decides what it does to the document.
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
   // Whether parameter `row` is shown, as the header frame says.
   bool isRowShown(int row) const;
 
   // Call after the frame table was rebuilt: the columns are looked up afresh.
   void reload();
+  // Call after cells changed in place: one cell, or every cell.
+  void cellChanged(int row, int column);
+  void allCellsChanged();
+
+signals:
+  void edited(int row, int column, const QString& text);
 
 private:
   const ImageAndTextCell* cellAt(const QModelIndex& index) const;
