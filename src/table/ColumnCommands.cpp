@@ -29,6 +29,7 @@ TableUpdate ColumnCommands::install(const Frame& header, std::vector<Frame> fram
 }
 
 TableUpdate ColumnCommands::modifyColumns(const std::vector<int>& selectedColumns) {
+  m_document.saveUndo(); // before any check: a command that changes nothing can still be undone
   const std::optional<IndexSpan> selection = selectedSpan(selectedColumns);
   const std::int32_t location = m_document._nindexModifyColumn;
   if (location == kAfterSelection && !selection) return {};
@@ -58,6 +59,7 @@ TableUpdate ColumnCommands::modifyColumns(const std::vector<int>& selectedColumn
 }
 
 TableUpdate ColumnCommands::_editRemoveColumns(const std::vector<int>& selectedColumns) {
+  m_document.saveUndo();
   const std::optional<IndexSpan> selection = selectedSpan(selectedColumns);
   if (!selection)
     throw VeltranoError("No Column Selected", "Select a colum or a range of clumns first.");

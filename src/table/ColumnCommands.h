@@ -9,7 +9,9 @@
 enum ColumnLocation : int { kAtBeginning = 0, kAfterSelection = 1, kAtEnd = 2 };
 
 // Inserting and removing frame columns. Both keep the frame keys a gapless run of multiples
-// of the interval, so frames keep their order and anchors move with them.
+// of the interval, so frames keep their order and anchors move with them. Both take an undo
+// snapshot before anything is checked, so even a command that changes nothing leaves one; they
+// take no redo snapshot, so they cannot be redone.
 class ColumnCommands {
 public:
   explicit ColumnCommands(MyDocument& document) : m_document(document) {}

@@ -28,9 +28,11 @@ void TableInterpolation::interpolateRow(std::int32_t row) {
 }
 
 TableUpdate TableInterpolation::interpolateRows(int first, int last) {
+  m_document.saveUndo();
   for (int row = std::max(first, 0); row <= std::min(last, kParameterCount - 1); ++row)
     interpolateRow(row);
   m_document.updateChangeCount(MyDocument::Change::Done);
+  m_document.saveRedo();
   return {.view = TableUpdate::View::Reload, .synthesize = true};
 }
 

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-// Straight lines between the anchors of a row.
+// Straight lines between the anchors of a row. The commands take an undo snapshot before and a
+// redo snapshot after.
 class TableInterpolation {
 public:
   explicit TableInterpolation(MyDocument& document) : m_document(document) {}

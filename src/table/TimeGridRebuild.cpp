@@ -22,6 +22,7 @@ double usableLength(double lengthMS) {
 } // namespace
 
 TableUpdate TimeGridRebuild::saveoptionsFile() {
+  m_document.saveUndo();
   if (m_document.m_nNewUpdateIntervalMS < 1) m_document.m_nNewUpdateIntervalMS = 10;
   const std::int32_t interval = m_document.m_nNewUpdateIntervalMS;
   const double length = usableLength(m_document.m_dNewLengthMS);

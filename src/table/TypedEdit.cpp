@@ -10,6 +10,7 @@ TableUpdate TypedEdit::setObjectValue(std::string_view typed, std::int32_t colum
   ImageAndTextCell& cell = TableRows(m_document).cellAt(row, column);
   const std::int32_t value = integerValueOf(typed);
   if (value == integerValueOf(cell.text)) return {};
+  m_document.saveUndo();
 
   ImageAndTextCell edited = cell;
   edited._nValue = value;
@@ -22,5 +23,6 @@ TableUpdate TypedEdit::setObjectValue(std::string_view typed, std::int32_t colum
 
   TableUpdate update{.view = TableUpdate::View::Cell, .synthesize = true};
   if (channel.m_bDoInterpolate == 1) update = TableInterpolation(m_document)._InterpolateAll();
+  m_document.saveRedo();
   return update;
 }

@@ -14,7 +14,8 @@ public:
   // Stores the integer `typed` starts with (0 for text that is no number), clamped into the
   // cell's limits, at `row` of table column `column`. With the file settings' switches on, the
   // cell becomes an anchor and the whole table is interpolated. Typing the value the cell
-  // already shows changes nothing.
+  // already shows changes nothing and takes no snapshot; any other value takes an undo snapshot
+  // before and a redo snapshot after (with interpolation on, the interpolation adds its own).
   TableUpdate setObjectValue(std::string_view typed, std::int32_t column, std::int32_t row);
 
 private:
