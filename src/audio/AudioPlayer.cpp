@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 
 // What the output thread reads: its own reference to the samples and the read position, which
 // only the render callback advances.

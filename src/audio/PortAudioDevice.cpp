@@ -56,8 +56,8 @@ double PortAudioDevice::defaultRate() {
   return Pa_GetDeviceInfo(parameters.device)->defaultSampleRate;
 }
 
-bool PortAudioDevice::fail(const char* logPrefix, int code) {
-  std::cerr << logPrefix << code << '\n';
+bool PortAudioDevice::fail(const std::string& logPrefix, int code) {
+  audioLog(logPrefix + std::to_string(code));
   m_lastError = Pa_GetErrorText(code);
   if (m_stream) Pa_CloseStream(m_stream);
   m_stream = nullptr;
@@ -77,10 +77,12 @@ bool PortAudioDevice::start(double sampleRate, Render render, Finished finished)
   m_finished = std::move(finished);
   m_renderEnded = false;
   m_stopping = false;
+  PaStream* stream = nullptr;
   const PaError opened =
-      Pa_OpenStream(&m_stream, nullptr, &parameters, sampleRate, paFramesPerBufferUnspecified,
+      Pa_OpenStream(&stream, nullptr, &parameters, sampleRate, paFramesPerBufferUnspecified,
                     paClipOff, &PortAudioDevice::callback, this);
   if (opened != paNoError) return fail("AudioUnitInitialize=", opened);
+  m_stream = stream;
   const PaError registered =
       Pa_SetStreamFinishedCallback(m_stream, &PortAudioDevice::streamFinished);
   if (registered != paNoError) return fail("AudioUnitSetProperty-CB=", registered);

@@ -32,7 +32,7 @@ private:
                       const PaStreamCallbackTimeInfo* timeInfo, unsigned long statusFlags,
                       void* self);
   static void streamFinished(void* self);
-  bool fail(const char* logPrefix, int code);
+  bool fail(const std::string& logPrefix, int code);
 
   int m_initError;
   PaStream* m_stream = nullptr;
