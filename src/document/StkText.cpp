@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kCRLF = "\r\n";
 constexpr int kFirstFlagLine = 3;
-constexpr int kFirstAnchorLine = 8;
 constexpr std::array<std::size_t, 5> kFlagsPerLine{10, 10, 10, 10, 8};
 
 [[noreturn]] void fail(const std::string& reason) {
