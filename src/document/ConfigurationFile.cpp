@@ -57,6 +57,7 @@ bool deleteConfigurationFile(const fs::path& path, std::string* error) {
 
 MyDocument::MyDocument(const fs::path& configurationPath) : MyDocument() {
   configurationFile = configurationPath;
+  if (configurationFile.empty()) return;
   std::error_code ec;
   const fs::file_status status = fs::status(configurationFile, ec);
   if (status.type() == fs::file_type::not_found) {
