@@ -6,3 +6,5 @@
 
 // One function per subcommand; each returns the exit code or throws UsageError / InputError.
 int runInfo(CommandArgs args, std::ostream& out);
+int runNew(CommandArgs args, std::ostream& out);
+int runConvert(CommandArgs args, std::ostream& out);
