@@ -1,4 +1,5 @@
 #include "TempDir.h"
+#include "document/ConfigurationFile.h"
 #include "document/MyDocument.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/mainWindowController.h"
@@ -258,4 +259,21 @@ TEST_F(MainTableCommands, ClosingAnEditedDocumentAsksFirst) {
   });
   window->close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+}
+
+TEST_F(MainTableCommands, RevertToDefaultConfigurationAsksThenDeletesTheFile) {
+  const std::filesystem::path configuration = applicationConfigurationPath();
+  ASSERT_TRUE(std::filesystem::exists(configuration)); // written by the first new document
+  for (const char* answer : {"No", "Yes"}) {
+    QTimer::singleShot(0, [answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), "Reverting to default configuration");
+      EXPECT_EQ(box->informativeText(), "Veltrano will be closed, save all your work before.");
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == answer) button->click();
+    });
+    trigger("_fileRevertDefaultConfiguration:");
+    EXPECT_EQ(std::filesystem::exists(configuration), std::string(answer) == "No");
+  }
 }
