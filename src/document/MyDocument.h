@@ -6,8 +6,10 @@
 #include "FrameTable.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,9 @@ public:
 
   std::filesystem::path fileURL; // where a save goes; empty for an untitled document
   std::string fileType = "stk";
+  // The alert the window shows ("error", this message, "Close") while a document opens whose
+  // recording could not be converted; empty when there is none.
+  std::string m_strOpenWarning;
 
   // Loads the built-in definitions and timing into all four channels.
   void SetFileDefaultValues();
@@ -56,6 +61,21 @@ public:
   // (Re)creates channel 0's staging grid of N + 2 rows filled with the configured defaults.
   // Throws VeltranoError("Memory Error", ...) when the memory cannot be had.
   std::uint8_t SetUpDataGridMemory();
+
+  // The open operation: reads `data` (the file at fileURL) as a WAV model; channel 0 then gets
+  // the model's length and the staging grid of configured defaults. Returns 1 on success.
+  // Throws VeltranoError when the table for the file cannot be had.
+  std::uint8_t readFromData(std::span<const std::byte> data, const std::string& typeName);
+
+  // Reads a WAV file into channel 2: 0 on success, -1 when the bytes are not an accepted WAV
+  // file. On success fileURL names a parameter file beside the recording.
+  std::int32_t Read_WAVE_FileType(std::span<const std::byte> data);
+
+  // Channel 0's signal as a mono 16-bit WAV file.
+  std::vector<std::byte> save_Wave_FileType() const;
+
+  // Keeps the current signal as the previous one (channel 0 into channel 1).
+  void CopyCurrentToPrevious();
 
   // Builds the frame table from channel 0: the built-in values for a new document, the staging
   // grid and the announced anchors for a document read from a file (the grid is freed after).

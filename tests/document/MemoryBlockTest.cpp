@@ -1,9 +1,9 @@
 #include "document/MemoryBlock.h"
+
 #include "document/VeltranoError.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <limits>
 
 TEST(MemoryBlock, StartsZeroAndKnowsItsSize) {
@@ -16,7 +16,8 @@ TEST(MemoryBlock, StartsZeroAndKnowsItsSize) {
 
 TEST(MemoryBlock, ImpossibleSizeRaisesMemoryErrorWithTheCallersReason) {
   try {
-    MemoryBlock block(std::numeric_limits<std::size_t>::max() / 2, "Unable to allocate memory, in x");
+    MemoryBlock block(std::numeric_limits<std::size_t>::max() / 2,
+                      "Unable to allocate memory, in x");
     FAIL() << "allocation should have failed";
   } catch (const VeltranoError& e) {
     EXPECT_EQ(e.name, "Memory Error");
