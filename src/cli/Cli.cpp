@@ -17,7 +17,10 @@ struct Subcommand {
 
 const std::vector<Subcommand>& subcommands() {
   static const std::vector<Subcommand> list = {
-      {"info", "info --new            print the key facts of a new document", runInfo},
+      {"info", "info --new | IN.wav   print the key facts of a new document or a recording",
+       runInfo},
+      {"synth", "synth IN|--new OUT.wav  synthesize a file or a new document into a WAV file",
+       runSynth},
   };
   return list;
 }
@@ -25,7 +28,8 @@ const std::vector<Subcommand>& subcommands() {
 void printHelp(std::ostream& out) {
   out << "usage: veltrano-cli COMMAND [ARGS...]\n"
          "       veltrano-cli --help | --version\n\ncommands:\n";
-  for (const Subcommand& s : subcommands()) out << "  " << s.usage << '\n';
+  for (const Subcommand& s : subcommands())
+    out << "  " << s.usage << '\n';
 }
 
 } // namespace

@@ -6,3 +6,4 @@
 
 // One function per subcommand; each returns the exit code or throws UsageError / InputError.
 int runInfo(CommandArgs args, std::ostream& out);
+int runSynth(CommandArgs args, std::ostream& out);
