@@ -20,6 +20,8 @@ const std::vector<Subcommand>& subcommands() {
       {"new", "new OUT.stk           save a new document as a parameter file", runNew},
       {"convert", "convert IN OUT.stk    open IN as the workstation does, save it as OUT.stk",
        runConvert},
+      {"synth", "synth IN|--new OUT.wav  synthesize a file or a new document into a WAV file",
+       runSynth},
   };
   return list;
 }
@@ -27,7 +29,8 @@ const std::vector<Subcommand>& subcommands() {
 void printHelp(std::ostream& out) {
   out << "usage: veltrano-cli COMMAND [ARGS...]\n"
          "       veltrano-cli --help | --version\n\ncommands:\n";
-  for (const Subcommand& s : subcommands()) out << "  " << s.usage << '\n';
+  for (const Subcommand& s : subcommands())
+    out << "  " << s.usage << '\n';
   out << "\noptions of every command:\n"
          "  --config FILE         use FILE as the application's configuration file\n"
          "  --no-config           built-in settings, no configuration read or written\n";

@@ -8,3 +8,4 @@
 int runInfo(CommandArgs args, std::ostream& out);
 int runNew(CommandArgs args, std::ostream& out);
 int runConvert(CommandArgs args, std::ostream& out);
+int runSynth(CommandArgs args, std::ostream& out);

@@ -1,10 +1,12 @@
 #include "DocumentSupport.h"
 
+#include "document/AtomicFile.h"
 #include "document/VeltranoError.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 
 namespace {
@@ -32,11 +34,21 @@ MyDocument newDocument(const CommandArgs& args) {
 MyDocument openDocument(const CommandArgs& args, const std::string& path) {
   const std::string data = readInputFile(path);
   MyDocument doc = configuredDocument(args);
+  doc.fileURL = path; // a WAV model moves it to a parameter file beside the recording
   std::string error;
   if (!doc.readFromData(data, "stk", &error))
     throw InputError(path + ": cannot be opened: " + error);
+  if (!doc.m_strOpenWarning.empty())
+    std::cerr << "veltrano-cli: " << path << ": error: " << doc.m_strOpenWarning << '\n';
   buildTable(doc, path);
   return doc;
+}
+
+void writeOutput(const std::string& path, std::span<const std::byte> bytes) {
+  std::string error;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!writeFileAtomically(path, text, &error))
+    throw InputError(path + ": cannot be written: " + error);
 }
 
 void saveDocument(MyDocument& doc, const std::string& path) {

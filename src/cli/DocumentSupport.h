@@ -3,6 +3,8 @@
 #include "CliSupport.h"
 #include "document/MyDocument.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 // Documents as the workstation makes, opens and saves them, for the subcommands. Failures throw
@@ -14,6 +16,9 @@ MyDocument newDocument(const CommandArgs& args);
 // A new document (configuration applied) that has read `path` as the workstation opens a file;
 // its frame table is built.
 MyDocument openDocument(const CommandArgs& args, const std::string& path);
+
+// Writes `bytes` to `path` atomically.
+void writeOutput(const std::string& path, std::span<const std::byte> bytes);
 
 // Saves `doc` as a version-50 parameter file.
 void saveDocument(MyDocument& doc, const std::string& path);

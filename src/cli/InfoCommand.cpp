@@ -33,6 +33,14 @@ void printFileFacts(const MyDocument& doc, const std::string& data, std::ostream
     out << "version=" << *version << '\n';
 }
 
+// What a WAV model brought.
+void printModelFacts(const MyDocument& doc, std::ostream& out) {
+  const Channels& model = doc.getChannel(kModelChannel);
+  out << "model_rate=" << model.m_dSampleRate << '\n'
+      << "model_samples=" << static_cast<long long>(model.m_dwFileLength) << '\n'
+      << "model_length_ms=" << model.m_dLengthMS << '\n';
+}
+
 } // namespace
 
 int runInfo(CommandArgs args, std::ostream& out) {
@@ -47,6 +55,9 @@ int runInfo(CommandArgs args, std::ostream& out) {
   }
   MyDocument doc = openDocument(args, inputs[0]);
   printDocumentFacts(doc, out);
-  printFileFacts(doc, doc._fileData, out);
+  if (doc.getChannel(kModelChannel).m_hData)
+    printModelFacts(doc, out);
+  else
+    printFileFacts(doc, doc._fileData, out);
   return 0;
 }

@@ -6,8 +6,10 @@
 #include "FrameTable.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,10 @@ public:
   // Writes the application's configuration file from this document: 1, or 0 with the reason.
   std::uint8_t saveConfig(std::string* reason = nullptr);
 
+  // The alert the window shows ("error", this message, "Close") while a document opens whose
+  // recording could not be converted; empty when there is none.
+  std::string m_strOpenWarning;
+
   // Loads the built-in definitions and timing into all four channels.
   void SetFileDefaultValues();
 
@@ -70,6 +76,16 @@ public:
   // (Re)creates channel 0's staging grid of N + 2 rows filled with the configured defaults.
   // Throws VeltranoError("Memory Error", ...) when the memory cannot be had.
   std::uint8_t SetUpDataGridMemory();
+
+  // Reads a WAV file into channel 2: 0 on success, -1 when the bytes are not an accepted WAV
+  // file. On success fileURL names a parameter file beside the recording.
+  std::int32_t Read_WAVE_FileType(std::span<const std::byte> data);
+
+  // Channel 0's signal as a mono 16-bit WAV file.
+  std::vector<std::byte> save_Wave_FileType() const;
+
+  // Keeps the current signal as the previous one (channel 0 into channel 1).
+  void CopyCurrentToPrevious();
 
   // Builds the frame table from channel 0: the built-in values for a new document, the staging
   // grid and the announced anchors for a document read from a file (the grid is freed after).
@@ -92,8 +108,9 @@ public:
   std::int32_t Read_STK_FileType(std::string_view bytes, std::string* reason = nullptr);
   std::uint8_t CheckParameterNew(std::string_view name, std::uint8_t batvapv) const;
 
-  // The open operation: the frame table is then built by buildFrameTable(). 1 on success; on
-  // failure 0 with the reason in `error`.
+  // The open operation: the bytes (of the file at fileURL) as a WAV model, else as a parameter
+  // text; the frame table is then built by buildFrameTable(). 1 on success; on failure 0 with
+  // the reason in `error`.
   std::uint8_t readFromData(const std::string& data, const std::string& typeName,
                             std::string* error);
   // The save operation: writes the version-50 text beside `url` and renames it over `url`; a

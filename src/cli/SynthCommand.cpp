@@ -1,0 +1,24 @@
+#include "Commands.h"
+#include "DocumentSupport.h"
+#include "synthesis/SynthesisRun.h"
+
+#include <iostream>
+#include <ostream>
+
+int runSynth(CommandArgs args, std::ostream& out) {
+  const bool fresh = args.takeFlag("--new");
+  const std::vector<std::string> files = args.positionals();
+  if (files.size() != (fresh ? 1u : 2u))
+    throw UsageError("usage: veltrano-cli synth IN OUT.wav | synth --new OUT.wav");
+
+  MyDocument doc = fresh ? newDocument(args) : openDocument(args, files[0]);
+  // A fresh carry state: the same table always gives the same samples.
+  KlattCarryState carry;
+  Synthesize(doc, carry, std::cerr);
+  writeOutput(files.back(), doc.save_Wave_FileType());
+
+  const Channels& current = doc.getChannel(kCurrentChannel);
+  out << "samples=" << static_cast<long long>(current.m_dwFileLength) << '\n'
+      << "sample_rate=" << current.m_dSampleRate << '\n';
+  return 0;
+}

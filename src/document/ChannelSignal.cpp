@@ -1,0 +1,174 @@
+#include "ChannelSignal.h"
+
+#include "MyDocument.h"
+#include "VeltranoError.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+namespace {
+
+// A block of `count` floats holding the first of the source's (zero past its end).
+SharedBlock copyFloats(const MemoryBlock* source, double count) {
+  const std::size_t floats = count > 0 ? static_cast<std::size_t>(count) : 0;
+  auto copy = std::make_shared<MemoryBlock>(floats * sizeof(float));
+  if (source)
+    std::copy_n(source->as<float>().begin(), std::min(floats, source->as<float>().size()),
+                copy->as<float>().begin());
+  return copy;
+}
+
+std::uint32_t littleEndian(const std::byte* p, int bytes, bool bigEndian) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) {
+    const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+    v |= static_cast<std::uint32_t>(std::to_integer<std::uint8_t>(p[i])) << shift;
+  }
+  return v;
+}
+
+// The sample's value as a signed integer of `bits` bits.
+std::int32_t signExtended(std::uint32_t v, int bits) {
+  const std::uint32_t sign = 1u << (bits - 1);
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(v ^ sign) - sign);
+}
+
+// G.711 mu-law to 16-bit linear.
+std::int32_t muLawToLinear(std::uint8_t code) {
+  code = static_cast<std::uint8_t>(~code);
+  const int exponent = (code >> 4) & 0x07;
+  const int mantissa = code & 0x0F;
+  const int magnitude = (((mantissa << 3) + 0x84) << exponent) - 0x84;
+  return (code & 0x80) ? -magnitude : magnitude;
+}
+
+using Converter = float (*)(const std::byte*, bool swap);
+
+template <int Bits> float integerSample(const std::byte* p, bool swap) {
+  constexpr double scale = 1.0 / static_cast<double>(1u << (Bits - 1));
+  if constexpr (Bits == 8) return static_cast<float>((std::to_integer<int>(p[0]) - 128) * scale);
+  return static_cast<float>(signExtended(littleEndian(p, Bits / 8, swap), Bits) * scale);
+}
+
+float twelveBitSample(const std::byte* p, bool) {
+  return static_cast<float>(signExtended(littleEndian(p, 2, true), 16) / 2048.0);
+}
+
+float floatSample(const std::byte* p, bool swap) {
+  return std::bit_cast<float>(littleEndian(p, 4, swap));
+}
+
+float doubleSample(const std::byte* p, bool swap) {
+  const std::uint64_t low = littleEndian(p + (swap ? 4 : 0), 4, swap);
+  const std::uint64_t high = littleEndian(p + (swap ? 0 : 4), 4, swap);
+  return static_cast<float>(std::bit_cast<double>(high << 32 | low));
+}
+
+float muLawSample(const std::byte* p, bool) {
+  return static_cast<float>(muLawToLinear(std::to_integer<std::uint8_t>(p[0])) / 32768.0);
+}
+
+Converter converterFor(const SampleLayout& layout) {
+  switch (layout.encoding) {
+  case SampleEncoding::Integer:
+    switch (layout.bits) {
+    case 8:
+      return integerSample<8>;
+    case 12:
+      return twelveBitSample;
+    case 16:
+      return integerSample<16>;
+    case 24:
+      return integerSample<24>;
+    case 32:
+      return integerSample<32>;
+    default:
+      return nullptr;
+    }
+  case SampleEncoding::Float:
+    if (layout.bits == 32) return floatSample;
+    if (layout.bits == 64) return doubleSample;
+    return nullptr;
+  case SampleEncoding::MuLaw:
+    return layout.bits == 8 ? muLawSample : nullptr;
+  }
+  return nullptr;
+}
+
+} // namespace
+
+void Duplicate(Channels& channel, const Channels& source) {
+  channel.m_nChannelType = source.m_nChannelType;
+  channel.m_hData.reset();
+  channel.m_hData = copyFloats(source.m_hData.get(), source.m_dwFileLength);
+  channel.m_dLengthMS = source.m_dLengthMS;
+  channel.m_dSampleRate = source.m_dSampleRate;
+  channel.m_dwFileLength = source.m_dwFileLength;
+  channel.m_nResolutionBits = source.m_nResolutionBits;
+  channel.m_nDataType = source.m_nDataType;
+  // The pitch track always follows the signal, so a stale track never describes a new signal.
+  channel.m_hfDataPitch = source.m_hfDataPitch
+                              ? copyFloats(source.m_hfDataPitch.get(), source.m_nPitchFileLength)
+                              : nullptr;
+  channel.m_nPitchFileLength = source.m_nPitchFileLength;
+  channel.m_bHavePitch = source.m_bHavePitch;
+}
+
+void MyDocument::CopyCurrentToPrevious() {
+  Duplicate(m_Channel[kPreviousChannel], m_Channel[kCurrentChannel]);
+}
+
+std::uint8_t readData(Channels& channel, std::span<const std::byte> bytes, double length,
+                      double location, const SampleLayout& layout, bool swap,
+                      std::string* alertReason) {
+  channel.m_hData.reset();
+  constexpr std::size_t kSpareBytes = 100;
+  constexpr double kMostSamples =
+      static_cast<double>((std::numeric_limits<std::size_t>::max() - kSpareBytes) / 4);
+  if (!(length >= 0.0) || length > kMostSamples) return 0;
+  const auto count = static_cast<std::size_t>(length);
+  std::shared_ptr<MemoryBlock> block;
+  try {
+    block = std::make_shared<MemoryBlock>(count * 4 + kSpareBytes);
+  } catch (const VeltranoError&) {
+    return 0;
+  }
+  channel.m_hData = block;
+
+  const Converter convert = converterFor(layout);
+  if (!convert) return 0;
+  const std::size_t sampleBytes = static_cast<std::size_t>(layout.bits + 7) / 8;
+  const std::size_t stride = std::max(layout.frameBytes, sampleBytes);
+  const bool inside = [&] {
+    if (!(location >= 0.0) || location > static_cast<double>(bytes.size())) return false;
+    if (count == 0) return true;
+    const std::size_t first = static_cast<std::size_t>(location);
+    const std::size_t room = bytes.size() - first;
+    return room >= sampleBytes && (room - sampleBytes) / stride >= count - 1;
+  }();
+  if (!inside) {
+    if (alertReason) *alertReason = "The file holds fewer sample bytes than its header announces.";
+    return 0;
+  }
+
+  const std::byte* p = bytes.data() + static_cast<std::size_t>(location);
+  std::span<float> samples = block->as<float>();
+  for (std::size_t i = 0; i < count; ++i, p += stride)
+    samples[i] = convert(p, swap);
+  return 1;
+}
+
+void HandleToHandleFloat(const MemoryBlock* source, MemoryBlock* destination, std::int64_t count,
+                         std::int64_t start) {
+  if (!source || !destination || count <= 0 || start < 0) return;
+  const std::span<const float> from = source->as<float>();
+  const std::span<float> to = destination->as<float>();
+  if (static_cast<std::uint64_t>(start) >= from.size()) return;
+  const std::size_t n = std::min(
+      {static_cast<std::size_t>(count), from.size() - static_cast<std::size_t>(start), to.size()});
+  std::copy_n(from.begin() + start, n, to.begin());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ChannelSignal.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+// The "fmt " facts of a RIFF/WAVE file; for an extensible file the tag is its sub-format's.
+struct WaveFormat {
+  std::uint16_t formatTag = 0; // 1 integer PCM, 3 floating point, 7 mu-law
+  std::uint16_t channels = 0;
+  std::uint32_t sampleRate = 0;
+  std::uint32_t bytesPerSecond = 0;
+  std::uint16_t blockAlign = 0;
+  std::uint16_t bitsPerSample = 0;
+};
+
+// Where the samples of an accepted WAV file are.
+struct WaveChunks {
+  WaveFormat format;
+  std::size_t dataOffset = 0; // the first sample byte
+  std::size_t dataBytes = 0;  // the data chunk's size, cut to the bytes the file holds
+};
+
+// Walks the chunks of `bytes`. Nothing when they are not RIFF/WAVE, have no data chunk after a
+// format chunk with a sample rate and a block align, or store samples in an unknown format.
+std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes);
+
+// How the samples of a file in `format` are stored, one sample frame per block align.
+SampleLayout sampleLayout(const WaveFormat& format);
+
+// A mono 16-bit PCM WAV file of `samples` (full scale -1 ... 1, clipped) at `sampleRate`: a
+// 48-byte header (with a 20-byte format body) and the data. Throws VeltranoError when the
+// samples do not fit a RIFF file.
+std::vector<std::byte> waveFileBytes(std::span<const float> samples, std::uint32_t sampleRate);

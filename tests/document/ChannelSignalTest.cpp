@@ -1,0 +1,139 @@
+#include "document/ChannelSignal.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+SharedBlock floats(std::vector<float> values, std::size_t spare = 0) {
+  auto block = std::make_shared<MemoryBlock>(values.size() * sizeof(float) + spare);
+  std::memcpy(block->as<float>().data(), values.data(), values.size() * sizeof(float));
+  return block;
+}
+
+std::vector<float> samplesOf(const Channels& channel) {
+  const std::span<const float> s = channel.m_hData->as<float>();
+  return {s.begin(), s.end()};
+}
+
+std::vector<std::byte> bytes(std::vector<std::uint8_t> values) {
+  std::vector<std::byte> out;
+  for (std::uint8_t v : values)
+    out.push_back(std::byte{v});
+  return out;
+}
+
+} // namespace
+
+TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
+  Channels source;
+  source.m_nChannelType = 1;
+  source.m_hData = floats({0.5f, -0.5f, 0.25f}, 100);
+  source.m_dwFileLength = 3.0;
+  source.m_dLengthMS = 0.272;
+  source.m_dSampleRate = 11025.0;
+  source.m_nResolutionBits = 32;
+  source.m_nDataType = 3;
+  source.m_hfDataPitch = floats({100.0f, 110.0f});
+  source.m_nPitchFileLength = 2;
+  source.m_bHavePitch = 1;
+  source.m_nUpdateIntervalMS = 5;
+
+  Channels copy;
+  copy.m_nColumnNum = 7;
+  Duplicate(copy, source);
+  EXPECT_EQ(samplesOf(copy), (std::vector<float>{0.5f, -0.5f, 0.25f}));
+  EXPECT_NE(copy.m_hData, source.m_hData);
+  EXPECT_EQ(copy.m_nChannelType, 1);
+  EXPECT_EQ(copy.m_dwFileLength, 3.0);
+  EXPECT_EQ(copy.m_dLengthMS, 0.272);
+  EXPECT_EQ(copy.m_nResolutionBits, 32);
+  EXPECT_EQ(copy.m_nDataType, 3);
+  ASSERT_TRUE(copy.m_hfDataPitch);
+  EXPECT_EQ(copy.m_hfDataPitch->as<float>()[1], 110.0f);
+  EXPECT_EQ(copy.m_bHavePitch, 1);
+  EXPECT_EQ(copy.m_nUpdateIntervalMS, 10);
+  EXPECT_EQ(copy.m_nColumnNum, 7);
+
+  // A source without a pitch track leaves none behind.
+  Channels plain;
+  plain.m_hData = floats({1.0f});
+  plain.m_dwFileLength = 1.0;
+  Duplicate(copy, plain);
+  EXPECT_FALSE(copy.m_hfDataPitch);
+  EXPECT_EQ(copy.m_bHavePitch, 0);
+  EXPECT_EQ(samplesOf(copy), (std::vector<float>{1.0f}));
+}
+
+TEST(ReadData, ConvertsByTheSampleLayout) {
+  struct Case {
+    SampleLayout layout;
+    bool swap;
+    std::vector<std::uint8_t> input;
+    std::vector<float> expected;
+    std::uint8_t result;
+  };
+  const std::vector<Case> cases = {
+      {{SampleEncoding::Integer, 16, 0}, false, {0x00, 0x40, 0x00, 0x80}, {0.5f, -1.0f}, 1},
+      {{SampleEncoding::Integer, 16, 0}, true, {0x40, 0x00, 0x80, 0x00}, {0.5f, -1.0f}, 1},
+      // 12-bit samples are stored with their bytes exchanged, whatever the flag.
+      {{SampleEncoding::Integer, 12, 0}, false, {0x04, 0x00, 0xF8, 0x00}, {0.5f, -1.0f}, 1},
+      {{SampleEncoding::Integer, 16, 4},
+       false,
+       {0x00, 0x40, 0x11, 0x11, 0x00, 0xC0, 0x22, 0x22},
+       {0.5f, -0.5f},
+       1},
+      {{SampleEncoding::Float, 64, 0}, false, {0, 0, 0, 0, 0, 0, 0xE0, 0x3F}, {0.5f}, 1},
+      {{SampleEncoding::Integer, 20, 0}, false, {1, 2, 3, 4, 5, 6}, {0.0f, 0.0f}, 0},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    Channels channel;
+    const std::vector<std::byte> input = bytes(c.input);
+    EXPECT_EQ(
+        readData(channel, input, static_cast<double>(c.expected.size()), 0.0, c.layout, c.swap),
+        c.result)
+        << "case " << i;
+    std::vector<float> s = samplesOf(channel);
+    ASSERT_EQ(s.size(), c.expected.size() + 25) << "case " << i;
+    s.resize(c.expected.size());
+    EXPECT_EQ(s, c.expected) << "case " << i;
+  }
+}
+
+TEST(ReadData, BytesEndingBeforeTheLastSampleLeaveASilentBufferAndAnAlert) {
+  Channels channel;
+  std::string alert;
+  const std::vector<std::byte> input = bytes({0, 0, 0x00, 0x40, 0x00, 0x40});
+  EXPECT_EQ(readData(channel, input, 3.0, 2.0, {}, false, &alert), 0);
+  EXPECT_NE(alert, "");
+  const std::vector<float> s = samplesOf(channel);
+  EXPECT_EQ(s.size(), 3u + 25u);
+  for (float v : s)
+    EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(readData(channel, input, 2.0, 2.0, {}, false, &alert), 1);
+  EXPECT_EQ(readData(channel, input, 1.0, -1.0, {}, false), 0);
+  EXPECT_EQ(readData(channel, input, -5.0, 0.0, {}, false), 0);
+}
+
+TEST(HandleToHandleFloat, CopiesOnlyWhatLiesInsideBothBlocks) {
+  const SharedBlock source = floats({1, 2, 3, 4, 5});
+  MemoryBlock destination(3 * sizeof(float));
+  HandleToHandleFloat(source.get(), &destination, 10, 3);
+  EXPECT_EQ(destination.as<float>()[0], 4.0f);
+  EXPECT_EQ(destination.as<float>()[1], 5.0f);
+  EXPECT_EQ(destination.as<float>()[2], 0.0f);
+  HandleToHandleFloat(source.get(), &destination, 10, 0);
+  EXPECT_EQ(destination.as<float>()[2], 3.0f);
+  HandleToHandleFloat(nullptr, &destination, 2, 0);
+  HandleToHandleFloat(source.get(), nullptr, 2, 0);
+  HandleToHandleFloat(source.get(), &destination, 2, 99);
+  EXPECT_EQ(destination.as<float>()[0], 1.0f);
+}
+
+TEST(Swapw, ExchangesTheTwoBytes) {
+  static_assert(swapw(0x1234) == 0x3412);
+  static_assert(swapw(0x00FF) == 0xFF00);
+}

@@ -1,0 +1,168 @@
+#include "synthesis/SynthesisRun.h"
+
+#include "document/MyDocument.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::vector<float> samplesOf(const Channels& channel) {
+  if (!channel.m_hData) return {};
+  const std::span<const float> s = channel.m_hData->as<float>();
+  return {s.begin(), s.end()};
+}
+
+std::vector<float> synthesizeFresh(MyDocument& doc) {
+  KlattCarryState carry;
+  std::ostringstream log;
+  Synthesize(doc, carry, log);
+  return samplesOf(doc.m_Channel[kCurrentChannel]);
+}
+
+MyDocument newDocument() {
+  MyDocument doc;
+  doc.buildFrameTable();
+  return doc;
+}
+
+bool allZero(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  return std::all_of(s.begin() + from, s.begin() + to, [](float v) { return v == 0.0f; });
+}
+
+float peak(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  float m = 0.0f;
+  for (std::size_t i = from; i < to; ++i)
+    m = std::max(m, std::fabs(s[i]));
+  return m;
+}
+
+} // namespace
+
+TEST(SynthesisConfiguration, AnyShownSixthToEighthFormantParameterSelects22050Hz) {
+  for (int p = 0; p < kParameterCount; ++p) {
+    Channels channel;
+    channel.m_Parameters = builtInParameters();
+    for (int q = 0; q < kParameterCount; ++q)
+      channel.m_Parameters[q].bSelected = q == p;
+    const klatt_global_t g = configureSynthesis(channel);
+    const bool high = isHighRateParameter(p);
+    EXPECT_EQ(g.sample_rate, high ? 22050 : 11025) << channel.m_Parameters[p].strName;
+    EXPECT_EQ(g.cascade_count, high ? 8 : 5);
+    EXPECT_EQ(g.frame_samples, high ? 220 : 110);
+    EXPECT_EQ(channel.m_dSampleRate, high ? 22050.0 : 11025.0);
+    EXPECT_EQ(channel.m_bIncraseSampleRate, high ? 1 : 0);
+  }
+  Channels builtIn;
+  builtIn.m_Parameters = builtInParameters();
+  builtIn.m_dSampleRate = 22050.0; // whatever the channel held before
+  EXPECT_EQ(configureSynthesis(builtIn).sample_rate, 11025);
+}
+
+TEST(SynthesisConfiguration, SettingsOfEveryRun) {
+  Channels channel;
+  channel.m_Parameters = builtInParameters();
+  channel.m_nUpdateIntervalMS = 0;
+  channel.m_bCascade_Parallel = 0;
+  const klatt_global_t g = configureSynthesis(channel);
+  EXPECT_EQ(channel.m_nUpdateIntervalMS, 10);
+  EXPECT_EQ(g.frame_samples, 110);
+  EXPECT_EQ(g.model, 2);
+  EXPECT_EQ(g.quiet, 1);
+  EXPECT_EQ(g.source_kind, kNaturalSource);
+  EXPECT_EQ(g.flutter_percent, 0);
+  EXPECT_EQ(g.output_tap, 0);
+  EXPECT_EQ(g.sample_count, 100);
+  EXPECT_EQ(g.sample_scale, 0.00001);
+  channel.m_nUpdateIntervalMS = 7; // the fractional sample is dropped
+  EXPECT_EQ(configureSynthesis(channel).frame_samples, 77);
+}
+
+TEST(SynthesisRun, FillsA2205SampleBlockWithEveryFrameOfTheNewDocument) {
+  MyDocument doc = newDocument();
+  KlattCarryState carry;
+  std::ostringstream log;
+  Synthesize(doc, carry, log);
+  EXPECT_EQ(log.str(), "strat synthesize\nend synthesize\ndone synthesize\n");
+
+  const Channels& current = doc.m_Channel[kCurrentChannel];
+  const std::vector<float> s = samplesOf(current);
+  ASSERT_EQ(s.size(), 2205u);
+  EXPECT_EQ(current.m_dwFileLength, 2205.0);
+  EXPECT_EQ(current.m_dSampleRate, 11025.0);
+  EXPECT_EQ(current.m_bSynthesize, 0);
+  EXPECT_EQ(current.m_bSampleRateChanged, 0);
+  EXPECT_GT(peak(s, 2090, 2200), 0.0f) << "the last frame is heard";
+  EXPECT_TRUE(allZero(s, 2200, 2205));
+  for (float v : s) {
+    EXPECT_GE(v, -1.0f);
+    EXPECT_LE(v, 32767.0f / 32768.0f);
+    EXPECT_EQ(v * 32768.0f, std::trunc(v * 32768.0f)) << "whole engine samples";
+  }
+}
+
+TEST(SynthesisRun, PreviousChannelHoldsTheSignalFromBeforeTheRun) {
+  MyDocument doc = newDocument();
+  KlattCarryState carry;
+  std::ostringstream log;
+  Synthesize(doc, carry, log);
+  const std::vector<float> first = samplesOf(doc.m_Channel[kCurrentChannel]);
+  EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), first);
+
+  for (auto& [key, frame] : doc._dataTableDictionary)
+    frame[kF0]._nValue = 1500;
+  Synthesize(doc, carry, log);
+  const std::vector<float> second = samplesOf(doc.m_Channel[kCurrentChannel]);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), first);
+  EXPECT_EQ(doc.m_Channel[kPreviousChannel].m_dwFileLength, 2205.0);
+}
+
+TEST(SynthesisRun, FreshStateRepeatsTheSamplesAndSharedStateRunsOn) {
+  MyDocument doc = newDocument();
+  const std::vector<float> first = synthesizeFresh(doc);
+  EXPECT_EQ(synthesizeFresh(doc), first);
+
+  KlattCarryState shared;
+  std::ostringstream log;
+  Synthesize(doc, shared, log);
+  Synthesize(doc, shared, log);
+  EXPECT_NE(samplesOf(doc.m_Channel[kCurrentChannel]), first);
+}
+
+TEST(SynthesisRun, AMissingFrameIsSilenceAndTheNextFrameSoundsNormally) {
+  MyDocument doc = newDocument();
+  const std::vector<float> whole = synthesizeFresh(doc);
+  doc._dataTableDictionary.erase("100");
+  const std::vector<float> gap = synthesizeFresh(doc);
+  ASSERT_EQ(gap.size(), 2205u);
+  EXPECT_TRUE(allZero(gap, 990, 1100));
+  EXPECT_EQ(std::vector<float>(gap.begin(), gap.begin() + 990),
+            std::vector<float>(whole.begin(), whole.begin() + 990));
+  const float after = peak(gap, 1100, 2200);
+  EXPECT_GT(after, 0.0f);
+  EXPECT_LT(after, 2 * peak(whole, 1100, 2200)) << "no blow-up after the gap";
+}
+
+TEST(SynthesisRun, ShownHighFormantRaisesTheRateAndTheBlock) {
+  MyDocument doc = newDocument();
+  doc.m_Channel[kCurrentChannel].m_Parameters[kB7F].bSelected = 1;
+  const std::vector<float> s = synthesizeFresh(doc);
+  EXPECT_EQ(s.size(), 4410u);
+  EXPECT_EQ(doc.m_Channel[kCurrentChannel].m_dSampleRate, 22050.0);
+  EXPECT_GT(peak(s, 4180, 4400), 0.0f);
+
+  doc.m_Channel[kCurrentChannel].m_Parameters[kB7F].bSelected = 0;
+  EXPECT_EQ(synthesizeFresh(doc).size(), 2205u);
+}
+
+TEST(SynthesisRun, StopsAtTheEndOfTheSignalWhenTheTableIsLonger) {
+  MyDocument doc = newDocument();
+  doc.m_Channel[kCurrentChannel].m_dLengthMS = 55.0; // 606.375 samples, frames of 110
+  const std::vector<float> s = synthesizeFresh(doc);
+  ASSERT_EQ(s.size(), 606u);
+  EXPECT_GT(peak(s, 550, 606), 0.0f);
+}
