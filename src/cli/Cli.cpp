@@ -1,13 +1,12 @@
 #include "Cli.h"
 
 #include "Commands.h"
+#include "document/Version.h"
 
 #include <functional>
 #include <ostream>
 
 namespace {
-
-const char* const kVersion = "1406";
 
 struct Subcommand {
   const char* name;
@@ -25,7 +24,8 @@ const std::vector<Subcommand>& subcommands() {
 void printHelp(std::ostream& out) {
   out << "usage: veltrano-cli COMMAND [ARGS...]\n"
          "       veltrano-cli --help | --version\n\ncommands:\n";
-  for (const Subcommand& s : subcommands()) out << "  " << s.usage << '\n';
+  for (const Subcommand& s : subcommands())
+    out << "  " << s.usage << '\n';
 }
 
 } // namespace
@@ -40,7 +40,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 0;
   }
   if (args[0] == "--version") {
-    out << kVersion << '\n';
+    out << gstrVersion << '\n';
     return 0;
   }
   for (const Subcommand& s : subcommands()) {

@@ -1,5 +1,4 @@
 #include "Commands.h"
-
 #include "document/MyDocument.h"
 
 #include <ostream>
@@ -9,7 +8,8 @@ namespace {
 void printDocumentFacts(MyDocument& doc, std::ostream& out) {
   Channels& current = doc.getChannel(kCurrentChannel);
   int shown = 0;
-  for (int p = 0; p < kParameterCount; ++p) shown += current.m_Parameters[p].bSelected == 1;
+  for (int p = 0; p < kParameterCount; ++p)
+    shown += current.m_Parameters[p].bSelected == 1;
   out << "frames=" << current.m_nColumnNum << '\n'
       << "interval_ms=" << current.updateIntervalMS() << '\n'
       << "length_ms=" << current.m_dLengthMS << '\n'

@@ -24,4 +24,6 @@ bool FrameKeyOrder::operator()(std::string_view a, std::string_view b) const {
   return a < b;
 }
 
-std::string frameKey(std::int64_t timeMs) { return std::to_string(timeMs); }
+std::string frameKey(std::int64_t timeMs) {
+  return std::to_string(timeMs);
+}

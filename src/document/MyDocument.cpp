@@ -39,13 +39,15 @@ std::uint8_t MyDocument::SetUpDataGridMemory() {
   channel.m_snppDataImage_Col_Row.clear();
   channel.m_snppDataImage_Col_Row.shrink_to_fit();
   const std::int64_t frames = channel.m_nColumnNum;
-  if (frames < 0) throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
+  if (frames < 0)
+    throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
   try {
     StagingRow defaults{};
     for (int p = 0; p < kParameterCount; ++p)
       defaults[p] = static_cast<std::int16_t>(channel.m_Parameters[p].nDefaultValue);
     channel.m_snppDataImage_Col_Row.assign(static_cast<std::size_t>(frames) + 2, StagingRow{});
-    for (std::int64_t r = 0; r < frames; ++r) channel.m_snppDataImage_Col_Row[r] = defaults;
+    for (std::int64_t r = 0; r < frames; ++r)
+      channel.m_snppDataImage_Col_Row[r] = defaults;
   } catch (const std::bad_alloc&) {
     channel.m_snppDataImage_Col_Row = {};
     throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");

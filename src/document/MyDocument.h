@@ -9,11 +9,18 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+struct ParameterText;
+
 // Channel roles.
-enum ChannelIndex : int { kCurrentChannel = 0, kPreviousChannel = 1, kModelChannel = 2,
-                          kFactoryChannel = 3 };
+enum ChannelIndex : int {
+  kCurrentChannel = 0,
+  kPreviousChannel = 1,
+  kModelChannel = 2,
+  kFactoryChannel = 3
+};
 
 // A parameter document: the frame table, the four channels, the undo and redo snapshots and
 // every setting. The GUI thread owns it; background work gets copies.
@@ -23,8 +30,8 @@ public:
   MyDocument();
 
   FrameTable _dataTableDictionary;
-  std::string _fileTypeName;      // type name of the last file read or saved
-  std::string _fileData;          // contents of the last file read or saved
+  std::string _fileTypeName; // type name of the last file read or saved
+  std::string _fileData;     // contents of the last file read or saved
   std::vector<std::string> _arrayUndo;
   std::vector<std::string> _arrayRedo;
   std::int32_t _nUndoRedoManCount = 10;
@@ -66,7 +73,51 @@ public:
   void updateChangeCount(Change change) { m_bEdited = change == Change::Done; }
   bool isDocumentEdited() const { return m_bEdited; }
 
+  // Parameter texts. The writers walk the frame table and mark the document as changed; they
+  // throw VeltranoError when the table lacks a frame of the grid. bSaveAll 0 writes the shown
+  // parameters only.
+  std::string Save_STK_FileType50(std::uint8_t bSaveAll); // file form: version 50
+  std::string Save_STK_FileType(std::uint8_t bSaveAll);   // snapshot form: version 40
+  static void EnterNumber(std::string& text, std::int32_t nNumber, std::uint8_t bCRLFOnly);
+  static void EnterParameter(std::string& text, std::string_view strname);
+  // Reads a parameter file into channel 0 and the staging grid: 0, or -1 (with the reason when
+  // asked) leaving the document as it was.
+  std::int32_t Read_STK_FileType(std::string_view bytes, std::string* reason = nullptr);
+  std::uint8_t CheckParameterNew(std::string_view name, std::uint8_t batvapv) const;
+
+  // The open operation: the frame table is then built by buildFrameTable(). 1 on success; on
+  // failure 0 with the reason in `error`.
+  std::uint8_t readFromData(const std::string& data, const std::string& typeName,
+                            std::string* error);
+  // The save operation: writes the version-50 text beside `url` and renames it over `url`; a
+  // failure leaves the old file as it was. 1 on success; on failure 0 with the reason.
+  std::uint8_t writeSafelyToURL(const std::filesystem::path& url, const std::string& typeName,
+                                std::string* error);
+  // The platform's save: writeSafelyToURL, then the document is at `url` and unchanged.
+  std::uint8_t saveToURL(const std::filesystem::path& url, std::string* error);
+
+  // Undo and redo snapshots (version-40 texts of the whole document), at most
+  // _nUndoRedoManCount in each list. Taking one marks the document as changed. Restoring one
+  // rebuilds the frame table; a failure throws VeltranoError.
+  void saveUndo();
+  void saveRedo();
+  std::uint8_t canUndo() const;
+  std::uint8_t canRedo() const;
+  void doUndo();
+  void doRedo();
+  // Reads a snapshot into channel 0 and the staging grid: 1, or throws VeltranoError.
+  std::uint8_t Read_STK_FileTypeDoUndo(std::string_view snapshot);
+  // Revert re-reads the last saved text; the caller synthesizes afterwards.
+  std::uint8_t canRevert() const;
+  void doRevertDocumentToSaved();
+
 private:
   void restoreAnchors();
+  std::string writeParameterText(std::int32_t version, std::uint8_t bSaveAll);
+  void applyParameterText(ParameterText&& text, bool fromFile);
+  void takeSnapshot(std::vector<std::string>& list);
+  void restoreSnapshot(const std::string& snapshot);
+  void rebuildFromStagingGrid(bool namedAnchors);
+  std::uint8_t readParameterTextData(const std::string& data, std::string* error);
   bool m_bEdited = false;
 };

@@ -44,14 +44,22 @@ constexpr std::array<BuiltIn, kParameterCount> kBuiltIn{{
     {"a3f", " a3f = Third  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1, 5},
     {"a2f", " a2f = Second formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1, 5},
     {"a1f", " a1f = First  formant parallel branch amplitude in dB (0 - 87) ", 30, 0, 87, 1, 5},
-    {"b8f", " b8f = Eighth  formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000, 0, 6},
-    {"b7f", " b7f = Seventh formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000, 0, 6},
-    {"b6f", " b6f = Sixth  formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000, 0, 6},
-    {"b5f", " b5f = Fifth  formant parallel branch bandwidth in Hz (40 - 1000) ", 500, 40, 1000, 1, 6},
-    {"b4f", " b4f = Fourth formant parallel branch bandwidth in Hz (40 - 1000) ", 350, 40, 1000, 1, 6},
-    {"b3f", " b3f = Third  formant parallel branch bandwidth in Hz (40 - 1000) ", 320, 40, 1000, 1, 6},
-    {"b2f", " b2f = Second formant parallel branch bandwidth in Hz (40 - 1000) ", 250, 40, 1000, 1, 6},
-    {"b1f", " b1f = First  formant parallel branch bandwidth in Hz (40 - 1000) ", 180, 40, 1000, 1, 6},
+    {"b8f", " b8f = Eighth  formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000,
+     0, 6},
+    {"b7f", " b7f = Seventh formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000,
+     0, 6},
+    {"b6f", " b6f = Sixth  formant parallel branch bandwidth in Hz (40 - 2000) ", 1500, 40, 2000, 0,
+     6},
+    {"b5f", " b5f = Fifth  formant parallel branch bandwidth in Hz (40 - 1000) ", 500, 40, 1000, 1,
+     6},
+    {"b4f", " b4f = Fourth formant parallel branch bandwidth in Hz (40 - 1000) ", 350, 40, 1000, 1,
+     6},
+    {"b3f", " b3f = Third  formant parallel branch bandwidth in Hz (40 - 1000) ", 320, 40, 1000, 1,
+     6},
+    {"b2f", " b2f = Second formant parallel branch bandwidth in Hz (40 - 1000) ", 250, 40, 1000, 1,
+     6},
+    {"b1f", " b1f = First  formant parallel branch bandwidth in Hz (40 - 1000) ", 180, 40, 1000, 1,
+     6},
     {"fnz", " fnz = Nasal zero frequency in Hz (248 - 528) ", 280, 248, 528, 1, 7},
     {"bnz", " bnz = Nasal zero bandwidth in Hz (40 - 1000) ", 90, 40, 1000, 1, 7},
     {"fnp", " fnp = Nasal pole frequency in Hz (248 - 528) ", 280, 248, 528, 1, 7},
@@ -96,8 +104,18 @@ std::optional<int> parameterGroupColour(int p) {
 
 bool isHighRateParameter(int p) {
   switch (p) {
-  case kF8: case kF7: case kF6: case kB8: case kB7: case kB6:
-  case kA8F: case kA7F: case kA6F: case kB8F: case kB7F: case kB6F:
+  case kF8:
+  case kF7:
+  case kF6:
+  case kB8:
+  case kB7:
+  case kB6:
+  case kA8F:
+  case kA7F:
+  case kA6F:
+  case kB8F:
+  case kB7F:
+  case kB6F:
     return true;
   default:
     return false;

@@ -13,19 +13,59 @@ inline constexpr int kParameterSlots = 50;
 
 // Indices of the parameters, in table order.
 enum ParameterIndex : int {
-  kF0, kAV, kAH, kAF, kTL,
-  kF8, kF7, kF6, kF5, kF4, kF3, kF2, kF1,
-  kB8, kB7, kB6, kB5, kB4, kB3, kB2, kB1,
+  kF0,
+  kAV,
+  kAH,
+  kAF,
+  kTL,
+  kF8,
+  kF7,
+  kF6,
+  kF5,
+  kF4,
+  kF3,
+  kF2,
+  kF1,
+  kB8,
+  kB7,
+  kB6,
+  kB5,
+  kB4,
+  kB3,
+  kB2,
+  kB1,
   kAB,
-  kA8F, kA7F, kA6F, kA5F, kA4F, kA3F, kA2F, kA1F,
-  kB8F, kB7F, kB6F, kB5F, kB4F, kB3F, kB2F, kB1F,
-  kFNZ, kBNZ, kFNP, kBNP,
-  kOQ, kANV, kAPV, kATU, kSKEW, kGAIN,
+  kA8F,
+  kA7F,
+  kA6F,
+  kA5F,
+  kA4F,
+  kA3F,
+  kA2F,
+  kA1F,
+  kB8F,
+  kB7F,
+  kB6F,
+  kB5F,
+  kB4F,
+  kB3F,
+  kB2F,
+  kB1F,
+  kFNZ,
+  kBNZ,
+  kFNP,
+  kBNP,
+  kOQ,
+  kANV,
+  kAPV,
+  kATU,
+  kSKEW,
+  kGAIN,
 };
 
 struct ParameterDefinition {
-  std::string strName;       // row label and column name in parameter files
-  std::string strDefinition; // one-line description with unit and range (the row's tool tip)
+  std::string strName;            // row label and column name in parameter files
+  std::string strDefinition;      // one-line description with unit and range (the row's tool tip)
   std::int32_t nDefaultValue = 0; // configurable default
   std::int32_t nValue = 0;        // built-in value; never read from a configuration
   std::int32_t nMinValue = 0;

@@ -21,7 +21,9 @@ public:
     return a.m_text == b.m_text || *a.m_text == *b.m_text;
   }
   friend bool operator==(const SharedText& a, std::string_view b) { return *a.m_text == b; }
-  friend std::ostream& operator<<(std::ostream& out, const SharedText& t) { return out << *t.m_text; }
+  friend std::ostream& operator<<(std::ostream& out, const SharedText& t) {
+    return out << *t.m_text;
+  }
 
 private:
   static const std::shared_ptr<const std::string>& empty() {

@@ -1,9 +1,8 @@
 #include "cli/Cli.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace {

@@ -1,14 +1,15 @@
 #include "document/FrameTable.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 TEST(FrameTable, KeysOrderByTimeNotByText) {
   FrameTable table;
-  for (const char* key : {"100", "20", "0", "5", "1000", "200"}) table[key];
+  for (const char* key : {"100", "20", "0", "5", "1000", "200"})
+    table[key];
   std::vector<std::string> keys;
-  for (const auto& [key, frame] : table) keys.push_back(key);
+  for (const auto& [key, frame] : table)
+    keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"0", "5", "20", "100", "200", "1000"}));
   EXPECT_EQ(table.find(std::string_view("20"))->first, "20");
 }

@@ -1,10 +1,9 @@
 #include "document/MemoryBlock.h"
+
 #include "document/VeltranoError.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <limits>
+#include <gtest/gtest.h>
 
 TEST(MemoryBlock, StartsZeroAndKnowsItsSize) {
   MemoryBlock block(4 * 10 + 2);
@@ -15,8 +14,11 @@ TEST(MemoryBlock, StartsZeroAndKnowsItsSize) {
 }
 
 TEST(MemoryBlock, ImpossibleSizeRaisesMemoryErrorWithTheCallersReason) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer aborts on a failed operator new instead of throwing";
+#endif
   try {
-    MemoryBlock block(std::numeric_limits<std::size_t>::max() / 2, "Unable to allocate memory, in x");
+    MemoryBlock block(std::size_t{1} << 42, "Unable to allocate memory, in x"); // 4 TiB
     FAIL() << "allocation should have failed";
   } catch (const VeltranoError& e) {
     EXPECT_EQ(e.name, "Memory Error");

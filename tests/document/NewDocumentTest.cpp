@@ -2,14 +2,14 @@
 #include "document/VeltranoError.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace {
 
 int shownRows(const Frame& frame) {
   int n = 0;
-  for (const ImageAndTextCell& cell : frame) n += cell._bSelected;
+  for (const ImageAndTextCell& cell : frame)
+    n += cell._bSelected;
   return n;
 }
 
@@ -89,13 +89,13 @@ TEST(NewDocument, StartsWithTheDocumentedSettings) {
 
 TEST(NewDocument, RowsTakeTheirGroupColourAndF0StaysWhite) {
   MyDocument doc;
-  for (int g = 1; g <= 8; ++g) doc.m_bgColor[g] = {g / 10.0, 0.5, 0.25, 1.0};
+  for (int g = 1; g <= 8; ++g)
+    doc.m_bgColor[g] = {g / 10.0, 0.5, 0.25, 1.0};
   doc.m_bgColor[0] = {0.0, 0.0, 0.0, 1.0}; // f0 must not pick this up
   doc.buildFrameTable();
   const std::vector<std::pair<int, int>> rowsAndGroups = {
-      {kF0, 0},   {kAV, 1},   {kTL, 1},   {kF8, 2},  {kF1, 2},  {kB8, 3},
-      {kB1, 3},   {kAB, 4},   {kA8F, 5},  {kA1F, 5}, {kB8F, 6}, {kB1F, 6},
-      {kFNZ, 7},  {kBNP, 7},  {kOQ, 8},   {kGAIN, 8}};
+      {kF0, 0},  {kAV, 1},  {kTL, 1},  {kF8, 2},  {kF1, 2},  {kB8, 3},  {kB1, 3}, {kAB, 4},
+      {kA8F, 5}, {kA1F, 5}, {kB8F, 6}, {kB1F, 6}, {kFNZ, 7}, {kBNP, 7}, {kOQ, 8}, {kGAIN, 8}};
   for (const auto& [row, group] : rowsAndGroups) {
     const RGBAColor expected = group == 0 ? RGBAColor::white() : doc.m_bgColor[group];
     for (const char* key : {"0", "10", "200"})
@@ -147,8 +147,7 @@ TEST(ReadDocument, CountedAnchorPositionsMarkTheNthShownRow) {
   c.m_nNumberofAnchors = 5;
   doc.buildFrameTable();
   // The 31st shown row is apv, the last shown parameter.
-  EXPECT_EQ(anchoredCells(doc),
-            (std::vector<std::pair<int, int>>{{1, kF0}, {2, kAPV}, {3, kAF}}));
+  EXPECT_EQ(anchoredCells(doc), (std::vector<std::pair<int, int>>{{1, kF0}, {2, kAPV}, {3, kAF}}));
 }
 
 TEST(ReadDocument, CountedPositionsWithNoShownRowMarkNothing) {

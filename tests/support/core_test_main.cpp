@@ -1,8 +1,7 @@
 #include "TempDir.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
   TempDir configHome; // tests never read or write the developer's settings

@@ -10,7 +10,8 @@ namespace {
 QtMessageHandler g_previousHandler = nullptr;
 
 // The offscreen platform reports features it lacks; those lines say nothing about the code.
-void filterPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void filterPlatformNoise(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
   if (message.contains(QLatin1String("This plugin does not support"))) return;
   if (g_previousHandler) g_previousHandler(type, context, message);
 }

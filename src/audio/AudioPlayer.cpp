@@ -1,0 +1,140 @@
+#include "audio/AudioPlayer.h"
+
+#include "audio/AudioLog.h"
+#include "audio/PortAudioOutput.h"
+
+#include <algorithm>
+#include <atomic>
+
+// What the output thread reads: its own reference to the samples and the read position, which
+// only the render callback advances.
+struct AudioPlayer::Playback {
+  SharedBlock data;
+  std::span<const float> samples;
+  std::atomic<std::size_t> position{0};
+};
+
+namespace {
+
+// A count or offset in samples from a double, kept within 0 ... limit.
+std::size_t clampedCount(double value, std::size_t limit) {
+  if (!(value > 0.0)) return 0;
+  return value >= double(limit) ? limit : std::size_t(value);
+}
+
+} // namespace
+
+AudioPlayer::AudioPlayer(OutputFactory makeOutput) : m_makeOutput(std::move(makeOutput)) {}
+
+AudioPlayer::~AudioPlayer() {
+  releaseOutput();
+}
+
+void AudioPlayer::setOutputFactory(OutputFactory makeOutput) {
+  std::lock_guard lock(m_mutex);
+  m_makeOutput = std::move(makeOutput);
+}
+
+void AudioPlayer::CreateDefaultAU() {
+  std::lock_guard lock(m_mutex);
+  releaseOutput();
+  gOutputUnit = m_makeOutput();
+}
+
+void AudioPlayer::setDelegate(EndOfData endOfData) {
+  std::lock_guard lock(m_mutex);
+  m_delegate = std::move(endOfData);
+}
+
+void AudioPlayer::setData(SharedBlock data, double size, double start) {
+  std::lock_guard lock(m_mutex);
+  pAudioData = std::move(data);
+  _dDataSize = size;
+  _dStart = start;
+}
+
+void AudioPlayer::setSampleRate(double sampleRate) {
+  std::lock_guard lock(m_mutex);
+  sSampleRate = sampleRate;
+}
+
+bool AudioPlayer::startPlay() {
+  std::lock_guard lock(m_mutex);
+  if (!gOutputUnit) gOutputUnit = m_makeOutput();
+  gOutputUnit->stop();
+  m_isPlaying = false;
+  const Generation generation = ++m_generation;
+
+  // The position and length stay inside the block whatever the channel claims.
+  auto playback = std::make_shared<Playback>();
+  playback->data = pAudioData;
+  if (pAudioData) {
+    const auto all = pAudioData->as<float>();
+    const std::size_t first = clampedCount(_dStart, all.size());
+    playback->samples = all.subspan(first, clampedCount(_dDataSize, all.size() - first));
+  }
+  m_playback = playback;
+
+  auto render = [playback](std::span<float* const> buffers, std::size_t frames) {
+    const std::size_t at = playback->position.load(std::memory_order_relaxed);
+    // The last partial buffer is not played.
+    if (frames > playback->samples.size() - at) return false;
+    const auto block = playback->samples.subspan(at, frames);
+    for (float* buffer : buffers)
+      std::copy(block.begin(), block.end(), buffer);
+    playback->position.store(at + frames, std::memory_order_relaxed);
+    return true;
+  };
+  auto finished = [delegate = m_delegate, generation] {
+    audioLog("stop in proc");
+    if (delegate) delegate(generation);
+  };
+  if (!gOutputUnit->start(sSampleRate, std::move(render), std::move(finished))) {
+    m_lastError = gOutputUnit->lastError();
+    return false;
+  }
+  m_lastError.clear();
+  m_isPlaying = true;
+  return true;
+}
+
+void AudioPlayer::stopPlay() {
+  std::lock_guard lock(m_mutex);
+  audioLog("stopplay");
+  m_isPlaying = false;
+  ++m_generation; // the interrupted play's end of data, if already on its way, is stale
+  if (gOutputUnit) gOutputUnit->stop();
+}
+
+void AudioPlayer::stopClean(Generation generation) {
+  std::lock_guard lock(m_mutex);
+  if (generation != m_generation) return;
+  m_isPlaying = false;
+  releaseOutput();
+  audioLog("stopclean");
+}
+
+bool AudioPlayer::isPlaying() const {
+  std::lock_guard lock(m_mutex);
+  return m_isPlaying;
+}
+
+std::size_t AudioPlayer::playedSamples() const {
+  std::lock_guard lock(m_mutex);
+  return m_playback ? m_playback->position.load(std::memory_order_relaxed) : 0;
+}
+
+std::string AudioPlayer::lastError() const {
+  std::lock_guard lock(m_mutex);
+  return m_lastError;
+}
+
+void AudioPlayer::releaseOutput() {
+  if (gOutputUnit) gOutputUnit->stop();
+  gOutputUnit.reset();
+}
+
+AudioPlayer& gSoundPlayer() {
+  static AudioPlayer player(makePortAudioOutput);
+  return player;
+}

@@ -1,0 +1,165 @@
+#include "MyDocument.h"
+#include "StkText.h"
+#include "VeltranoError.h"
+
+namespace {
+
+constexpr std::int32_t kFileVersion = 50;
+
+const Frame& frameOrThrow(const FrameTable& table, std::int64_t timeMs) {
+  auto it = table.find(frameKey(timeMs));
+  if (it == table.end())
+    throw VeltranoError("Error in saving the file",
+                        "The frame table has no frame at " + std::to_string(timeMs) + " ms.");
+  return it->second;
+}
+
+bool isAnchor(const ImageAndTextCell& cell) {
+  return cell._bSelected == 1 && cell._bAnchor == 1;
+}
+
+} // namespace
+
+void MyDocument::EnterNumber(std::string& text, std::int32_t nNumber, std::uint8_t bCRLFOnly) {
+  if (bCRLFOnly) {
+    text += "\r\n";
+    return;
+  }
+  text += std::to_string(nNumber);
+  text += '\t';
+}
+
+void MyDocument::EnterParameter(std::string& text, std::string_view strname) {
+  text += strname;
+  text += '\t';
+}
+
+std::string MyDocument::Save_STK_FileType50(std::uint8_t bSaveAll) {
+  return writeParameterText(kFileVersion, bSaveAll);
+}
+
+std::string MyDocument::Save_STK_FileType(std::uint8_t bSaveAll) {
+  return writeParameterText(40, bSaveAll);
+}
+
+std::string MyDocument::writeParameterText(std::int32_t version, std::uint8_t bSaveAll) {
+  Channels& channel = m_Channel[kCurrentChannel];
+  const std::int64_t interval = channel.updateIntervalMS();
+  const std::int32_t frameCount = std::max(channel.m_nColumnNum, 0);
+  const Frame& header = frameOrThrow(_dataTableDictionary, 0);
+  std::vector<const Frame*> frames;
+  frames.reserve(static_cast<std::size_t>(frameCount));
+  for (std::int64_t k = 1; k <= frameCount; ++k)
+    frames.push_back(&frameOrThrow(_dataTableDictionary, k * interval));
+
+  std::int32_t anchors = 0;
+  for (const Frame* frame : frames)
+    for (const ImageAndTextCell& cell : *frame)
+      anchors += isAnchor(cell);
+
+  std::string text;
+  EnterNumber(text, truncateToInt32(channel.m_dLengthMS), 0);
+  EnterNumber(text, truncateToInt32(channel.m_dSampleRate), 0);
+  EnterNumber(text, static_cast<std::int32_t>(interval), 0);
+  EnterNumber(text, 0, 1);
+
+  EnterNumber(text, channel.m_bCascade_Parallel, 0);
+  EnterNumber(text, anchors, 0);
+  for (int i = 0; i < 7; ++i)
+    EnterNumber(text, 0, 0);
+  EnterNumber(text, version, 0);
+  EnterNumber(text, 0, 1);
+
+  for (int i = 0; i < 10; ++i) {
+    EnterNumber(text, truncateToInt32(m_bgColor[i].red * 255.0), 0);
+    EnterNumber(text, truncateToInt32(m_bgColor[i].green * 255.0), 0);
+    EnterNumber(text, truncateToInt32(m_bgColor[i].blue * 255.0), 0);
+  }
+  EnterNumber(text, 0, 1);
+
+  for (int p = 0; p < kParameterCount; ++p) {
+    EnterNumber(text, header[p]._bSelected, 0);
+    if (p % 10 == 9 || p == kParameterCount - 1) EnterNumber(text, 0, 1);
+  }
+
+  if (anchors > 0) {
+    std::int32_t written = 0;
+    std::int32_t shownBefore = 0; // shown cells visited before the current one
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      for (const ImageAndTextCell& cell : *frames[f]) {
+        if (isAnchor(cell)) {
+          if (version == kFileVersion)
+            EnterParameter(text, cell._strName.str() + "," + std::to_string(f));
+          else
+            EnterNumber(text, shownBefore, 0);
+          if (++written % 10 == 0) EnterNumber(text, 0, 1);
+        }
+        shownBefore += cell._bSelected == 1;
+      }
+    }
+    EnterNumber(text, 0, 1);
+  }
+
+  for (const ImageAndTextCell& cell : header)
+    if (bSaveAll == 1 || cell._bSelected == 1) EnterParameter(text, cell._strName.str());
+  EnterNumber(text, 0, 1);
+
+  for (const Frame* frame : frames) {
+    for (const ImageAndTextCell& cell : *frame)
+      if (bSaveAll == 1 || cell._bSelected == 1) EnterNumber(text, cell._nValue, 0);
+    EnterNumber(text, 0, 1);
+  }
+
+  updateChangeCount(Change::Done);
+  return text;
+}
+
+std::int32_t MyDocument::Read_STK_FileType(std::string_view bytes, std::string* reason) {
+  try {
+    if (!isValidUtf8(bytes))
+      throw VeltranoError("Error in reading the file", "The file is neither WAV nor UTF-8 text.");
+    applyParameterText(
+        parseParameterText(bytes, ParameterTextKind::File, m_Channel[kCurrentChannel].m_Parameters),
+        true);
+    return 0;
+  } catch (const VeltranoError& error) {
+    if (reason) *reason = error.reason;
+    return -1;
+  }
+}
+
+std::uint8_t MyDocument::CheckParameterNew(std::string_view name, std::uint8_t batvapv) const {
+  return acceptsParameterName(m_Channel[kCurrentChannel].m_Parameters, name, batvapv != 0);
+}
+
+void MyDocument::applyParameterText(ParameterText&& text, bool fromFile) {
+  Channels& channel = m_Channel[kCurrentChannel];
+  const Channels saved = channel;
+  channel.m_dLengthMS = text.lengthMS;
+  channel.m_dSampleRate = text.sampleRate;
+  channel.m_nUpdateIntervalMS = text.intervalMS;
+  channel.m_nColumnNum = text.frames;
+  try {
+    SetUpDataGridMemory();
+  } catch (const VeltranoError&) {
+    channel = saved;
+    throw;
+  }
+  std::copy(text.rows.begin(), text.rows.end(), channel.m_snppDataImage_Col_Row.begin());
+
+  channel.m_bCascade_Parallel = text.cascadeParallel;
+  channel.m_bParallel = text.cascadeParallel == 0 ? 1 : 0;
+  channel.m_nNumberofAnchors = text.announcedAnchors;
+  channel.m_pAnchorPosition = std::move(text.anchorPositions);
+  channel.m_AnchorPositionDict = std::move(text.anchorNames);
+  std::copy(text.groupColours.begin(), text.groupColours.end(), m_bgColor.begin());
+  for (int p = 0; p < kParameterCount; ++p)
+    channel.m_Parameters[p].bSelected = text.shown[p];
+  channel.m_nParameterNumber = text.shownCount;
+  channel.m_bSynthesize = 1;
+  if (fromFile) {
+    m_bver50 = text.version == "50" ? 1 : 0;
+    m_bSaveAll = text.namedColumns == kParameterCount ? 1 : 0;
+    fileType = "stk";
+  }
+}

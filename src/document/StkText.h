@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Channels.h"
+#include "Colors.h"
+#include "ParameterDefinition.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The parameter text ("stk"): CR LF lines of tab-terminated fields. Files carry version 50
+// (anchors as "name,frame"), undo snapshots version 40 and old files 30 (anchors as positions
+// counted over the shown cells).
+
+// Which reader reads a text: the file reader of open and revert, or the snapshot reader of undo
+// and redo (line 0 as real numbers, anchors always as positions, all 48 columns).
+enum class ParameterTextKind { File, Snapshot };
+
+// What a parameter text holds, read but not yet put into a document.
+struct ParameterText {
+  double lengthMS = 0.0;
+  double sampleRate = 0.0;
+  std::int32_t intervalMS = 10; // below 1 already replaced by 10
+  std::int32_t frames = 0;      // length / interval, at most kMaxFrames
+  std::uint8_t cascadeParallel = 1;
+  std::int32_t announcedAnchors = 0;
+  std::string version;
+  std::array<RGBAColor, 10> groupColours{};
+  std::array<std::uint8_t, kParameterCount> shown{};
+  std::int32_t shownCount = 0;
+  std::vector<std::int32_t> anchorPositions;                   // versions other than 50
+  std::map<std::string, std::vector<std::string>> anchorNames; // version 50 files
+  std::int32_t namedColumns = 0;                               // names the definitions accept
+  // The frame lines read (at most `frames`), laid out by parameter; parameters the text does not
+  // carry hold their configured default.
+  std::vector<StagingRow> rows;
+};
+
+// Reads `text`; throws VeltranoError("Error in reading the file", reason naming the line and
+// field) when a required line or field is missing or a count is out of range. `definitions`
+// give the accepted names and the configured defaults.
+ParameterText parseParameterText(std::string_view text, ParameterTextKind kind,
+                                 const ParameterSet& definitions);
+
+// The version field of a parameter text (line 1, field 9), when the text has one.
+std::optional<std::string> parameterTextVersion(std::string_view text);
+
+// Whether `name` is one of the 48 definitions' names, or "atv" when `allowAtv` (version 30).
+bool acceptsParameterName(const ParameterSet& definitions, std::string_view name, bool allowAtv);
+
+bool isValidUtf8(std::string_view bytes);
+
+// Lenient conversions of a field: leading blanks skipped, then as much of a number as there is;
+// 0 when there is none. Integers saturate at the 32-bit range; non-finite reals read as 0.
+std::int32_t lenientInt(std::string_view field);
+double lenientDouble(std::string_view field);
+
+// Truncation toward zero that saturates at the 32-bit range and maps NaN to 0.
+std::int32_t truncateToInt32(double value);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "TableUpdate.h"
+#include "document/MyDocument.h"
+
+#include <vector>
+
+// Where modifyColumns puts its new frames (the document's _nindexModifyColumn).
+enum ColumnLocation : int { kAtBeginning = 0, kAfterSelection = 1, kAtEnd = 2 };
+
+// Inserting and removing frame columns. Both keep the frame keys a gapless run of multiples
+// of the interval, so frames keep their order and anchors move with them. Both take an undo
+// snapshot before anything is checked, so even a command that changes nothing leaves one; they
+// take no redo snapshot, so they cannot be redone.
+class ColumnCommands {
+public:
+  explicit ColumnCommands(MyDocument& document) : m_document(document) {}
+
+  // Inserts _nDurationModifyColumn / interval new frames at the place _nindexModifyColumn
+  // names; "after the selection" goes after the lowest selected column (the header column
+  // counts as column 1) and with no selection changes nothing.
+  TableUpdate modifyColumns(const std::vector<int>& selectedColumns);
+
+  // Removes every column from the lowest to the highest selected one. Throws
+  // VeltranoError("No Column Selected", ...) when no column is selected.
+  TableUpdate _editRemoveColumns(const std::vector<int>& selectedColumns);
+
+private:
+  TableUpdate install(const Frame& header, std::vector<Frame> frames);
+
+  MyDocument& m_document;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "TableUpdate.h"
+#include "document/MyDocument.h"
+
+#include <cstdint>
+#include <vector>
+
+// Straight lines between the anchors of a row. The commands take an undo snapshot before and a
+// redo snapshot after.
+class TableInterpolation {
+public:
+  explicit TableInterpolation(MyDocument& document) : m_document(document) {}
+
+  // Replaces every value strictly between two neighbouring anchors of `row` by the line
+  // between the anchor values, truncated toward zero and not clamped. Cells outside the first
+  // and last anchor, and rows with fewer than two anchors, stay as they are.
+  void interpolateRow(std::int32_t row);
+
+  // Every row, hidden parameters included.
+  TableUpdate _InterpolateAll();
+
+  // Every row from the lowest to the highest selected one; with none selected no row changes,
+  // but the command still counts as an edit.
+  TableUpdate _InterpolateSelection(const std::vector<int>& selectedRows);
+
+private:
+  TableUpdate interpolateRows(int first, int last);
+
+  MyDocument& m_document;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "document/MyDocument.h"
+
+#include <cstdint>
+#include <vector>
+
+// Row access to the frame table as the table shows it: row r is parameter r, table column k
+// (from 1) is the frame under the key k * interval, and there are as many columns as keys.
+class TableRows {
+public:
+  explicit TableRows(MyDocument& document) : m_document(document) {}
+
+  // Row `row`'s cell in every frame column 1 ... (column count - 1), in column order; the
+  // cells themselves, so writes through them change the table.
+  std::vector<ImageAndTextCell*> rowCellsArray(std::int32_t row);
+
+  // Stores `cell` at `row` of the frame under table column `col` (0 is the header).
+  void replaceCellAt(const ImageAndTextCell& cell, std::int32_t row, std::int32_t col);
+
+  // Clamps every frame cell of `row` into its limits (crossed limits: the minimum wins);
+  // row -1 (no row) does nothing. Takes no snapshot and leaves reloading to the caller.
+  void checkDataRange(std::int32_t row);
+
+  // The cell at `row` of table column `col`.
+  ImageAndTextCell& cellAt(std::int32_t row, std::int32_t col);
+
+  // Table columns including the header column.
+  std::int32_t columnCount() const;
+
+private:
+  Frame& frameOfColumn(std::int32_t col);
+
+  MyDocument& m_document;
+};
+
+// Checks a parameter row index; throws VeltranoError for one outside 0 ... 47.
+void requireParameterRow(std::int32_t row);

@@ -1,0 +1,18 @@
+#pragma once
+
+// What the table window has to do after an operation changed the document.
+struct TableUpdate {
+  enum class View {
+    Unchanged, // nothing to redraw
+    Cell,      // redraw the edited cell
+    Reload,    // reload and redraw every cell
+    Columns,   // the frame columns changed: make them again from the frame table, then reload
+  };
+
+  View view = View::Unchanged;
+  bool synthesize = false;            // the table changed since the last synthesis
+  bool closeDataEntryWindows = false; // their views no longer match the time grid
+  bool synthesizeNow = false;         // the current signal must follow the new grid at once
+
+  bool operator==(const TableUpdate&) const = default;
+};

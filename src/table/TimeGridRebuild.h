@@ -1,0 +1,23 @@
+#pragma once
+
+#include "TableUpdate.h"
+#include "document/MyDocument.h"
+
+// Lays the frame table out on the time grid of the document's pending file settings
+// (m_dNewSampleRate, m_dNewLengthMS, m_nNewUpdateIntervalMS), which the caller sets first.
+class TimeGridRebuild {
+public:
+  explicit TimeGridRebuild(MyDocument& document) : m_document(document) {}
+
+  // Frames that exist at a time of the new grid keep their cells; when the new grid has more
+  // frames, each old frame goes to the new frame at or before its time (the later old frame
+  // wins), otherwise each new frame takes the old frame at or before its time. Frames that
+  // receive nothing get the definitions' values. The length is kept as entered even when it is
+  // not a multiple of the interval. The new table is built aside and swapped in whole. Takes
+  // the undo snapshot; the settings sheet takes the redo snapshot once it has written the
+  // configuration.
+  TableUpdate saveoptionsFile();
+
+private:
+  MyDocument& m_document;
+};

@@ -1,0 +1,123 @@
+#include "VeltranoApplication.h"
+
+#include "aboutApp.h"
+#include "document/MyDocument.h"
+#include "document/VeltranoError.h"
+#include "mainWindowController.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+QString gAppPath;
+
+namespace {
+
+void showOpenFailure(const QString& reason) {
+  QApplication::beep();
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Error in reading the file"), reason);
+  box.addButton(QStringLiteral("Close"), QMessageBox::AcceptRole);
+  box.exec();
+}
+
+void showCouldNotOpen(const std::filesystem::path& path, const std::string& reason) {
+  QMessageBox box(QMessageBox::Critical, QObject::tr("Veltrano"),
+                  QObject::tr("The file \"%1\" could not be opened.")
+                      .arg(QString::fromStdString(path.string())),
+                  QMessageBox::Ok);
+  box.setInformativeText(QString::fromStdString(reason));
+  box.exec();
+}
+
+bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    reason = "The file cannot be read (it is missing or access is denied).";
+    return false;
+  }
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  if (in.bad()) {
+    reason = "Reading the file failed.";
+    return false;
+  }
+  bytes = std::move(contents).str();
+  return true;
+}
+
+} // namespace
+
+VeltranoApplication::VeltranoApplication(QObject* parent) : QObject(parent) {}
+
+QString VeltranoApplication::nextUntitledName() {
+  ++m_untitledCount;
+  return m_untitledCount == 1 ? tr("Untitled") : tr("Untitled %1").arg(m_untitledCount);
+}
+
+mainWindowController* VeltranoApplication::newDocument() {
+  return makeWindowControllers(std::make_unique<MyDocument>(), nextUntitledName());
+}
+
+mainWindowController* VeltranoApplication::openDocument(const std::filesystem::path& path) {
+  std::string bytes;
+  std::string reason;
+  if (!readWholeFile(path, bytes, reason)) {
+    showCouldNotOpen(path, reason);
+    return nullptr;
+  }
+  auto document = std::make_unique<MyDocument>();
+  // A WAV model moves the location to a parameter file beside it while it is read.
+  document->fileURL = path;
+  if (document->readFromData(bytes, "stk", &reason) != 1) {
+    showCouldNotOpen(path, reason);
+    return nullptr;
+  }
+  return makeWindowControllers(std::move(document), QString());
+}
+
+void VeltranoApplication::openDocumentDialog(QWidget* parent) {
+  auto* panel = new QFileDialog(parent, tr("Open"));
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setFileMode(QFileDialog::ExistingFiles);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  panel->setNameFilters(
+      {tr("Parameter files and WAV models (*.stk *.wav *.WAV)"), tr("All files (*)")});
+  panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  connect(panel, &QFileDialog::filesSelected, this, [this](const QStringList& files) {
+    for (const QString& file : files)
+      openDocument(std::filesystem::path(file.toStdString()));
+  });
+  panel->open();
+}
+
+mainWindowController*
+VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
+                                           const QString& untitledName) {
+  try {
+    document->buildFrameTable();
+    auto* window = new mainWindowController(*this, std::move(document), untitledName);
+    window->show();
+    return window;
+  } catch (const VeltranoError& e) {
+    showOpenFailure(QString::fromStdString(e.reason));
+  } catch (const std::exception& e) {
+    showOpenFailure(QString::fromLocal8Bit(e.what()));
+  }
+  return nullptr;
+}
+
+void VeltranoApplication::aboutAppCommand() {
+  auto* about = new aboutApp();
+  about->adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    about->move(screen->availableGeometry().center() - about->rect().center());
+  about->show();
+  about->raise();
+  about->activateWindow();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+class MyDocument;
+class QWidget;
+class mainWindowController;
+
+// The folder of the executable, set once at start-up.
+extern QString gAppPath;
+
+// Creates documents and their windows and carries the application's commands. Several
+// documents may be open at once, each in its own window.
+class VeltranoApplication : public QObject {
+  Q_OBJECT
+
+public:
+  explicit VeltranoApplication(QObject* parent = nullptr);
+
+  // File > New: a new document in a window of its own; null when the window could not be made.
+  mainWindowController* newDocument();
+  // Opens a WAV model or a parameter file; on failure the user is told which file could not be
+  // opened and why, and null is returned.
+  mainWindowController* openDocument(const std::filesystem::path& path);
+  // File > Open: asks for the files to open.
+  void openDocumentDialog(QWidget* parent);
+
+  // Builds the document's frame table and opens its window. On failure the user is told
+  // ("Error in reading the file") and the document is dropped without a window.
+  mainWindowController* makeWindowControllers(std::unique_ptr<MyDocument> document,
+                                              const QString& untitledName);
+
+  // The About window, centred and in front.
+  void aboutAppCommand();
+
+private:
+  QString nextUntitledName();
+
+  int m_untitledCount = 0;
+};

@@ -1,0 +1,18 @@
+#include "aboutApp.h"
+
+#include "document/Version.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+aboutApp::aboutApp(QWidget* parent) : QDialog(parent), _version(new QLabel(this)) {
+  setWindowTitle(tr("About Veltrano"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(this);
+  auto* name = new QLabel(tr("Veltrano: a workstation for Klatt formant synthesis"), this);
+  _version->setObjectName(QStringLiteral("_version"));
+  _version->setText(QString::fromLatin1(gstrVersion));
+  _version->setAlignment(Qt::AlignCenter);
+  layout->addWidget(name);
+  layout->addWidget(_version);
+}

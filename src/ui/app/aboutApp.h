@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The About window: the program's name and its version text.
+class aboutApp : public QDialog {
+  Q_OBJECT
+
+public:
+  explicit aboutApp(QWidget* parent = nullptr);
+
+  QLabel* _version;
+};

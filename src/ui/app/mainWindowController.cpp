@@ -1,0 +1,222 @@
+#include "mainWindowController.h"
+
+#include "VeltranoApplication.h"
+#include "document/MyDocument.h"
+#include "ui/maintable/Alerts.h"
+#include "ui/maintable/mainTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace {
+
+// The window opens 1200 x 400 with its lower left corner 800 points above the screen's bottom.
+constexpr int kOpeningWidth = 1200;
+constexpr int kOpeningHeight = 400;
+constexpr int kOpeningBottomFromScreenBottom = 800;
+
+QString toQString(const std::filesystem::path& path) {
+  return QString::fromStdString(path.string());
+}
+
+} // namespace
+
+mainWindowController::mainWindowController(VeltranoApplication& application,
+                                           std::unique_ptr<MyDocument> document,
+                                           const QString& untitledName, QWidget* parent)
+    : QMainWindow(parent), m_application(application), m_document(std::move(document)),
+      m_table(new mainTable(*m_document, this)), m_untitledName(untitledName) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setCentralWidget(m_table);
+  buildMenus();
+  connect(m_table, &mainTable::documentChanged, this, [this] {
+    refreshTitle();
+    validateCommands();
+  });
+  connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &mainWindowController::validateCommands);
+  refreshTitle();
+  validateCommands();
+  placeAtOpeningFrame();
+}
+
+mainWindowController::~mainWindowController() = default;
+
+QString mainWindowController::displayName() const {
+  if (m_document->fileURL.empty()) return m_untitledName;
+  return QString::fromStdString(m_document->fileURL.filename().string());
+}
+
+void mainWindowController::refreshTitle() {
+  setWindowTitle(displayName() + QStringLiteral("[*]"));
+  setWindowModified(m_document->isDocumentEdited());
+}
+
+void mainWindowController::placeAtOpeningFrame() {
+  resize(kOpeningWidth, kOpeningHeight);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  const int top = available.bottom() + 1 - kOpeningBottomFromScreenBottom - kOpeningHeight;
+  move(available.left(), std::max(available.top(), top));
+}
+
+QAction* mainWindowController::addCommand(QMenu& menu, const QString& title, const char* name,
+                                          const QKeySequence& shortcut) {
+  QAction* action = menu.addAction(title);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(shortcut);
+  return action;
+}
+
+QAction* mainWindowController::command(const QString& name) const {
+  return menuBar()->findChild<QAction*>(name);
+}
+
+void mainWindowController::validateCommands() {
+  for (QAction* action : menuBar()->findChildren<QAction*>())
+    if (!action->objectName().isEmpty()) action->setEnabled(m_table->validateMenuItem(*action));
+}
+
+void mainWindowController::buildMenus() {
+  mainTable* table = m_table;
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  connect(addCommand(*file, tr("&New"), "newDocument:", QKeySequence::New), &QAction::triggered,
+          &m_application, [this] { m_application.newDocument(); });
+  connect(addCommand(*file, tr("&Open..."), "openDocument:", QKeySequence::Open),
+          &QAction::triggered, &m_application, [this] { m_application.openDocumentDialog(this); });
+  file->addSeparator();
+  connect(addCommand(*file, tr("&Close"), "performClose:", QKeySequence::Close),
+          &QAction::triggered, this, &QWidget::close);
+  connect(addCommand(*file, tr("&Save"), "saveDocument:", QKeySequence::Save), &QAction::triggered,
+          this, &mainWindowController::saveDocument);
+  connect(addCommand(*file, tr("Save &As..."), "saveDocumentAs:", QKeySequence::SaveAs),
+          &QAction::triggered, this, [this] { saveDocumentAs(); });
+  connect(addCommand(*file, tr("Save Selected &Only..."), "_saveSelectedOnly:"),
+          &QAction::triggered, this, &mainWindowController::saveSelectedOnly);
+  connect(addCommand(*file, tr("Revert to Sa&ved"), "revertDocumentToSaved:"), &QAction::triggered,
+          table, &mainTable::revertDocumentToSaved);
+  file->addSeparator();
+  connect(addCommand(*file, tr("&Quit"), "terminate:", QKeySequence::Quit), &QAction::triggered,
+          qApp, &QApplication::closeAllWindows);
+
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  connect(addCommand(*edit, tr("&Undo"), "undo:", QKeySequence::Undo), &QAction::triggered, table,
+          &mainTable::undo);
+  connect(addCommand(*edit, tr("&Redo"), "redo:", QKeySequence::Redo), &QAction::triggered, table,
+          &mainTable::redo);
+  edit->addSeparator();
+  connect(addCommand(*edit, tr("&Add Frames..."), "_editAddColumns:"), &QAction::triggered, table,
+          &mainTable::editAddColumns);
+  connect(addCommand(*edit, tr("Re&move Frames"), "_editRemoveColumns:"), &QAction::triggered,
+          table, &mainTable::editRemoveColumns);
+  connect(addCommand(*edit, tr("Select &All"), "selectAll:", QKeySequence::SelectAll),
+          &QAction::triggered, table, &QTableView::selectAll);
+
+  QMenu* anchors = menuBar()->addMenu(tr("&Anchors"));
+  connect(addCommand(*anchors, tr("Remove &All Anchors"), "_anchorRemoveAll:"), &QAction::triggered,
+          table, &mainTable::anchorRemoveAll);
+  connect(addCommand(*anchors, tr("Remove Anchors of &Selected Rows"), "_anchorRemoveSelection:"),
+          &QAction::triggered, table, &mainTable::anchorRemoveSelection);
+  anchors->addSeparator();
+  connect(addCommand(*anchors, tr("&Interpolate All"),
+                     "_InterpolateAll:", QKeySequence(Qt::CTRL | Qt::Key_I)),
+          &QAction::triggered, table, &mainTable::InterpolateAll);
+  connect(addCommand(*anchors, tr("Interpolate Se&lected Rows"), "_InterpolateSelection:"),
+          &QAction::triggered, table, &mainTable::InterpolateSelection);
+
+  QMenu* help = menuBar()->addMenu(tr("&Help"));
+  connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,
+          &m_application, &VeltranoApplication::aboutAppCommand);
+
+  for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+    connect(menu, &QMenu::aboutToShow, this, &mainWindowController::validateCommands);
+}
+
+bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
+  std::string error;
+  if (m_document->saveToURL(path, &error) == 1) {
+    refreshTitle();
+    validateCommands();
+    return true;
+  }
+  showAlertSheet(this, tr("Save Error"),
+                 tr("The document could not be saved as \"%1\": %2")
+                     .arg(toQString(path), QString::fromStdString(error)),
+                 QStringLiteral("OK"));
+  validateCommands();
+  return false;
+}
+
+void mainWindowController::saveDocument() {
+  if (m_document->fileURL.empty()) {
+    saveDocumentAs();
+    return;
+  }
+  saveDocumentTo(m_document->fileURL);
+}
+
+void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
+  auto* panel = new QFileDialog(this, tr("Save"));
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setAcceptMode(QFileDialog::AcceptSave);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  panel->setNameFilter(tr("Parameter files (*.stk)"));
+  panel->setDefaultSuffix(QStringLiteral("stk"));
+  panel->setWindowModality(Qt::WindowModal);
+  const QString folder = m_document->fileURL.empty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : toQString(m_document->fileURL.parent_path());
+  panel->setDirectory(folder);
+  panel->selectFile(m_document->fileURL.empty() ? m_untitledName + QStringLiteral(".stk")
+                                                : displayName());
+  connect(panel, &QFileDialog::fileSelected, this, [this, afterSave](const QString& chosen) {
+    if (saveDocumentTo(std::filesystem::path(chosen.toStdString())) && afterSave) afterSave();
+  });
+  panel->open();
+}
+
+void mainWindowController::saveSelectedOnly() {
+  m_document->m_bSaveAll = 0;
+  saveDocumentAs();
+}
+
+void mainWindowController::closeEvent(QCloseEvent* event) {
+  if (!m_document->isDocumentEdited()) {
+    event->accept();
+    return;
+  }
+  QMessageBox box(QMessageBox::Warning, tr("Veltrano"),
+                  tr("Do you want to save the changes made to \"%1\"?").arg(displayName()),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setInformativeText(tr("Your changes will be lost if you don't save them."));
+  box.setDefaultButton(QMessageBox::Save);
+  switch (box.exec()) {
+  case QMessageBox::Discard:
+    event->accept();
+    return;
+  case QMessageBox::Save:
+    if (m_document->fileURL.empty()) {
+      saveDocumentAs([this] { close(); });
+      event->ignore();
+      return;
+    }
+    if (saveDocumentTo(m_document->fileURL))
+      event->accept();
+    else
+      event->ignore();
+    return;
+  default:
+    event->ignore();
+    return;
+  }
+}

@@ -1,0 +1,22 @@
+#include "document/IntegerText.h"
+
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+TEST(IntegerText, ReadsTheLeadingNumberAsATextFieldDoes) {
+  const std::vector<std::pair<const char*, std::int32_t>> cases = {{"6000", 6000},
+                                                                   {"  -42", -42},
+                                                                   {"+7", 7},
+                                                                   {"25ms", 25},
+                                                                   {"abc", 0},
+                                                                   {"", 0},
+                                                                   {"-", 0},
+                                                                   {"1e3", 1},
+                                                                   {"99999999999", 2147483647},
+                                                                   {"-99999999999", -2147483648LL},
+                                                                   {"-2147483648", -2147483648LL},
+                                                                   {"12 34", 12}};
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(integerValueOf(text), expected) << text;
+}

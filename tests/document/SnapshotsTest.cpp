@@ -1,0 +1,164 @@
+#include "DocumentTestSupport.h"
+#include "document/VeltranoError.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void pairedEdit(MyDocument& doc, std::int32_t f0) {
+  doc.saveUndo();
+  setValue(doc, 1, kF0, f0);
+  doc.saveRedo();
+}
+
+std::int32_t firstF0(MyDocument& doc) {
+  return cellAt(doc, 1, kF0)._nValue;
+}
+
+} // namespace
+
+TEST(Snapshots, FreshDocumentCanNeitherUndoNorRedo) {
+  MyDocument doc = builtDocument();
+  EXPECT_EQ(doc._nUndoRedoIndex, -1);
+  EXPECT_FALSE(doc.canUndo());
+  EXPECT_FALSE(doc.canRedo());
+  doc.doUndo();
+  doc.doRedo();
+  EXPECT_EQ(firstF0(doc), 1000);
+}
+
+TEST(Snapshots, OneEditIsUndoneAndRedone) {
+  MyDocument doc = builtDocument();
+  pairedEdit(doc, 1200);
+  ASSERT_TRUE(doc.canUndo());
+  EXPECT_FALSE(doc.canRedo());
+  doc.doUndo();
+  EXPECT_EQ(firstF0(doc), 1000);
+  EXPECT_EQ(cellAt(doc, 1, kF0).text, "1000");
+  EXPECT_FALSE(doc.canUndo());
+  ASSERT_TRUE(doc.canRedo());
+  doc.doRedo();
+  EXPECT_EQ(firstF0(doc), 1200);
+  EXPECT_FALSE(doc.canRedo());
+  EXPECT_TRUE(doc.canUndo());
+}
+
+TEST(Snapshots, ElevenPairedEditsKeepTenUndos) {
+  MyDocument doc = builtDocument();
+  for (int i = 1; i <= 11; ++i)
+    pairedEdit(doc, 1000 + i);
+  EXPECT_EQ(doc._arrayUndo.size(), 10u);
+  EXPECT_EQ(doc._arrayRedo.size(), 10u);
+  for (int j = 1; j <= 10; ++j) {
+    ASSERT_TRUE(doc.canUndo()) << "undo " << j;
+    doc.doUndo();
+    EXPECT_EQ(firstF0(doc), 1011 - j);
+  }
+  EXPECT_FALSE(doc.canUndo());
+  for (int j = 1; j <= 10; ++j) {
+    ASSERT_TRUE(doc.canRedo()) << "redo " << j;
+    doc.doRedo();
+    EXPECT_EQ(firstF0(doc), 1001 + j);
+  }
+  EXPECT_FALSE(doc.canRedo());
+}
+
+TEST(Snapshots, AnUndoOnlyEditBringsFramesBackAndCannotBeRedone) {
+  MyDocument doc = builtDocument();
+  pairedEdit(doc, 1200);
+  doc.saveUndo(); // removing the last five frames
+  Channels& channel = doc.getChannel(kCurrentChannel);
+  for (int k = 16; k <= 20; ++k)
+    doc._dataTableDictionary.erase(frameKey(k * 10));
+  channel.m_nColumnNum = 15;
+  channel.m_dLengthMS = 150.0;
+  EXPECT_FALSE(doc.canRedo());
+  doc.doUndo();
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
+  EXPECT_EQ(channel.m_nColumnNum, 20);
+  EXPECT_EQ(firstF0(doc), 1200);
+  EXPECT_FALSE(doc.canRedo());
+}
+
+TEST(Snapshots, UndoDropsFramesBeyondTheRestoredLength) {
+  MyDocument doc = builtDocument();
+  doc.saveUndo();
+  Channels& channel = doc.getChannel(kCurrentChannel);
+  doc._dataTableDictionary.emplace("210", doc._dataTableDictionary.at("200"));
+  channel.m_nColumnNum = 21;
+  channel.m_dLengthMS = 210.0;
+  doc.saveRedo();
+  doc.doUndo();
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
+  EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "200");
+  doc.doRedo();
+  EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "210");
+}
+
+TEST(Snapshots, EverySnapshotMarksTheDocumentChanged) {
+  MyDocument doc = builtDocument();
+  doc.updateChangeCount(MyDocument::Change::Cleared);
+  doc.saveUndo();
+  EXPECT_TRUE(doc.isDocumentEdited());
+  doc.updateChangeCount(MyDocument::Change::Cleared);
+  doc.saveRedo();
+  EXPECT_TRUE(doc.isDocumentEdited());
+}
+
+TEST(Snapshots, RestoreKeepsAnchorsShownRowsAndWhiteHeader) {
+  MyDocument doc;
+  doc.m_bgColor[2] = {1.0, 0.0, 0.0, 1.0};
+  doc.buildFrameTable();
+  cellAt(doc, 3, kF1)._bAnchor = 1;
+  for (auto& [key, frame] : doc._dataTableDictionary)
+    frame[kGAIN]._bSelected = 1; // shown
+  cellAt(doc, 20, kGAIN)._bAnchor = 1;
+  doc.m_bver50 = 1; // a version-50 file was read; snapshots still carry positions
+  pairedEdit(doc, 1300);
+  doc.doUndo();
+  EXPECT_EQ(anchoredCells(doc), (std::vector<std::pair<int, int>>{{3, kF1}, {20, kGAIN}}));
+  EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nParameterNumber, 32);
+  EXPECT_EQ(doc.m_bver50, 1);
+  EXPECT_EQ(doc._dataTableDictionary.at("0")[kF1]._nsbgColor, RGBAColor::white());
+  EXPECT_EQ(cellAt(doc, 1, kF1)._nsbgColor, (RGBAColor{1.0, 0.0, 0.0, 1.0}));
+  EXPECT_EQ(doc.m_bReadFile, 0);
+}
+
+TEST(Snapshots, ADamagedSnapshotIsReportedAndTheIndexMoves) {
+  MyDocument doc = builtDocument();
+  pairedEdit(doc, 1200);
+  doc._arrayUndo[0] = "200\t11025\t10\t\r\n";
+  EXPECT_THROW(doc.doUndo(), VeltranoError);
+  EXPECT_EQ(doc._nUndoRedoIndex, 0);
+  EXPECT_EQ(firstF0(doc), 1200);
+}
+
+TEST(Snapshots, RevertRestoresTheSavedColumnsAndNamedAnchors) {
+  MyDocument doc = builtDocument();
+  EXPECT_FALSE(doc.canRevert());
+  cellAt(doc, 4, kF1)._bAnchor = 1;
+  doc._fileData = doc.Save_STK_FileType50(1);
+  doc._fileTypeName = "stk";
+  doc._bDoRevert = 1;
+  ASSERT_TRUE(doc.canRevert());
+  cellAt(doc, 4, kF1)._bAnchor = 0;
+  setValue(doc, 2, kAV, 10);
+  doc._dataTableDictionary.emplace("210", doc._dataTableDictionary.at("200"));
+  doc.getChannel(kCurrentChannel).m_nColumnNum = 21;
+  doc.doRevertDocumentToSaved();
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
+  EXPECT_EQ(cellAt(doc, 2, kAV)._nValue, 60);
+  EXPECT_EQ(anchoredCells(doc), (std::vector<std::pair<int, int>>{{4, kF1}}));
+  EXPECT_EQ(doc.m_bver50, 1);
+}
+
+TEST(Snapshots, AnUnreadableRevertTextIsReported) {
+  MyDocument doc = builtDocument();
+  doc._fileData = "not a parameter file";
+  try {
+    doc.doRevertDocumentToSaved();
+    FAIL() << "no error";
+  } catch (const VeltranoError& error) {
+    EXPECT_EQ(error.name, "Error in reading the revert file");
+  }
+}

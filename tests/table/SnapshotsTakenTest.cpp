@@ -1,0 +1,145 @@
+#include "FrameGridCheck.h"
+#include "TableDocuments.h"
+#include "document/VeltranoError.h"
+#include "table/ColumnCommands.h"
+#include "table/TableAnchors.h"
+#include "table/TableInterpolation.h"
+#include "table/TableRows.h"
+#include "table/TimeGridRebuild.h"
+#include "table/TypedEdit.h"
+
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+struct SnapshotCase {
+  const char* name;
+  std::function<void(MyDocument&)> operation;
+  std::size_t undo;
+  std::size_t redo;
+};
+
+void PrintTo(const SnapshotCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class SnapshotsTaken : public ::testing::TestWithParam<SnapshotCase> {};
+
+// Taking a snapshot is what marks an edit as a change of the document.
+TEST_P(SnapshotsTaken, AreTheOnesTheOperationTakes) {
+  const SnapshotCase& c = GetParam();
+  MyDocument document = tableDocument(3);
+  document.m_dNewLengthMS = 50;
+  document.m_nNewUpdateIntervalMS = 10;
+  document.m_dNewSampleRate = 11025.0;
+
+  c.operation(document);
+
+  EXPECT_EQ(document._arrayUndo.size(), c.undo);
+  EXPECT_EQ(document._arrayRedo.size(), c.redo);
+  EXPECT_EQ(document.isDocumentEdited(), c.undo + c.redo > 0);
+  EXPECT_TRUE(frameGridHolds(document, LengthRule::AsEntered));
+}
+
+void interpolateOn(MyDocument& document) {
+  document.getChannel(kCurrentChannel).m_bDoInterpolate = 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, SnapshotsTaken,
+    ::testing::Values(
+        SnapshotCase{"Insert", [](MyDocument& d) { ColumnCommands(d).modifyColumns({}); }, 1, 0},
+        SnapshotCase{"InsertAfterNothingSelected",
+                     [](MyDocument& d) {
+                       d._nindexModifyColumn = kAfterSelection;
+                       ColumnCommands(d).modifyColumns({});
+                     },
+                     1, 0},
+        SnapshotCase{"Remove", [](MyDocument& d) { ColumnCommands(d)._editRemoveColumns({2}); }, 1,
+                     0},
+        SnapshotCase{"RemoveWithNothingSelected",
+                     [](MyDocument& d) {
+                       EXPECT_THROW(ColumnCommands(d)._editRemoveColumns({}), VeltranoError);
+                     },
+                     1, 0},
+        SnapshotCase{"InterpolateAll",
+                     [](MyDocument& d) { TableInterpolation(d)._InterpolateAll(); }, 1, 1},
+        SnapshotCase{"InterpolateNoSelection",
+                     [](MyDocument& d) { TableInterpolation(d)._InterpolateSelection({}); }, 1, 1},
+        SnapshotCase{"TypedValue",
+                     [](MyDocument& d) { TypedEdit(d).setObjectValue("6000", 1, kF0); }, 1, 1},
+        SnapshotCase{"TypedValueAlreadyShown",
+                     [](MyDocument& d) { TypedEdit(d).setObjectValue("1000", 1, kF0); }, 0, 0},
+        SnapshotCase{"TypedValueWithInterpolation",
+                     [](MyDocument& d) {
+                       interpolateOn(d);
+                       TypedEdit(d).setObjectValue("6000", 1, kF0);
+                     },
+                     2, 2},
+        SnapshotCase{"Rebuild", [](MyDocument& d) { TimeGridRebuild(d).saveoptionsFile(); }, 1, 0},
+        SnapshotCase{"Anchors",
+                     [](MyDocument& d) {
+                       TableAnchors anchors(d);
+                       anchors.addAnchor(kAV, 1);
+                       anchors.removeAnchor(kAV, 1);
+                       anchors._anchorRemoveSelection({1});
+                       anchors._anchorRemoveAll();
+                     },
+                     0, 0},
+        SnapshotCase{"RangeCheck", [](MyDocument& d) { TableRows(d).checkDataRange(kF0); }, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SnapshotsTaken, TypedEditUndoesToTheValueBeforeAndRedoesToTheClampedOne) {
+  MyDocument document = tableDocument(3);
+  TypedEdit(document).setObjectValue("6000", 2, kF0);
+
+  document.doUndo();
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 1000, 1000));
+  document.doRedo();
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 5000, 1000));
+}
+
+TEST(SnapshotsTaken, WithInterpolationTheFirstUndoShowsTheTypedValueBeforeTheLine) {
+  MyDocument document = tableDocument(3);
+  setRow(document, kF0, {1000, 1000, 2000});
+  anchor(document, kF0, {1, 3});
+  interpolateOn(document);
+  TypedEdit(document).setObjectValue("4000", 2, kF0);
+  ASSERT_THAT(rowValues(document, kF0), ElementsAre(1000, 1500, 2000));
+
+  document.doUndo();
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 4000, 2000));
+  document.doUndo();
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 1000, 2000));
+}
+
+TEST(SnapshotsTaken, UndoBringsRemovedFramesBackButCannotRedoTheRemoval) {
+  MyDocument document = tableDocument(4);
+  ColumnCommands(document)._editRemoveColumns({2, 3});
+  ASSERT_THAT(frameTags(document), ElementsAre(10, 40));
+
+  document.doUndo();
+  EXPECT_THAT(frameTags(document), ElementsAre(10, 20, 30, 40));
+  EXPECT_FALSE(document.canRedo());
+  EXPECT_TRUE(frameGridHolds(document));
+}
+
+TEST(SnapshotsTaken, UndoOfTheRebuildRestoresTheOldGrid) {
+  MyDocument document = tableDocument(4);
+  document.m_dNewLengthMS = 100;
+  document.m_nNewUpdateIntervalMS = 20;
+  document.m_dNewSampleRate = 11025.0;
+  TimeGridRebuild(document).saveoptionsFile();
+  ASSERT_EQ(document.getChannel(kCurrentChannel).m_nUpdateIntervalMS, 20);
+
+  document.doUndo();
+  EXPECT_EQ(document.getChannel(kCurrentChannel).m_nUpdateIntervalMS, 10);
+  EXPECT_THAT(frameTags(document), ElementsAre(10, 20, 30, 40));
+  EXPECT_TRUE(frameGridHolds(document));
+}
+
+} // namespace

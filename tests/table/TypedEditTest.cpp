@@ -1,0 +1,100 @@
+#include "table/TypedEdit.h"
+
+#include "FrameGridCheck.h"
+#include "TableDocuments.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+constexpr TableUpdate kCellEdited{.view = TableUpdate::View::Cell, .synthesize = true};
+
+struct TypedCase {
+  const char* typed;
+  int row;
+  int stored;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* out) {
+  *out << '"' << c.typed << '"';
+}
+
+class TypedValue : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedValue, IsClampedIntoTheCellsLimits) {
+  const TypedCase& c = GetParam();
+  MyDocument document = tableDocument(3);
+
+  EXPECT_EQ(TypedEdit(document).setObjectValue(c.typed, 2, c.row), kCellEdited);
+
+  const ImageAndTextCell& cell = document._dataTableDictionary.at("20")[c.row];
+  EXPECT_EQ(cell._nValue, c.stored);
+  EXPECT_EQ(cell._bAnchor, 0);
+  EXPECT_TRUE(frameGridHolds(document));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, TypedValue,
+                         ::testing::Values(TypedCase{"6000", kF0, 5000}, TypedCase{"abc", kF0, 500},
+                                           TypedCase{"1234", kF0, 1234},
+                                           TypedCase{" 42 dB", kAV, 42}, TypedCase{"-7", kAV, 0}));
+
+TEST(TypedEdit, TheValueAlreadyShownChangesNothing) {
+  MyDocument document = tableDocument(3);
+  EXPECT_EQ(TypedEdit(document).setObjectValue("1000", 1, kF0), TableUpdate{});
+  EXPECT_EQ(TypedEdit(document).setObjectValue("1000abc", 1, kF0), TableUpdate{});
+  EXPECT_FALSE(document.isDocumentEdited());
+}
+
+TEST(TypedEdit, ComparesWithTheShownTextNotTheValue) {
+  MyDocument document = tableDocument(3);
+  // A drawing stroke changes values and leaves the texts to be refreshed when it ends.
+  document._dataTableDictionary.at("10")[kF0]._nValue = 1500;
+  EXPECT_EQ(TypedEdit(document).setObjectValue("1000", 1, kF0), TableUpdate{});
+  EXPECT_EQ(TypedEdit(document).setObjectValue("1500", 1, kF0), kCellEdited);
+  EXPECT_EQ(document._dataTableDictionary.at("10")[kF0].text, "1500");
+}
+
+TEST(TypedEdit, TheHeaderColumnTakesNoValues) {
+  MyDocument document = tableDocument(3);
+  EXPECT_EQ(TypedEdit(document).setObjectValue("7", 0, kAV), TableUpdate{});
+  EXPECT_EQ(document._dataTableDictionary.at("0")[kAV].text, "0");
+}
+
+TEST(TypedEdit, AnchorSwitchMakesTheCellAnAnchor) {
+  MyDocument document = tableDocument(3);
+  document.getChannel(kCurrentChannel).m_bDoAnchor = 1;
+  TypedEdit(document).setObjectValue("70", 2, kAV);
+  EXPECT_THAT(anchoredFrames(document, kAV), ElementsAre(2));
+}
+
+TEST(TypedEdit, InterpolateSwitchRedrawsTheLineOverAnUnanchoredValue) {
+  MyDocument document = tableDocument(3);
+  setRow(document, kF0, {1000, 1000, 2000});
+  anchor(document, kF0, {1, 3});
+  document.getChannel(kCurrentChannel).m_bDoInterpolate = 1;
+
+  EXPECT_EQ(TypedEdit(document).setObjectValue("4000", 2, kF0),
+            (TableUpdate{.view = TableUpdate::View::Reload, .synthesize = true}));
+
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 1500, 2000));
+  EXPECT_TRUE(frameGridHolds(document));
+}
+
+TEST(TypedEdit, BothSwitchesSplitTheStretchAtTheTypedValue) {
+  MyDocument document = tableDocument(5);
+  setRow(document, kF0, {1000, 1000, 1000, 1000, 2000});
+  anchor(document, kF0, {1, 5});
+  Channels& channel = document.getChannel(kCurrentChannel);
+  channel.m_bDoInterpolate = 1;
+  channel.m_bDoAnchor = 1;
+
+  TypedEdit(document).setObjectValue("3000", 3, kF0);
+
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 2000, 3000, 2500, 2000));
+  EXPECT_THAT(anchoredFrames(document, kF0), ElementsAre(1, 3, 5));
+}
+
+} // namespace
