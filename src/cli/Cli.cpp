@@ -17,6 +17,12 @@ struct Subcommand {
 const std::vector<Subcommand>& subcommands() {
   static const std::vector<Subcommand> list = {
       {"info", "info --new            print the key facts of a new document", runInfo},
+      {"pitch", "pitch IN              print time_ms,f0_hz of the model's pitch track", runPitch},
+      {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames",
+       runFormants},
+      {"spectrogram", "spectrogram IN OUT.png [--columns W] [--rows H]  write the model's "
+                      "spectrogram with formant dots",
+       runSpectrogram},
   };
   return list;
 }

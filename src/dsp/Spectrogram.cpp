@@ -16,7 +16,7 @@ constexpr int kEdgeColumns = 10;
 // Formants are dropped in columns whose peak lies below this share of the dynamic range.
 constexpr double kFormantLoudnessShare = 0.3;
 constexpr int kColumnsPerChunk = 8;
-constexpr int kMaxPixels = std::numeric_limits<std::int16_t>::max();
+constexpr int kInt16Max = std::numeric_limits<std::int16_t>::max();
 constexpr FormantFrame kEmptyFormants = {-1, -1, -1, -1, -1, 0};
 
 // What a run needs besides the samples: fixed for all its columns.
@@ -34,17 +34,21 @@ struct ColumnPlan {
   bool tracking = false;
 };
 
+// Nlpc: the LPC frame is as many milliseconds long as the order.
+int lpcFrameLength(double sampleRate, int order) {
+  return std::max(static_cast<int>(std::trunc(sampleRate / 1000.0)) * order, 0);
+}
+
 void SetupDisplay(Spectrogram& s, SpectrogramSize size, double sampleRate, int lpcOrder,
                   int fftLength) {
-  if (size.columns > kMaxPixels || size.rows > kMaxPixels)
+  if (size.columns > kInt16Max || size.rows > kInt16Max)
     throw std::invalid_argument("a spectrogram is at most 32767 pixels wide and high");
   const int w = std::max(size.columns, 0);
   const int h = std::max(size.rows, 0);
   s.m_rSpectrogram = {0, 0, static_cast<std::int16_t>(h), static_cast<std::int16_t>(w)};
   s.m_nDisplayRange = w;
   s.m_nDisplayVerticalRange = h;
-  const int lpcLength = static_cast<int>(std::trunc(sampleRate / 1000.0)) * lpcOrder;
-  s.m_nDataStorageLength = std::max({lpcLength, fftLength, h}) + 20;
+  s.m_nDataStorageLength = std::max({lpcFrameLength(sampleRate, lpcOrder), fftLength, h}) + 20;
   s.m_nFormantsFrames = w;
 }
 
@@ -128,7 +132,7 @@ FormantFrame acceptedFormants(const RootRecord* roots) {
     const double f = roots->formant_freq[i] + 0.5;
     const double b = roots->formant_bw[i] + 0.5;
     if (f >= b * gRatioFormantBanswodth)
-      frame[next++] = static_cast<std::int16_t>(std::min(std::trunc(f), double(kMaxPixels)));
+      frame[next++] = static_cast<std::int16_t>(std::min(std::trunc(f), double(kInt16Max)));
   }
   return frame;
 }
@@ -149,7 +153,7 @@ void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
   plan.rows = result.m_nDisplayVerticalRange;
   plan.fftLength = std::max(settings.m_nSpecWindowLength, 1);
   plan.lpcOrder = settings.m_nSpecLPCNumberofCoefficients;
-  plan.lpcLength = std::max(static_cast<int>(std::trunc(sampleRate / 1000.0)) * plan.lpcOrder, 0);
+  plan.lpcLength = lpcFrameLength(sampleRate, plan.lpcOrder);
   plan.step = plan.columns > 0 ? static_cast<double>(samples.size()) / plan.columns : 0.0;
   plan.sampleRate = sampleRate;
   plan.preEmphasis = settings.m_dPreEmphasis;

@@ -23,7 +23,7 @@ struct SpectrogramSize {
 struct Spectrogram {
   std::int32_t m_nDisplayRange = 0;         // W
   std::int32_t m_nDisplayVerticalRange = 0; // H
-  std::int32_t m_nDataStorageLength = 0;    // room for a column's input frame or its levels
+  std::int32_t m_nDataStorageLength = 0;    // doubles a column's frame or levels may need
   std::int32_t m_nFormantsFrames = 0;       // W
   Rect m_rSpectrogram{};                    // {0, 0, H, W}
   // Column c's H levels at c * H ... c * H + H - 1; level i, from 0 to the dynamic range, lies

@@ -1,0 +1,56 @@
+#include "AnalysedSignal.h"
+
+#include "CliSupport.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(path.string() + ": cannot be read");
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw InputError(path.string() + ": cannot be read");
+  return bytes;
+}
+
+} // namespace
+
+AnalysedSignal::AnalysedSignal(const std::filesystem::path& path) {
+  const std::string bytes = readWholeFile(path);
+  m_document.fileURL = path;
+  std::string reason;
+  if (m_document.readFromData(bytes, "stk", &reason) != 1)
+    throw InputError(path.string() + ": " + reason);
+  if (samples().empty()) throw InputError(path.string() + ": holds no model recording");
+}
+
+std::span<const float> AnalysedSignal::samples() const {
+  const Channels& model = channel();
+  if (!model.m_hData) return {};
+  const std::span<const float> all = model.m_hData->as<float>();
+  const double length = std::max(model.m_dwFileLength, 0.0);
+  return all.first(std::min(all.size(), static_cast<std::size_t>(length)));
+}
+
+int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi) {
+  const std::string text = args.takeValue(name, std::to_string(fallback));
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < lo || value > hi)
+    throw UsageError(name + " takes a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ", not '" + text + "'");
+  return value;
+}
+
+SpectrogramSize spectrogramSizeOption(CommandArgs& args) {
+  constexpr int kMaxPixels = 32767;
+  const SpectrogramSize fallback;
+  SpectrogramSize size;
+  size.columns = integerOption(args, "--columns", fallback.columns, 1, kMaxPixels);
+  size.rows = integerOption(args, "--rows", fallback.rows, 1, kMaxPixels);
+  return size;
+}
