@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -157,3 +158,22 @@ TEST(AcceptedFormants, FrequencyMustBeTwiceTheBandwidth) {
 }
 
 } // namespace
+
+TEST(Spectrogram, OddSettingsAndSizesComputeWithoutFault) {
+  struct Case {
+    int window, order, columns, rows;
+  };
+  const std::vector<float> x = vowel(3000, 90, kRate, {{700, 80}});
+  for (const Case c :
+       {Case{100, 14, 50, 40}, Case{1, 14, 50, 40}, Case{2, 0, 50, 40}, Case{64, 1, 50, 40},
+        Case{64, 14, 0, 40}, Case{64, 14, 50, 0}, Case{8192, 14, 3, 500}, Case{64, 14, 5000, 3}}) {
+    AnalysisSettings settings = settingsAt11025();
+    settings.m_nSpecWindowLength = c.window;
+    settings.m_nSpecLPCNumberofCoefficients = c.order;
+    const Spectrogram s = computeSpectrogram(x, kRate, settings, {c.columns, c.rows});
+    EXPECT_EQ(s.m_phdDataFile.size(), static_cast<std::size_t>(c.columns) * c.rows);
+    for (const double v : s.m_phdDataFile)
+      ASSERT_TRUE(std::isfinite(v)) << c.window;
+  }
+  EXPECT_THROW(computeSpectrogram(x, kRate, settingsAt11025(), {40000, 10}), std::invalid_argument);
+}
