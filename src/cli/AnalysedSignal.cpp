@@ -1,31 +1,13 @@
 #include "AnalysedSignal.h"
 
-#include "CliSupport.h"
+#include "DocumentSupport.h"
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 
-namespace {
-
-std::string readWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path.string() + ": cannot be read");
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw InputError(path.string() + ": cannot be read");
-  return bytes;
-}
-
-} // namespace
-
-AnalysedSignal::AnalysedSignal(const std::filesystem::path& path) {
-  const std::string bytes = readWholeFile(path);
-  m_document.fileURL = path;
-  std::string reason;
-  if (m_document.readFromData(bytes, "stk", &reason) != 1)
-    throw InputError(path.string() + ": " + reason);
-  if (samples().empty()) throw InputError(path.string() + ": holds no model recording");
+AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path)
+    : m_document(openDocument(args, path)) {
+  if (samples().empty()) throw InputError(path + ": holds no model recording");
 }
 
 std::span<const float> AnalysedSignal::samples() const {

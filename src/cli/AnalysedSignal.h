@@ -4,15 +4,15 @@
 #include "document/MyDocument.h"
 #include "dsp/Spectrogram.h"
 
-#include <filesystem>
 #include <span>
+#include <string>
 
 // The signal an analysis command works on: the model recording of a document opened from a
 // file as the workstation opens it, with the document's analysis settings.
 class AnalysedSignal {
 public:
   // Throws InputError naming the file when it cannot be read or opened, or holds no model.
-  explicit AnalysedSignal(const std::filesystem::path& path);
+  AnalysedSignal(const CommandArgs& args, const std::string& path);
 
   std::span<const float> samples() const;
   double sampleRate() const { return channel().m_dSampleRate; }

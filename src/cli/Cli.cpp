@@ -16,7 +16,10 @@ struct Subcommand {
 
 const std::vector<Subcommand>& subcommands() {
   static const std::vector<Subcommand> list = {
-      {"info", "info --new            print the key facts of a new document", runInfo},
+      {"info", "info --new | IN       print the key facts of a new document or of IN", runInfo},
+      {"new", "new OUT.stk           save a new document as a parameter file", runNew},
+      {"convert", "convert IN OUT.stk    open IN as the workstation does, save it as OUT.stk",
+       runConvert},
       {"pitch", "pitch IN              print time_ms,f0_hz of the model's pitch track", runPitch},
       {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames",
        runFormants},
@@ -30,8 +33,10 @@ const std::vector<Subcommand>& subcommands() {
 void printHelp(std::ostream& out) {
   out << "usage: veltrano-cli COMMAND [ARGS...]\n"
          "       veltrano-cli --help | --version\n\ncommands:\n";
-  for (const Subcommand& s : subcommands())
-    out << "  " << s.usage << '\n';
+  for (const Subcommand& s : subcommands()) out << "  " << s.usage << '\n';
+  out << "\noptions of every command:\n"
+         "  --config FILE         use FILE as the application's configuration file\n"
+         "  --no-config           built-in settings, no configuration read or written\n";
 }
 
 } // namespace

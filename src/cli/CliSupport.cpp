@@ -1,6 +1,20 @@
 #include "CliSupport.h"
 
+#include "document/ConfigurationFile.h"
+
 #include <algorithm>
+
+CommandArgs::CommandArgs(std::vector<std::string> words) : m_words(std::move(words)) {
+  const bool none = takeFlag("--no-config");
+  const std::string file = takeValue("--config", "");
+  if (none && !file.empty()) throw UsageError("--config and --no-config exclude each other");
+  if (!file.empty()) {
+    m_configuration = file;
+  } else if (!none) {
+    std::filesystem::path own = applicationConfigurationPath();
+    if (!own.empty()) m_configuration = std::move(own);
+  }
+}
 
 bool CommandArgs::takeFlag(const std::string& name) {
   auto it = std::find(m_words.begin(), m_words.end(), name);

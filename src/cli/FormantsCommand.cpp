@@ -9,7 +9,7 @@ int runFormants(CommandArgs args, std::ostream& out) {
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 1)
     throw UsageError("usage: veltrano-cli formants IN [--columns W] [--rows H]");
-  const AnalysedSignal signal(inputs[0]);
+  const AnalysedSignal signal(args, inputs[0]);
   AnalysisSettings settings = signal.settings();
   settings.m_bSpecDrawFormantTracking = 1; // the formant frames are what was asked for
   const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);

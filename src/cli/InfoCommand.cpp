@@ -1,5 +1,6 @@
 #include "Commands.h"
-#include "document/MyDocument.h"
+#include "DocumentSupport.h"
+#include "document/StkText.h"
 
 #include <ostream>
 
@@ -20,14 +21,32 @@ void printDocumentFacts(MyDocument& doc, std::ostream& out) {
         << doc._dataTableDictionary.rbegin()->first << '\n';
 }
 
+// What a file read brought: the anchored cells, the save-all flag and the text's version.
+void printFileFacts(const MyDocument& doc, const std::string& data, std::ostream& out) {
+  int anchors = 0;
+  for (const auto& [key, frame] : doc._dataTableDictionary)
+    if (key != "0")
+      for (const ImageAndTextCell& cell : frame)
+        anchors += cell._bAnchor == 1;
+  out << "anchors=" << anchors << '\n' << "save_all=" << int{doc.m_bSaveAll} << '\n';
+  if (const std::optional<std::string> version = parameterTextVersion(data))
+    out << "version=" << *version << '\n';
+}
+
 } // namespace
 
 int runInfo(CommandArgs args, std::ostream& out) {
-  const bool newDocument = args.takeFlag("--new");
+  const bool fresh = args.takeFlag("--new");
   const std::vector<std::string> inputs = args.positionals();
-  if (!newDocument || !inputs.empty()) throw UsageError("usage: veltrano-cli info --new");
-  MyDocument doc;
-  doc.buildFrameTable();
+  if (fresh == (inputs.size() == 1) || inputs.size() > 1)
+    throw UsageError("usage: veltrano-cli info --new | info IN");
+  if (fresh) {
+    MyDocument doc = newDocument(args);
+    printDocumentFacts(doc, out);
+    return 0;
+  }
+  MyDocument doc = openDocument(args, inputs[0]);
   printDocumentFacts(doc, out);
+  printFileFacts(doc, doc._fileData, out);
   return 0;
 }

@@ -7,7 +7,7 @@
 int runPitch(CommandArgs args, std::ostream& out) {
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 1) throw UsageError("usage: veltrano-cli pitch IN");
-  const AnalysedSignal signal(inputs[0]);
+  const AnalysedSignal signal(args, inputs[0]);
   const PitchTrack track =
       computePitchTrack(signal.samples(), signal.sampleRate(), signal.settings());
   out << "time_ms,f0_hz\n";

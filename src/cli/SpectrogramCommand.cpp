@@ -30,7 +30,7 @@ int runSpectrogram(CommandArgs args, std::ostream& out) {
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 2)
     throw UsageError("usage: veltrano-cli spectrogram IN OUT.png [--columns W] [--rows H]");
-  const AnalysedSignal signal(inputs[0]);
+  const AnalysedSignal signal(args, inputs[0]);
   const AnalysisSettings& settings = signal.settings();
   const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
   ImageCanvas image(size.columns, size.rows);

@@ -9,5 +9,6 @@
 // interval, 4 minutes at 1 ms) keep a document near 1.6 GB.
 inline constexpr std::int64_t kMaxFrames = std::int64_t{1} << 18;
 
-// Anchors announced by a parameter text; far above the cells a realistic document anchors.
-inline constexpr std::int64_t kMaxAnchors = std::int64_t{1} << 21;
+// Anchors announced by a parameter text: one per cell of the largest table, so every file the
+// program writes reads again. Only the anchors actually present take memory.
+inline constexpr std::int64_t kMaxAnchors = 48 * kMaxFrames;

@@ -28,6 +28,9 @@ class MyDocument {
 public:
   // A new document with the built-in definitions, timing and settings.
   MyDocument();
+  // A new document as the application makes one: the built-in settings, then the configuration
+  // file applied when it is valid, or written from the built-in settings when it is missing.
+  explicit MyDocument(const std::filesystem::path& configurationPath);
 
   FrameTable _dataTableDictionary;
   std::string _fileTypeName; // type name of the last file read or saved
@@ -53,6 +56,10 @@ public:
 
   std::filesystem::path fileURL; // where a save goes; empty for an untitled document
   std::string fileType = "stk";
+  std::filesystem::path configurationFile; // the application's settings; empty: none
+
+  // Writes the application's configuration file from this document: 1, or 0 with the reason.
+  std::uint8_t saveConfig(std::string* reason = nullptr);
 
   // Loads the built-in definitions and timing into all four channels.
   void SetFileDefaultValues();

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::string_view kCRLF = "\r\n";
 constexpr int kFirstFlagLine = 3;
-constexpr int kFirstAnchorLine = 8;
 constexpr std::array<std::size_t, 5> kFlagsPerLine{10, 10, 10, 10, 8};
 
 [[noreturn]] void fail(const std::string& reason) {
@@ -262,12 +261,9 @@ bool isValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
-    std::size_t length = 0;
-    std::uint32_t code = 0;
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    } else if ((lead & 0xE0) == 0xC0) {
+    std::size_t length = 1;
+    std::uint32_t code = lead;
+    if ((lead & 0xE0) == 0xC0) {
       length = 2;
       code = lead & 0x1F;
     } else if ((lead & 0xF0) == 0xE0) {
@@ -276,7 +272,7 @@ bool isValidUtf8(std::string_view bytes) {
     } else if ((lead & 0xF8) == 0xF0) {
       length = 4;
       code = lead & 0x07;
-    } else {
+    } else if (lead >= 0x80) {
       return false;
     }
     if (bytes.size() - i < length) return false;

@@ -1,4 +1,6 @@
 #pragma once
 
+#include <string_view>
+
 // The program's version text: shown in the About window and tagging the configuration file.
-inline constexpr const char* gstrVersion = "1406";
+inline constexpr std::string_view gstrVersion = "1406";

@@ -1,6 +1,7 @@
 #include "VeltranoApplication.h"
 
 #include "aboutApp.h"
+#include "document/ConfigurationFile.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 #include "mainWindowController.h"
@@ -9,6 +10,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <fstream>
@@ -33,6 +35,14 @@ void showCouldNotOpen(const std::filesystem::path& path, const std::string& reas
                   QMessageBox::Ok);
   box.setInformativeText(QString::fromStdString(reason));
   box.exec();
+}
+
+// New and opened documents start from the application's configuration file (written when
+// missing).
+std::unique_ptr<MyDocument> makeDocument() {
+  const std::filesystem::path configuration = applicationConfigurationPath();
+  if (configuration.empty()) return std::make_unique<MyDocument>();
+  return std::make_unique<MyDocument>(configuration);
 }
 
 bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
@@ -61,7 +71,7 @@ QString VeltranoApplication::nextUntitledName() {
 }
 
 mainWindowController* VeltranoApplication::newDocument() {
-  return makeWindowControllers(std::make_unique<MyDocument>(), nextUntitledName());
+  return makeWindowControllers(makeDocument(), nextUntitledName());
 }
 
 mainWindowController* VeltranoApplication::openDocument(const std::filesystem::path& path) {
@@ -71,7 +81,7 @@ mainWindowController* VeltranoApplication::openDocument(const std::filesystem::p
     showCouldNotOpen(path, reason);
     return nullptr;
   }
-  auto document = std::make_unique<MyDocument>();
+  std::unique_ptr<MyDocument> document = makeDocument();
   // A WAV model moves the location to a parameter file beside it while it is read.
   document->fileURL = path;
   if (document->readFromData(bytes, "stk", &reason) != 1) {
@@ -120,4 +130,23 @@ void VeltranoApplication::aboutAppCommand() {
   about->show();
   about->raise();
   about->activateWindow();
+}
+
+void VeltranoApplication::fileRevertDefaultConfiguration() {
+  QMessageBox box(QMessageBox::Warning, tr("Veltrano"),
+                  QStringLiteral("Reverting to default configuration"));
+  box.setInformativeText(QStringLiteral("Veltrano will be closed, save all your work before."));
+  QPushButton* yes = box.addButton(QStringLiteral("Yes"), QMessageBox::AcceptRole);
+  box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
+  box.exec();
+  if (box.clickedButton() != yes) return;
+  std::string reason;
+  if (!deleteConfigurationFile(applicationConfigurationPath(), &reason)) {
+    QMessageBox::warning(
+        nullptr, tr("Veltrano"),
+        tr("The configuration file could not be removed: %1").arg(QString::fromStdString(reason)));
+    return;
+  }
+  QApplication::closeAllWindows();
+  QApplication::quit();
 }

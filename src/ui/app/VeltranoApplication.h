@@ -35,6 +35,8 @@ public:
 
   // The About window, centred and in front.
   void aboutAppCommand();
+  // Asks, then deletes the application's configuration file and quits.
+  void fileRevertDefaultConfiguration();
 
 private:
   QString nextUntitledName();

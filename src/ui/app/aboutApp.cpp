@@ -11,7 +11,7 @@ aboutApp::aboutApp(QWidget* parent) : QDialog(parent), _version(new QLabel(this)
   auto* layout = new QVBoxLayout(this);
   auto* name = new QLabel(tr("Veltrano: a workstation for Klatt formant synthesis"), this);
   _version->setObjectName(QStringLiteral("_version"));
-  _version->setText(QString::fromLatin1(gstrVersion));
+  _version->setText(QString::fromLatin1(gstrVersion.data(), gstrVersion.size()));
   _version->setAlignment(Qt::AlignCenter);
   layout->addWidget(name);
   layout->addWidget(_version);

@@ -106,6 +106,11 @@ void mainWindowController::buildMenus() {
   connect(addCommand(*file, tr("Revert to Sa&ved"), "revertDocumentToSaved:"), &QAction::triggered,
           table, &mainTable::revertDocumentToSaved);
   file->addSeparator();
+  connect(addCommand(*file, tr("Revert to &Default Configuration..."),
+                     "_fileRevertDefaultConfiguration:"),
+          &QAction::triggered, &m_application,
+          &VeltranoApplication::fileRevertDefaultConfiguration);
+  file->addSeparator();
   connect(addCommand(*file, tr("&Quit"), "terminate:", QKeySequence::Quit), &QAction::triggered,
           qApp, &QApplication::closeAllWindows);
 

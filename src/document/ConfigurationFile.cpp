@@ -1,0 +1,79 @@
+#include "ConfigurationFile.h"
+
+#include "AtomicFile.h"
+#include "ConfigurationImage.h"
+#include "MyDocument.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+fs::path configurationPathFor(const char* xdgConfigHome, const char* home) {
+  fs::path base;
+  if (xdgConfigHome && fs::path(xdgConfigHome).is_absolute())
+    base = xdgConfigHome;
+  else if (home && *home)
+    base = fs::path(home) / ".config";
+  else
+    return {};
+  return base / "Veltrano" / "VeltranoConf.cfg";
+}
+
+fs::path applicationConfigurationPath() {
+  return configurationPathFor(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::optional<std::vector<std::uint8_t>> readConfigurationFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<std::uint8_t> image(kConfigurationImageSize);
+  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  if (in.bad()) return std::nullopt;
+  image.resize(static_cast<std::size_t>(in.gcount()));
+  return image;
+}
+
+bool writeConfigurationFile(const fs::path& path, const std::vector<std::uint8_t>& image,
+                            std::string* error) {
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  if (ec) {
+    if (error) *error = "cannot create " + path.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  return writeFileAtomically(path, {reinterpret_cast<const char*>(image.data()), image.size()},
+                             error);
+}
+
+bool deleteConfigurationFile(const fs::path& path, std::string* error) {
+  std::error_code ec;
+  fs::remove(path, ec);
+  if (ec && error) *error = "cannot remove " + path.string() + ": " + ec.message();
+  return !ec;
+}
+
+MyDocument::MyDocument(const fs::path& configurationPath) : MyDocument() {
+  configurationFile = configurationPath;
+  if (configurationFile.empty()) return;
+  std::error_code ec;
+  const fs::file_status status = fs::status(configurationFile, ec);
+  if (status.type() == fs::file_type::not_found) {
+    std::string reason;
+    if (!saveConfig(&reason)) std::cerr << "Veltrano: " << reason << '\n';
+    return;
+  }
+  const std::optional<std::vector<std::uint8_t>> image = readConfigurationFile(configurationFile);
+  if (image && isValidConfigurationImage(*image)) applyConfigurationImage(*this, *image);
+}
+
+std::uint8_t MyDocument::saveConfig(std::string* reason) {
+  if (configurationFile.empty()) {
+    if (reason) *reason = "the document has no configuration file";
+    return 0;
+  }
+  m_Channel[kCurrentChannel].updateIntervalMS();
+  return writeConfigurationFile(configurationFile, buildConfigurationImage(*this), reason);
+}

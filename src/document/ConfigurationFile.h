@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The application's configuration file: VeltranoConf.cfg in the Veltrano folder of the user's
+// configuration home.
+
+// `$XDG_CONFIG_HOME/Veltrano/VeltranoConf.cfg` when that variable holds an absolute path, else
+// `$HOME/.config/Veltrano/VeltranoConf.cfg`; empty when neither is known.
+std::filesystem::path configurationPathFor(const char* xdgConfigHome, const char* home);
+
+// The same for this process's environment.
+std::filesystem::path applicationConfigurationPath();
+
+// The first kConfigurationImageSize bytes of the file (fewer when it is shorter), or nothing
+// when it cannot be read.
+std::optional<std::vector<std::uint8_t>> readConfigurationFile(const std::filesystem::path& path);
+
+// Writes an image beside `path` and renames it over it, creating the folder when missing.
+bool writeConfigurationFile(const std::filesystem::path& path,
+                            const std::vector<std::uint8_t>& image, std::string* error);
+
+// Revert to the default configuration: the file is removed (nothing happens when it is
+// missing). False, with the reason, when it exists and cannot be removed.
+bool deleteConfigurationFile(const std::filesystem::path& path, std::string* error);

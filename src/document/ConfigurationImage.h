@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Version.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class MyDocument;
+
+// The configuration image: a fixed little-endian layout of 27820 bytes holding the settings a
+// new document starts with (definitions, timing, interpolation switches, colours, the trace
+// window's grid option and the analysis settings).
+inline constexpr std::size_t kConfigurationImageSize = 27820;
+
+// The image of `doc`'s current settings (channel 0's definitions and timing).
+std::vector<std::uint8_t> buildConfigurationImage(const MyDocument& doc);
+
+// Long enough and tagged with the program's version (the load command's test).
+bool hasProgramVersion(std::span<const std::uint8_t> image);
+
+// The test at document creation: the program's version, a non-zero parameter count, length and
+// interval, and a frame count (length / interval) between 0 and kMaxFrames.
+bool isValidConfigurationImage(std::span<const std::uint8_t> image);
+
+// Puts the image into channels 0, 1 and 2 and the document's settings; channel 3 keeps the
+// factory definitions. Throws VeltranoError when the image is shorter than the layout or its
+// frame count is out of range, leaving the document as it was.
+void applyConfigurationImage(MyDocument& doc, std::span<const std::uint8_t> image);

@@ -1,0 +1,105 @@
+#include "TempDir.h"
+#include "cli/Cli.h"
+#include "document/ConfigurationFile.h"
+#include "document/ConfigurationImage.h"
+#include "document/MyDocument.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun cli(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int code = runCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string fixture(const std::string& name) {
+  return std::string(VELTRANO_TEST_DATA_DIR) + "/" + name;
+}
+
+} // namespace
+
+TEST(FileCommands, NewSavesTheBuiltInDocumentAndItsConfiguration) {
+  TempDir dir;
+  const fs::path config = dir / "conf" / "VeltranoConf.cfg";
+  const CliRun run = cli({"new", (dir / "a.stk").string(), "--config", config.string()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(bytesOf(dir / "a.stk"), bytesOf(fixture("builtin-v50.stk")));
+  EXPECT_EQ(fs::file_size(config), kConfigurationImageSize);
+}
+
+TEST(FileCommands, WithoutOptionsTheApplicationsOwnFileIsUsed) {
+  TempDir dir;
+  ASSERT_FALSE(fs::exists(applicationConfigurationPath()));
+  ASSERT_EQ(cli({"--no-config", "x"}).code, 2); // options belong to subcommands
+  ASSERT_EQ(cli({"new", "--no-config", (dir / "a.stk").string()}).code, 0);
+  EXPECT_FALSE(fs::exists(applicationConfigurationPath()));
+  ASSERT_EQ(cli({"new", (dir / "b.stk").string()}).code, 0);
+  EXPECT_EQ(fs::file_size(applicationConfigurationPath()), kConfigurationImageSize);
+}
+
+TEST(FileCommands, AConfiguredLengthShapesNewDocuments) {
+  TempDir dir;
+  MyDocument settings;
+  settings.getChannel(kCurrentChannel).m_dLengthMS = 300.0;
+  settings.configurationFile = dir / "c.cfg";
+  ASSERT_TRUE(settings.saveConfig());
+  const CliRun info = cli({"info", "--config", (dir / "c.cfg").string(), "--new"});
+  ASSERT_EQ(info.code, 0) << info.err;
+  EXPECT_NE(info.out.find("frames=30\n"), std::string::npos) << info.out;
+  EXPECT_NE(cli({"info", "--new", "--no-config"}).out.find("frames=20\n"), std::string::npos);
+}
+
+TEST(FileCommands, ConvertWritesVersion50AndInfoDescribesFiles) {
+  TempDir dir;
+  const fs::path out = dir / "v50.stk";
+  const CliRun convert = cli({"convert", fixture("v30-atv.stk"), out.string(), "--no-config"});
+  ASSERT_EQ(convert.code, 0) << convert.err;
+  const CliRun before = cli({"info", "--no-config", fixture("v30-atv.stk")});
+  EXPECT_EQ(before.out, "frames=3\ninterval_ms=10\nlength_ms=30\nsample_rate=11025\nshown=31\n"
+                        "keys=0,30\nanchors=2\nsave_all=1\nversion=30\n");
+  const CliRun after = cli({"info", out.string(), "--no-config"});
+  EXPECT_EQ(after.out, "frames=3\ninterval_ms=10\nlength_ms=30\nsample_rate=11025\nshown=31\n"
+                       "keys=0,30\nanchors=2\nsave_all=1\nversion=50\n");
+  const CliRun selected = cli({"info", "--no-config", fixture("selected-only-v50.stk")});
+  EXPECT_NE(selected.out.find("save_all=0\n"), std::string::npos) << selected.out;
+}
+
+TEST(FileCommands, BadInputAndUsageAreReported) {
+  TempDir dir;
+  const CliRun hostile =
+      cli({"convert", "--no-config", fixture("hostile-huge-frames.stk"), (dir / "o").string()});
+  EXPECT_EQ(hostile.code, 1);
+  EXPECT_NE(hostile.err.find("hostile-huge-frames.stk: cannot be opened: the frame count"),
+            std::string::npos)
+      << hostile.err;
+  EXPECT_FALSE(fs::exists(dir / "o"));
+  const CliRun missing = cli({"info", "--no-config", (dir / "none.stk").string()});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("none.stk: cannot be read"), std::string::npos) << missing.err;
+  const CliRun unwritable = cli({"new", "--no-config", (dir / "no" / "such" / "dir.stk").string()});
+  EXPECT_EQ(unwritable.code, 1);
+  EXPECT_NE(unwritable.err.find("dir.stk"), std::string::npos) << unwritable.err;
+  EXPECT_EQ(cli({"new"}).code, 2);
+  EXPECT_EQ(cli({"convert", "a"}).code, 2);
+  EXPECT_EQ(cli({"info", "a", "--new"}).code, 2);
+  EXPECT_EQ(cli({"new", "a.stk", "--no-config", "--config", "c.cfg"}).code, 2);
+  EXPECT_EQ(cli({"new", "a.stk", "--config"}).code, 2);
+}

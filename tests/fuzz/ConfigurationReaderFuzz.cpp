@@ -1,0 +1,34 @@
+// Fuzz target: the configuration image's validity test, its application and the table build of
+// a new document made from it.
+#include "document/ConfigurationImage.h"
+#include "document/MyDocument.h"
+#include "document/VeltranoError.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace {
+
+constexpr std::int32_t kBuiltFrames = 4096; // larger tables are valid but slow a fuzzing run
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> image(data, size);
+  MyDocument doc;
+  try {
+    if (isValidConfigurationImage(image) || hasProgramVersion(image))
+      applyConfigurationImage(doc, image);
+  } catch (const VeltranoError&) {
+    return 0;
+  }
+  buildConfigurationImage(doc);
+  if (doc.getChannel(kCurrentChannel).m_nColumnNum <= kBuiltFrames) {
+    try {
+      doc.buildFrameTable();
+    } catch (const VeltranoError&) {
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,279 @@
+#include "TempDir.h"
+#include "document/ConfigurationFile.h"
+#include "document/MyDocument.h"
+#include "ui/app/VeltranoApplication.h"
+#include "ui/app/mainWindowController.h"
+#include "ui/maintable/FrameTableModel.h"
+#include "ui/maintable/mainTable.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainTableCommands : public ::testing::Test {
+protected:
+  void SetUp() override {
+    window = app.newDocument();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  }
+  void TearDown() override {
+    if (window) window->document().updateChangeCount(MyDocument::Change::Cleared);
+    QApplication::closeAllWindows();
+  }
+
+  mainTable& table() { return window->table(); }
+  MyDocument& doc() { return window->document(); }
+  const ImageAndTextCell& cell(const char* key, int row) {
+    return doc()._dataTableDictionary.at(key)[row];
+  }
+  bool enabled(const char* command) {
+    window->validateCommands();
+    QAction* action = window->command(QString::fromLatin1(command));
+    EXPECT_NE(action, nullptr) << command;
+    return action && action->isEnabled();
+  }
+  void trigger(const char* command) {
+    ASSERT_TRUE(enabled(command)) << command;
+    window->command(QString::fromLatin1(command))->trigger();
+  }
+
+  // Types into the cell as a user does: a click, the text, Return.
+  void type(int row, int column, const QString& text) {
+    QWidget* viewport = table().viewport();
+    const QPoint centre = table().visualRect(table().model()->index(row, column)).center();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, viewport);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+  }
+
+  void selectCells(int row, int column, int lastRow, int lastColumn) {
+    const QItemSelection span(table().model()->index(row, column),
+                              table().model()->index(lastRow, lastColumn));
+    table().selectionModel()->select(span, QItemSelectionModel::ClearAndSelect);
+  }
+
+  // Right-clicks the cell and chooses the context-menu item.
+  void contextCommand(int row, int column, const char* item) {
+    QWidget* viewport = table().viewport();
+    const QPoint at = table().visualRect(table().model()->index(row, column)).center();
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, viewport->mapTo(window, at));
+    QMenu* menu = table().contextMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QAction* action = menu->findChild<QAction*>(QString::fromLatin1(item));
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 2000));
+  }
+
+  VeltranoApplication app;
+  QPointer<mainWindowController> window;
+};
+
+} // namespace
+
+TEST_F(MainTableCommands, TypedValuesAreClampedAndTheShownValueTakesNoSnapshot) {
+  type(kF0, 3, "6000");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cell("30", kF0)._nValue == 5000; }, 2000));
+  EXPECT_EQ(table().model()->data(table().model()->index(kF0, 3)).toString(), "5000");
+  EXPECT_EQ(table()._bSynthesize, 1);
+  EXPECT_TRUE(window->isWindowModified());
+
+  type(kF0, 4, "abc");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cell("40", kF0)._nValue == 500; }, 2000));
+
+  const std::size_t snapshots = doc()._arrayUndo.size();
+  table()._bSynthesize = 0;
+  type(kF0, 4, "500");
+  QTest::qWait(50);
+  EXPECT_EQ(doc()._arrayUndo.size(), snapshots);
+  EXPECT_EQ(table()._bSynthesize, 0);
+}
+
+TEST_F(MainTableCommands, UndoAndRedoWalkTheStatesAndFollowTheirRules) {
+  EXPECT_FALSE(enabled("undo:"));
+  EXPECT_FALSE(enabled("redo:"));
+  type(kAV, 2, "40");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cell("20", kAV)._nValue == 40; }, 2000));
+  type(kAV, 2, "50");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cell("20", kAV)._nValue == 50; }, 2000));
+  EXPECT_TRUE(enabled("undo:"));
+  EXPECT_FALSE(enabled("redo:"));
+
+  trigger("undo:");
+  EXPECT_EQ(cell("20", kAV)._nValue, 40);
+  trigger("undo:");
+  EXPECT_EQ(cell("20", kAV)._nValue, 60);
+  EXPECT_FALSE(enabled("undo:"));
+  EXPECT_EQ(table().model()->data(table().model()->index(kAV, 2)).toString(), "60");
+
+  trigger("redo:");
+  EXPECT_EQ(cell("20", kAV)._nValue, 40);
+  trigger("redo:");
+  EXPECT_EQ(cell("20", kAV)._nValue, 50);
+  EXPECT_FALSE(enabled("redo:"));
+}
+
+TEST_F(MainTableCommands, RemovedFramesComeBackWithUndo) {
+  selectCells(kF0, 5, kF0, 20);
+  trigger("_editRemoveColumns:");
+  EXPECT_EQ(table().model()->columnCount(), 5);
+  EXPECT_EQ(doc()._dataTableDictionary.rbegin()->first, "40");
+
+  trigger("undo:");
+  EXPECT_EQ(table().model()->columnCount(), 21);
+  EXPECT_EQ(table().model()->headerData(20, Qt::Horizontal).toString(), "200");
+  EXPECT_FALSE(enabled("redo:")); // a removal takes no redo snapshot
+}
+
+TEST_F(MainTableCommands, RemovingWithoutSelectionShowsTheAlert) {
+  trigger("_editRemoveColumns:");
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  EXPECT_EQ(box->windowTitle(), "No Column Selected");
+  EXPECT_EQ(box->text(), "Select a colum or a range of clumns first.");
+  ASSERT_EQ(box->buttons().size(), 1);
+  EXPECT_EQ(box->buttons().front()->text(), "OK");
+  EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+  box->buttons().front()->click();
+  EXPECT_EQ(table().model()->columnCount(), 21);
+}
+
+TEST_F(MainTableCommands, AddFramesThroughTheSheet) {
+  selectCells(kF0, 2, kF0, 2);
+  trigger("_editAddColumns:");
+  QDialog* sheet = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget())); }, 2000));
+  sheet->findChild<QLineEdit*>()->setText("30");
+  sheet->done(1000);
+  EXPECT_EQ(table().model()->columnCount(), 24);
+  EXPECT_EQ(doc()._nDurationModifyColumn, 30);
+  EXPECT_EQ(doc()._nindexModifyColumn, 1);
+}
+
+TEST_F(MainTableCommands, ContextMenuAnchorsOnlyShownFrameCells) {
+  contextCommand(kF1, 4, "addAnchor:");
+  EXPECT_EQ(cell("40", kF1)._bAnchor, 1);
+  contextCommand(kF1, 0, "addAnchor:"); // the "param" column
+  EXPECT_EQ(cell("0", kF1)._bAnchor, 0);
+  contextCommand(kF1, 4, "removeAnchor:");
+  EXPECT_EQ(cell("40", kF1)._bAnchor, 0);
+  EXPECT_FALSE(window->isWindowModified()); // anchors are no edit
+
+  // A hidden row is a sliver that a click cannot meet.
+  const QRect hidden = table().visualRect(table().model()->index(kF8, 4));
+  EXPECT_LT(hidden.height(), 10);
+}
+
+TEST_F(MainTableCommands, SelectionCommandsNeedASelectedRow) {
+  EXPECT_FALSE(enabled("_anchorRemoveSelection:"));
+  EXPECT_FALSE(enabled("_InterpolateSelection:"));
+  selectCells(kF2, 3, kF2, 3);
+  EXPECT_TRUE(enabled("_anchorRemoveSelection:"));
+  EXPECT_TRUE(enabled("_InterpolateSelection:"));
+
+  doc()._dataTableDictionary.at("10")[kF2]._nValue = 1000;
+  doc()._dataTableDictionary.at("10")[kF2]._bAnchor = 1;
+  doc()._dataTableDictionary.at("40")[kF2]._nValue = 1300;
+  doc()._dataTableDictionary.at("40")[kF2]._bAnchor = 1;
+  trigger("_InterpolateSelection:");
+  EXPECT_EQ(cell("20", kF2)._nValue, 1100);
+  EXPECT_EQ(table().model()->data(table().model()->index(kF2, 3)).toString(), "1200");
+}
+
+TEST_F(MainTableCommands, RevertIsOfferedAfterASaveAndRestoresTheSavedTable) {
+  TempDir folder;
+  EXPECT_FALSE(enabled("revertDocumentToSaved:"));
+  doc()._dataTableDictionary.at("30")[kF1]._bAnchor = 1;
+  ASSERT_TRUE(window->saveDocumentTo(folder / "saved.stk"));
+  EXPECT_TRUE(enabled("revertDocumentToSaved:"));
+  EXPECT_EQ(window->windowTitle(), "saved.stk[*]");
+  EXPECT_FALSE(window->isWindowModified());
+
+  selectCells(kF0, 20, kF0, 20);
+  doc()._nindexModifyColumn = 2;
+  doc()._nDurationModifyColumn = 50;
+  table().modifyColumns();
+  EXPECT_EQ(table().model()->columnCount(), 26);
+  EXPECT_TRUE(window->isWindowModified());
+
+  trigger("revertDocumentToSaved:");
+  EXPECT_EQ(table().model()->columnCount(), 21);
+  EXPECT_EQ(cell("30", kF1)._bAnchor, 1);
+}
+
+TEST_F(MainTableCommands, SaveAsAsksForALocationAndFailuresAreReported) {
+  TempDir folder;
+  trigger("saveDocumentAs:");
+  QFileDialog* panel = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
+      2000));
+  panel->selectFile(QString::fromStdString((folder / "chosen.stk").string()));
+  static_cast<QDialog*>(panel)->accept();
+  EXPECT_TRUE(std::filesystem::exists(folder / "chosen.stk"));
+  EXPECT_EQ(doc().fileURL, folder / "chosen.stk");
+
+  EXPECT_FALSE(window->saveDocumentTo(folder / "missing-folder" / "x.stk"));
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  EXPECT_TRUE(box->text().contains("x.stk"));
+  box->buttons().front()->click();
+}
+
+TEST_F(MainTableCommands, ClosingAnEditedDocumentAsksFirst) {
+  type(kAV, 2, "40");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return cell("20", kAV)._nValue == 40; }, 2000));
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box) box->button(QMessageBox::Cancel)->click();
+  });
+  window->close();
+  EXPECT_FALSE(window.isNull());
+  EXPECT_TRUE(window->isVisible());
+
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box) box->button(QMessageBox::Discard)->click();
+  });
+  window->close();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+}
+
+TEST_F(MainTableCommands, RevertToDefaultConfigurationAsksThenDeletesTheFile) {
+  const std::filesystem::path configuration = applicationConfigurationPath();
+  ASSERT_TRUE(std::filesystem::exists(configuration)); // written by the first new document
+  for (const char* answer : {"No", "Yes"}) {
+    QTimer::singleShot(0, [answer] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), "Reverting to default configuration");
+      EXPECT_EQ(box->informativeText(), "Veltrano will be closed, save all your work before.");
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == answer) button->click();
+    });
+    trigger("_fileRevertDefaultConfiguration:");
+    EXPECT_EQ(std::filesystem::exists(configuration), std::string(answer) == "No");
+  }
+}
