@@ -22,6 +22,15 @@ const std::vector<Subcommand>& subcommands() {
        runConvert},
       {"synth", "synth IN|--new OUT.wav  synthesize a file or a new document into a WAV file",
        runSynth},
+      {"pitch",
+       "pitch IN [--synth]    print time_ms,f0_hz of the model's (or the synthesis') pitch track",
+       runPitch},
+      {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames",
+       runFormants},
+      {"spectrogram",
+       "spectrogram IN OUT.png [--columns W] [--rows H]  write the model's "
+       "spectrogram with formant dots",
+       runSpectrogram},
   };
   return list;
 }

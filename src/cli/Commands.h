@@ -9,3 +9,6 @@ int runInfo(CommandArgs args, std::ostream& out);
 int runNew(CommandArgs args, std::ostream& out);
 int runConvert(CommandArgs args, std::ostream& out);
 int runSynth(CommandArgs args, std::ostream& out);
+int runPitch(CommandArgs args, std::ostream& out);
+int runFormants(CommandArgs args, std::ostream& out);
+int runSpectrogram(CommandArgs args, std::ostream& out);

@@ -1,0 +1,47 @@
+#include "AnalysedSignal.h"
+
+#include "DocumentSupport.h"
+#include "synthesis/SynthesisRun.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iostream>
+
+AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, Source source)
+    : m_document(openDocument(args, path)),
+      m_channel(source == Source::Model ? kModelChannel : kCurrentChannel) {
+  if (source == Source::Synthesis) {
+    KlattCarryState carry; // a fresh state: the same table always gives the same track
+    Synthesize(m_document, carry, std::cerr);
+  }
+  if (samples().empty())
+    throw InputError(path + (source == Source::Model ? ": holds no model recording"
+                                                     : ": its table synthesizes no samples"));
+}
+
+std::span<const float> AnalysedSignal::samples() const {
+  const Channels& model = channel();
+  if (!model.m_hData) return {};
+  const std::span<const float> all = model.m_hData->as<float>();
+  const double length = std::max(model.m_dwFileLength, 0.0);
+  return all.first(std::min(all.size(), static_cast<std::size_t>(length)));
+}
+
+int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi) {
+  const std::string text = args.takeValue(name, std::to_string(fallback));
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < lo || value > hi)
+    throw UsageError(name + " takes a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ", not '" + text + "'");
+  return value;
+}
+
+SpectrogramSize spectrogramSizeOption(CommandArgs& args) {
+  constexpr int kMaxPixels = 32767;
+  const SpectrogramSize fallback;
+  SpectrogramSize size;
+  size.columns = integerOption(args, "--columns", fallback.columns, 1, kMaxPixels);
+  size.rows = integerOption(args, "--rows", fallback.rows, 1, kMaxPixels);
+  return size;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "CliSupport.h"
+#include "document/MyDocument.h"
+#include "dsp/Spectrogram.h"
+
+#include <span>
+#include <string>
+
+// The signal an analysis command works on, from a document opened from a file as the
+// workstation opens it, with the document's analysis settings: the model recording, or the
+// synthesis of the document's table.
+class AnalysedSignal {
+public:
+  enum class Source { Model, Synthesis };
+
+  // Throws InputError naming the file when it cannot be read or opened, or holds no model.
+  AnalysedSignal(const CommandArgs& args, const std::string& path, Source source = Source::Model);
+
+  std::span<const float> samples() const;
+  double sampleRate() const { return channel().m_dSampleRate; }
+  const AnalysisSettings& settings() const { return m_document.m_analysis; }
+
+private:
+  const Channels& channel() const { return m_document.getChannel(m_channel); }
+
+  MyDocument m_document;
+  int m_channel;
+};
+
+// A whole-number option value between lo and hi; bad usage otherwise.
+int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi);
+
+// --columns W and --rows H, by default the size of the model's spectrogram view when its
+// window opens (695 x 187), so that the command line gives what the window shows.
+SpectrogramSize spectrogramSizeOption(CommandArgs& args);

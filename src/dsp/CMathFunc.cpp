@@ -1,0 +1,172 @@
+#include "CMathFunc.h"
+
+#include "DspMath.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+int log2Ceiling(int n) {
+  int m = 1;
+  if (n >= 3)
+    while ((1 << m) < n)
+      ++m;
+  return m;
+}
+
+} // namespace
+
+void CMathFunc::FFT_CODE_REAL(double* re, double* im, int m) {
+  const int n = 1 << m;
+  int j = 0;
+  for (int i = 0; i < n - 1; ++i) {
+    if (i < j) {
+      std::swap(re[i], re[j]);
+      std::swap(im[i], im[j]);
+    }
+    int k = n / 2;
+    while (k <= j) {
+      j -= k;
+      k /= 2;
+    }
+    j += k;
+  }
+  for (int stage = 1; stage <= m; ++stage) {
+    const int le = 1 << stage;
+    const int half = le / 2;
+    const double wr = std::cos(PI / half);
+    const double wi = -std::sin(PI / half);
+    double ur = 1.0;
+    double ui = 0.0;
+    for (int jj = 0; jj < half; ++jj) {
+      for (int i = jj; i < n; i += le) {
+        const int ip = i + half;
+        const double tr = re[ip] * ur - im[ip] * ui;
+        const double ti = re[ip] * ui + im[ip] * ur;
+        re[ip] = re[i] - tr;
+        im[ip] = im[i] - ti;
+        re[i] += tr;
+        im[i] += ti;
+      }
+      const double t = ur;
+      ur = t * wr - ui * wi;
+      ui = t * wi + ui * wr;
+    }
+  }
+}
+
+std::span<const double> CMathFunc::hammingWindow(int n) {
+  if (m_hammingLength != n) {
+    m_hamming.resize(n);
+    for (int i = 0; i < n; ++i)
+      m_hamming[i] = 0.54 - 0.46 * std::cos(dTWOPI / n * i);
+    m_hammingLength = n;
+  }
+  return {m_hamming.data(), static_cast<std::size_t>(n)};
+}
+
+int CMathFunc::DoFFT_Real(std::span<double> data, int n, double preemphasis, int window,
+                          bool resample, int points, int rangeHz, double sampleRate) {
+  if (n < 1) return 0;
+  const bool emphasise = preemphasis > 0.0;
+  const std::size_t needed =
+      std::max<std::size_t>(n + (emphasise ? 1 : 0), resample ? std::max(points, 0) : 0);
+  if (data.size() < needed) throw std::length_error("DoFFT_Real: data array too short");
+
+  const int m = log2Ceiling(n);
+  const int size = 1 << m;
+  m_real.assign(size, 0.0);
+  m_imag.assign(size, 0.0);
+  const std::span<const double> w = window == 1 ? hammingWindow(n) : std::span<const double>{};
+  for (int i = 0; i < n; ++i) {
+    const double x = emphasise ? data[i + 1] - preemphasis * data[i] : data[i];
+    m_real[i] = w.empty() ? x : x * w[i];
+  }
+  FFT_CODE_REAL(m_real.data(), m_imag.data(), m);
+
+  const int count = n / 2;
+  for (int k = 0; k < count; ++k)
+    data[k] = levelOf(m_real[k] * m_real[k] + m_imag[k] * m_imag[k]);
+  if (resample)
+    resampleLevels(data, count, (rangeHz / (sampleRate * 0.5)) * (n * 0.5) / points, points);
+  return 0;
+}
+
+void CMathFunc::resampleLevels(std::span<double> data, int count, double step, int points) {
+  m_splineX.resize(count);
+  m_splineY.resize(count);
+  m_splineY2.resize(count);
+  for (int k = 0; k < count; ++k) {
+    m_splineX[k] = k;
+    m_splineY[k] = data[k];
+  }
+  spline(m_splineX.data(), m_splineY.data(), count, 1e30, 1e30, m_splineY2.data());
+  for (int i = 0; i < points; ++i) {
+    const double at = i * step;
+    // Past the Nyquist frequency the spline would extrapolate without bound.
+    if (at > count && count > 0)
+      data[i] = m_splineY[count - 1];
+    else
+      splint(m_splineX.data(), m_splineY.data(), m_splineY2.data(), count, at, &data[i]);
+  }
+}
+
+void CMathFunc::spline(const double* x, const double* y, int count, double slope1, double slopeN,
+                       double* y2) {
+  if (count < 2) {
+    for (int i = 0; i < count; ++i)
+      y2[i] = 0.0;
+    return;
+  }
+  m_splineU.resize(count);
+  double* u = m_splineU.data();
+  if (slope1 > 9.9e29) {
+    y2[0] = u[0] = 0.0;
+  } else {
+    y2[0] = -0.5;
+    u[0] = (3.0 / (x[1] - x[0])) * ((y[1] - y[0]) / (x[1] - x[0]) - slope1);
+  }
+  for (int i = 1; i < count - 1; ++i) {
+    const double sig = (x[i] - x[i - 1]) / (x[i + 1] - x[i - 1]);
+    const double p = sig * y2[i - 1] + 2.0;
+    y2[i] = (sig - 1.0) / p;
+    u[i] = (6.0 * ((y[i + 1] - y[i]) / (x[i + 1] - x[i]) - (y[i] - y[i - 1]) / (x[i] - x[i - 1])) /
+                (x[i + 1] - x[i - 1]) -
+            sig * u[i - 1]) /
+           p;
+  }
+  const int last = count - 1;
+  double qn = 0.0;
+  double un = 0.0;
+  if (slopeN <= 9.9e29) {
+    qn = 0.5;
+    un = (3.0 / (x[last] - x[last - 1])) *
+         (slopeN - (y[last] - y[last - 1]) / (x[last] - x[last - 1]));
+  }
+  y2[last] = (un - qn * u[last - 1]) / (qn * y2[last - 1] + 1.0);
+  for (int k = last - 1; k >= 0; --k)
+    y2[k] = y2[k] * y2[k + 1] + u[k];
+}
+
+int CMathFunc::splint(const double* x, const double* y, const double* y2, int count, double at,
+                      double* result) {
+  if (count < 2) return 1;
+  int klo = 0;
+  int khi = count - 1;
+  while (khi - klo > 1) {
+    const int k = (khi + klo) / 2;
+    if (x[k] > at)
+      khi = k;
+    else
+      klo = k;
+  }
+  const double h = x[khi] - x[klo];
+  if (h == 0.0) return 1;
+  const double a = (x[khi] - at) / h;
+  const double b = (at - x[klo]) / h;
+  *result = a * y[klo] + b * y[khi] +
+            ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+  return 0;
+}

@@ -1,0 +1,52 @@
+#include "ParallelColumns.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxPool = 8;
+constexpr int kColumnsPerWorker = 64;
+
+} // namespace
+
+int workersFor(int count, int requested) {
+  int pool = requested > 0
+                 ? requested
+                 : std::min<int>(kMaxPool, std::max(1u, std::thread::hardware_concurrency()));
+  return std::clamp(count / kColumnsPerWorker, 1, std::max(pool, 1));
+}
+
+void parallelColumns(int count, int workers, int chunk,
+                     const std::function<void(int begin, int end, int worker)>& body) {
+  if (count <= 0) return;
+  chunk = std::max(chunk, 1);
+  workers = std::clamp(workers, 1, (count + chunk - 1) / chunk);
+  std::atomic<int> next{0};
+  std::atomic<bool> failed{false};
+  std::exception_ptr firstError;
+  std::mutex errorLock;
+  auto work = [&](int worker) {
+    try {
+      for (int begin = next.fetch_add(chunk); begin < count && !failed;
+           begin = next.fetch_add(chunk))
+        body(begin, std::min(begin + chunk, count), worker);
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(errorLock);
+      if (!firstError) firstError = std::current_exception();
+      failed = true;
+    }
+  };
+  {
+    std::vector<std::jthread> threads;
+    threads.reserve(workers - 1);
+    for (int worker = 1; worker < workers; ++worker)
+      threads.emplace_back(work, worker);
+    work(0);
+  }
+  if (firstError) std::rethrow_exception(firstError);
+}

@@ -1,0 +1,106 @@
+#include "PitchTrack.h"
+
+#include "ParallelColumns.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPitchFft = 1024;
+constexpr int kFramesPerChunk = 32;
+
+int frameCountOf(std::size_t length, double step) {
+  if (!(step > 0.0)) return 0;
+  const double frames = std::trunc(length / step) - 1.0;
+  return frames > 0.0 ? static_cast<int>(std::min(frames, 2.0e9)) : 0;
+}
+
+void estimateFrames(std::span<const float> samples, double sampleRate, double step, int nwin,
+                    const AnalysisSettings& settings, PitchWorkspace& workspace, int threads) {
+  const int frames = static_cast<int>(workspace.raw.size());
+  const int workers = workersFor(frames, threads);
+  if (static_cast<int>(workspace.workers.size()) < workers) workspace.workers.resize(workers);
+  parallelColumns(frames, workers, kFramesPerChunk, [&](int begin, int end, int worker) {
+    CMathFunc& math = workspace.workers[worker];
+    for (int i = begin; i < end; ++i)
+      workspace.raw[i] =
+          math.DoPitchCepstrumNewFloat(samples, i * step, sampleRate, settings.m_dCalculationLow,
+                                       settings.m_dCalculationHigh, kPitchFft, nwin);
+  });
+}
+
+} // namespace
+
+void rejectIsolatedValues(std::span<const double> raw, int deviation, std::span<double> track) {
+  const int frames = static_cast<int>(raw.size());
+  if (frames > 0) track[0] = track[frames - 1] = 0.0;
+  for (int i = 1; i + 1 < frames; ++i) {
+    const double d1 = std::trunc(std::fabs(raw[i - 1] - raw[i]));
+    const double d2 = std::trunc(std::fabs(raw[i + 1] - raw[i]));
+    track[i] = d1 < deviation && d2 < deviation ? raw[i] : 0.0;
+  }
+}
+
+void smoothPitchTrack(std::span<double> track) {
+  const int frames = static_cast<int>(track.size());
+  for (int i = 0; i + 3 < frames; ++i)
+    if (track[i] != 0.0 && track[i + 1] != 0.0 && track[i + 2] != 0.0)
+      track[i] = (track[i] + track[i + 1] + track[i + 2]) / 3.0;
+}
+
+void gatePitchTrackByEnergy(std::span<const float> samples, double step, double thresholdPercent,
+                            std::span<double> energy, std::span<double> track) {
+  const int frames = static_cast<int>(track.size());
+  double loudest = -1e9;
+  for (int i = 0; i < frames; ++i) {
+    const std::size_t from = static_cast<std::size_t>(std::trunc(i * step));
+    const std::size_t to =
+        std::min(static_cast<std::size_t>(std::trunc(i * step + step)), samples.size());
+    double sum = 0.0;
+    for (std::size_t j = from; j < to; ++j)
+      sum += static_cast<double>(samples[j]) * samples[j];
+    energy[i] = sum / step;
+    loudest = std::max(loudest, energy[i]);
+  }
+  const double threshold = loudest * thresholdPercent / 100.0;
+  for (int i = 0; i < frames; ++i)
+    if (energy[i] - threshold <= 0.0) track[i] = 0.0;
+}
+
+int pitchWindowSamples(double sampleRate, double windowMS) {
+  const double nwin = std::trunc(sampleRate / 1000.0 * windowMS);
+  if (nwin <= kPitchFft) return nwin > 0.0 ? static_cast<int>(nwin) : 0;
+  const double cutMS = std::trunc(1000.0 / sampleRate * kPitchFft);
+  return static_cast<int>(std::trunc(sampleRate / 1000.0 * cutMS));
+}
+
+void computePitchTrackInto(std::span<const float> samples, double sampleRate,
+                           AnalysisSettings settings, PitchWorkspace& workspace, PitchTrack& track,
+                           int threads) {
+  track.m_bHavePitch = false;
+  const int nwin = pitchWindowSamples(sampleRate, settings.m_dPitchWindowLength);
+  const double step = sampleRate / 1000.0 * settings.m_dPitchStepSize;
+  const int frames = frameCountOf(samples.size(), step);
+  track.m_nFrameCount = frames;
+  track.m_dPitchStepSize = settings.m_dPitchStepSize;
+  track.m_hdPitchFile.assign(frames, 0.0);
+  workspace.raw.assign(frames, 0.0);
+  workspace.energy.assign(frames, 0.0);
+  if (!samples.empty()) {
+    estimateFrames(samples, sampleRate, step, nwin, settings, workspace, threads);
+    rejectIsolatedValues(workspace.raw, settings.m_dFreqDeviation, track.m_hdPitchFile);
+    smoothPitchTrack(track.m_hdPitchFile);
+    gatePitchTrackByEnergy(samples, step, settings.m_dPitchTrackingThreshHold, workspace.energy,
+                           track.m_hdPitchFile);
+  }
+  track.m_bHavePitch = true;
+}
+
+PitchTrack computePitchTrack(std::span<const float> samples, double sampleRate,
+                             AnalysisSettings settings, int threads) {
+  PitchWorkspace workspace;
+  PitchTrack track;
+  computePitchTrackInto(samples, sampleRate, settings, workspace, track, threads);
+  return track;
+}

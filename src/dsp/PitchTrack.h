@@ -1,0 +1,48 @@
+#pragma once
+
+#include "CMathFunc.h"
+#include "document/AnalysisSettings.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// The pitch-track array of a signal: entry i is the F0 in Hz of the analysis frame that starts
+// at i * m_dPitchStepSize ms, or 0 for unvoiced and rejected frames.
+struct PitchTrack {
+  std::vector<double> m_hdPitchFile; // m_nFrameCount values
+  std::int32_t m_nFrameCount = 0;
+  double m_dPitchStepSize = 0.0; // ms between frames
+  bool m_bHavePitch = false;
+};
+
+// The buffers of a tracking run, kept between runs.
+struct PitchWorkspace {
+  std::vector<CMathFunc> workers;
+  std::vector<double> raw;
+  std::vector<double> energy;
+};
+
+// The cepstral tracking run (DoPitchCepstral) over the samples at sampleRate with the pitch
+// settings: the single-frame estimate of each frame, then isolated-value rejection, three-point
+// smoothing and the energy gate. `threads` bounds the workers (0 = the machine's cores); the
+// track does not depend on it.
+PitchTrack computePitchTrack(std::span<const float> samples, double sampleRate,
+                             AnalysisSettings settings, int threads = 0);
+void computePitchTrackInto(std::span<const float> samples, double sampleRate,
+                           AnalysisSettings settings, PitchWorkspace& workspace, PitchTrack& track,
+                           int threads = 0);
+
+// The analysis window in samples: the settings' window, cut to fit 1024 samples.
+int pitchWindowSamples(double sampleRate, double windowMS);
+
+// The steps of the run after the single-frame estimates, on their own for callers and tests.
+// Isolated-value rejection: interior frame i keeps raw[i] when it lies less than `deviation` Hz
+// (truncated) from both neighbours, else 0; the first and last frames become 0.
+void rejectIsolatedValues(std::span<const double> raw, int deviation, std::span<double> track);
+// Three-point smoothing in place, in rising order, of frames whose next two are voiced too.
+void smoothPitchTrack(std::span<double> track);
+// Sets to 0 every frame whose mean energy over its step of samples is not above
+// thresholdPercent of the loudest frame's; `energy` receives the energies.
+void gatePitchTrackByEnergy(std::span<const float> samples, double step, double thresholdPercent,
+                            std::span<double> energy, std::span<double> track);

@@ -1,0 +1,162 @@
+#include "PlotPrimitives.h"
+
+#include "PixelMath.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::array<int, 20> kAutomaticTimeSteps = {1,    2,     5,     10,    25,    50,    75,
+                                                     100,  250,   500,   750,   1000,  2500,  5000,
+                                                     7500, 10000, 25000, 50000, 75000, 100000};
+constexpr int kAutomaticLineCount = 30;
+constexpr int kLowestDrawnFormantHz = 51;
+
+std::string formatted(const char* format, auto value) {
+  std::array<char, 64> text{};
+  std::snprintf(text.data(), text.size(), format, value);
+  return text.data();
+}
+
+void setGridColours(Canvas& canvas) {
+  canvas.setStrokeColor(kGridGrey);
+  canvas.setFillColor(kGridGrey);
+}
+
+} // namespace
+
+void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double tStart,
+               double tEnd, int interval, bool fromFirst) {
+  setGridColours(canvas);
+  const double span = tEnd - tStart;
+  if (!(span > 0.0)) return;
+  const long long whole = static_cast<long long>(std::trunc(span));
+  long long step = interval;
+  long long count = 0;
+  if (interval != 0) {
+    count = whole / step + 1;
+  } else {
+    step = kAutomaticTimeSteps.back();
+    for (const int candidate : kAutomaticTimeSteps)
+      if (whole / candidate < 31) {
+        step = candidate;
+        break;
+      }
+    count = kAutomaticLineCount;
+  }
+  const double first = std::trunc(tStart / step) * step;
+  const double scale = (r.right - r.left) / span;
+  const auto inside = [&](int x) { return x > 0 && x + r.left < r.right; };
+  // With a positive step the positions only grow: past the right edge nothing more is drawn.
+  const auto pastRightEdge = [&](int x) { return step > 0 && x + r.left >= r.right; };
+  if (drawLines)
+    for (long long k = 1; k <= count; ++k) {
+      const int x = truncToInt((step * k + first - tStart) * scale);
+      if (pastRightEdge(x)) break;
+      if (inside(x)) canvas.strokeLine(x + r.left, r.bottom - lineInset, x + r.left, r.top);
+    }
+  for (long long k = 1; k <= count; ++k) {
+    const double value = step * k + first;
+    const int x = truncToInt((value - tStart) * scale);
+    if (pastRightEdge(x)) break;
+    if (!inside(x)) continue;
+    const std::string text = formatted("%.0f", fromFirst ? value - first : value);
+    const TextSize size = canvas.measureText(text);
+    canvas.drawText(text, x + r.left - size.width / 2,
+                    fromFirst ? r.bottom - size.height : r.bottom);
+  }
+}
+
+void DrawAnyGrid(TextCanvas& canvas, Rect r, int lo, int hi, int step, int mode,
+                 bool labelsAtEdge) {
+  setGridColours(canvas);
+  if (step == 0 || hi == lo || (mode != 1 && mode != 2)) return;
+  const int n = (hi - lo) / step;
+  if (mode == 1) {
+    if (n < 0) return;
+    const double px = static_cast<double>(step) * (r.bottom - r.top) / (hi - lo);
+    for (int k = 0; k <= n; ++k) {
+      const int y = r.bottom - truncToInt(px * k);
+      canvas.strokeLine(r.left, y, r.right, y);
+    }
+    for (int k = 0; k <= n; ++k) {
+      const std::string text = formatted("%d", lo + k * step);
+      const TextSize size = canvas.measureText(text);
+      const double x = labelsAtEdge ? r.left : r.left + size.width - 5;
+      canvas.drawText(text, x, r.bottom - truncToInt(px * k) - size.height / 2);
+    }
+    return;
+  }
+  if (n < 1) return;
+  const double px = static_cast<double>(step) * (r.right - r.left) / (hi - lo);
+  for (int k = 1; k <= n; ++k) {
+    const int x = r.left + truncToInt(px * k);
+    canvas.strokeLine(x, r.bottom, x, r.top);
+  }
+  for (int k = 1; k <= n; ++k) {
+    const int x = r.left + truncToInt(px * k);
+    const std::string text = formatted("%d", lo + k * step);
+    const TextSize size = canvas.measureText(text);
+    canvas.drawText(text, x + size.width / 2, r.bottom);
+  }
+}
+
+void DrawFormantTrack(Canvas& canvas, std::span<const FormantFrame> frames, Rect r, int rangeHz,
+                      int frameCount, int dotSize) {
+  canvas.setFillColor(kTraceBlue);
+  if (frameCount <= 0 || rangeHz == 0) return;
+  const double xs = static_cast<double>(r.right - r.left) / frameCount;
+  const double ys = static_cast<double>(r.bottom - r.top) / rangeHz;
+  const double d = 2.0 * dotSize;
+  std::vector<OvalBox> dots;
+  const std::size_t count = std::min<std::size_t>(frameCount, frames.size());
+  for (std::size_t f = 0; f < count; ++f)
+    for (int i = 0; i < 5; ++i) {
+      const int frequency = frames[f][i];
+      if (frequency < kLowestDrawnFormantHz) continue;
+      const int yp = truncToInt(frequency * ys);
+      if (yp > 0 && r.bottom - yp > r.top)
+        dots.push_back({static_cast<double>(truncToInt(xs * f) + r.left),
+                        static_cast<double>(r.bottom - yp), d, d});
+    }
+  if (!dots.empty()) canvas.drawOvals(dots);
+}
+
+void DrawPitchTrack(Canvas& canvas, std::span<const double> track, double first, double last,
+                    int x0, int y0, int heightPx, int widthPx, int hiHz, int loHz, int dotSize) {
+  canvas.setFillColor(kTraceBlue);
+  const int i0 = truncToInt(first);
+  const int i1 = truncToInt(last);
+  if (i0 >= i1 || hiHz == loHz) return;
+  const double ys = static_cast<double>(heightPx) / (hiHz - loHz);
+  const double xs = widthPx / (last - first);
+  const double d = 4.0 * dotSize;
+  std::vector<OvalBox> dots;
+  for (int k = 0; k < i1 - i0; ++k) {
+    const long long index = static_cast<long long>(i0) + k;
+    if (index < 0 || index >= static_cast<long long>(track.size())) continue;
+    const double p = track[index];
+    if (loHz < p && p < hiHz)
+      dots.push_back({static_cast<double>(truncToInt(k * xs) + x0),
+                      static_cast<double>(y0 - truncToInt((p - loHz) * ys)), d, d});
+  }
+  if (!dots.empty()) canvas.drawOvals(dots);
+}
+
+int GetSpectrogramAmplitue(std::span<const double> levels, Rect r, int rows, int columns,
+                           int scaleDen, int scaleNum, Point p) {
+  const int width = r.right - r.left;
+  const int height = r.bottom - r.top;
+  if (width == 0 || height == 0 || scaleDen == 0) return 0;
+  const int c = truncToInt(p.h * (static_cast<double>(columns) / width));
+  if (c >= columns || c < 0) return 0;
+  const int row = truncToInt(p.v * (static_cast<double>(rows) / height));
+  if (row >= rows || row < 0) return 0;
+  const std::size_t index = static_cast<std::size_t>(c) * rows + row;
+  if (index >= levels.size()) return 0;
+  return truncToInt((static_cast<double>(scaleNum) / scaleDen) * levels[index]);
+}

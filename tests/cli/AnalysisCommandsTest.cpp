@@ -1,0 +1,192 @@
+#include "TempDir.h"
+#include "cli/Cli.h"
+
+#include <QImage>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kDataDir = VELTRANO_TEST_DATA_DIR;
+// "Front center" as spoken on the alsa-utils test sounds, resampled to 11025 Hz, 16-bit mono.
+const std::string kRecording = kDataDir + "/front-center-11025.wav";
+
+struct CliRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+CliRun cli(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int code = runCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::vector<double>> csvRows(const std::string& text, std::string& header) {
+  std::istringstream in(text);
+  std::getline(in, header);
+  std::vector<std::vector<double>> rows;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<double> row;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');)
+      row.push_back(std::stod(field));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    out.put(static_cast<char>(value >> (8 * i) & 0xff));
+}
+
+// One second of a sustained vowel at 11025 Hz, 16-bit mono: a 110.25 Hz pulse train through
+// resonances at 700, 1200 and 2600 Hz.
+void writeVowel(const std::filesystem::path& path) {
+  constexpr double rate = 11025.0;
+  std::vector<double> x(11025, 0.0);
+  for (std::size_t i = 0; i < x.size(); i += 100)
+    x[i] = 1.0;
+  for (const auto& [hz, bw] : {std::pair{700.0, 80.0}, {1200.0, 90.0}, {2600.0, 120.0}}) {
+    const double r = std::exp(-std::numbers::pi * bw / rate);
+    const double a1 = 2.0 * r * std::cos(2.0 * std::numbers::pi * hz / rate);
+    double y1 = 0.0, y2 = 0.0;
+    for (double& v : x) {
+      const double y = v + a1 * y1 - r * r * y2;
+      y2 = y1;
+      y1 = y;
+      v = y;
+    }
+  }
+  double peak = 0.0;
+  for (const double v : x)
+    peak = std::max(peak, std::fabs(v));
+  std::ofstream out(path, std::ios::binary);
+  const std::uint32_t dataBytes = static_cast<std::uint32_t>(x.size() * 2);
+  out.write("RIFF", 4);
+  putLittleEndian(out, 36 + dataBytes, 4);
+  out.write("WAVEfmt ", 8);
+  putLittleEndian(out, 16, 4);
+  putLittleEndian(out, 1, 2); // PCM
+  putLittleEndian(out, 1, 2); // mono
+  putLittleEndian(out, 11025, 4);
+  putLittleEndian(out, 22050, 4);
+  putLittleEndian(out, 2, 2);
+  putLittleEndian(out, 16, 2);
+  out.write("data", 4);
+  putLittleEndian(out, dataBytes, 4);
+  for (const double v : x)
+    putLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(16000 * v / peak)),
+                    2);
+}
+
+TEST(AnalysisCommands, BadUsageAndBadInput) {
+  EXPECT_EQ(cli({"pitch"}).code, 2);
+  EXPECT_EQ(cli({"pitch", "a.wav", "b.wav"}).code, 2);
+  EXPECT_EQ(cli({"formants", kRecording, "--columns", "0"}).code, 2);
+  EXPECT_EQ(cli({"formants", kRecording, "--rows", "12x"}).code, 2);
+  EXPECT_EQ(cli({"spectrogram", kRecording}).code, 2);
+  EXPECT_EQ(cli({"spectrogram", kRecording, "out.png", "--columns"}).code, 2);
+
+  const CliRun missing = cli({"pitch", kDataDir + "/no-such-file.wav"});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_NE(missing.err.find("no-such-file.wav: cannot be read"), std::string::npos);
+  const CliRun parameters = cli({"formants", kDataDir + "/builtin-v50.stk"});
+  EXPECT_EQ(parameters.code, 1);
+  EXPECT_NE(parameters.err.find("builtin-v50.stk: holds no model recording"), std::string::npos);
+}
+
+TEST(AnalysisCommands, PitchOfARecordedVoiceIsPlausible) {
+  const CliRun run = cli({"pitch", kRecording});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::string header;
+  const auto rows = csvRows(run.out, header);
+  EXPECT_EQ(header, "time_ms,f0_hz");
+  ASSERT_EQ(rows.size(), 15744u * 1000 / 11025 / 10 - 1);
+  int voiced = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_DOUBLE_EQ(rows[i][0], 10.0 * i);
+    if (rows[i][1] == 0.0) continue;
+    ++voiced;
+    EXPECT_GT(rows[i][1], 70.0);
+    EXPECT_LT(rows[i][1], 350.0);
+  }
+  EXPECT_GT(voiced, 20); // of 141 frames; the vowels of "front center" and little else
+}
+
+TEST(AnalysisCommands, FormantsOfASustainedVowelLieNearItsFormants) {
+  TempDir dir;
+  writeVowel(dir / "vowel.wav");
+  const CliRun run = cli({"formants", (dir / "vowel.wav").string(), "--columns", "100"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::string header;
+  const auto rows = csvRows(run.out, header);
+  EXPECT_EQ(header, "column,time_ms,f1,f2,f3,f4,f5");
+  ASSERT_EQ(rows.size(), 100u);
+  EXPECT_DOUBLE_EQ(rows[50][1], 500.0);
+  int matching = 0;
+  for (int c = 10; c < 90; ++c) {
+    const auto& f = rows[c];
+    bool all = true;
+    for (const double target : {700.0, 1200.0, 2600.0}) {
+      bool found = false;
+      for (int i = 2; i < 7; ++i)
+        found = found || std::fabs(f[i] - target) < 0.06 * target;
+      all = all && found;
+    }
+    matching += all;
+  }
+  EXPECT_GE(matching, 75);
+}
+
+TEST(AnalysisCommands, SpectrogramWritesTheImageOfTheView) {
+  TempDir dir;
+  const std::string png = (dir / "spectrogram.png").string();
+  const CliRun run = cli({"spectrogram", kRecording, png});
+  ASSERT_EQ(run.code, 0) << run.err;
+  QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image.size(), QSize(695, 187));
+  EXPECT_EQ(image.pixel(0, 100), qRgb(0, 0, 0)); // the outline column
+  int blue = 0, dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 1; x < image.width(); ++x) {
+      blue += image.pixel(x, y) == qRgb(0, 0, 255);
+      dark += qGray(image.pixel(x, y)) < 64;
+    }
+  EXPECT_GT(blue, 100); // formant dots
+  EXPECT_GT(dark, 1000);
+
+  const std::string small = (dir / "small.png").string();
+  ASSERT_EQ(cli({"spectrogram", kRecording, small, "--columns", "120", "--rows", "60"}).code, 0);
+  EXPECT_EQ(QImage(QString::fromStdString(small)).size(), QSize(120, 60));
+}
+
+} // namespace
+
+TEST(AnalysisCommands, PitchOfTheSynthesisFollowsTheTable) {
+  TempDir dir;
+  const std::string table = (dir / "table.stk").string();
+  ASSERT_EQ(cli({"new", table, "--no-config"}).code, 0);
+  EXPECT_EQ(cli({"pitch", table}).code, 1); // a parameter file holds no model
+  const CliRun run = cli({"pitch", "--synth", table, "--no-config"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::string header;
+  const auto rows = csvRows(run.out, header);
+  ASSERT_FALSE(rows.empty());
+  int voiced = 0;
+  for (const auto& row : rows) {
+    if (row[1] == 0.0) continue;
+    ++voiced;
+    EXPECT_NEAR(row[1], 100.0, 5.0); // the built-in f0 of 1000 (0.1 Hz)
+  }
+  EXPECT_GT(voiced, 0);
+}

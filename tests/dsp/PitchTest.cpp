@@ -1,0 +1,141 @@
+#include "TestSignals.h"
+#include "dsp/CMathFunc.h"
+#include "dsp/PitchTrack.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct PulseCase {
+  double sampleRate;
+  int period;
+  double lowHz;
+  double highHz;
+  double expected; // Hz, 0 for none
+};
+
+class PitchOfAPulseTrain : public testing::TestWithParam<PulseCase> {};
+
+TEST_P(PitchOfAPulseTrain, IsTheSampleRateOverTheWholePeriod) {
+  const PulseCase c = GetParam();
+  const std::vector<float> x = pulseTrain(4000, c.period);
+  const int nwin = static_cast<int>(c.sampleRate * 0.035);
+  CMathFunc math;
+  const double f = math.DoPitchCepstrumNewFloat(x, 100.0, c.sampleRate, c.lowHz, c.highHz, 1024,
+                                                std::min(nwin, 1024));
+  EXPECT_DOUBLE_EQ(f, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PitchOfAPulseTrain,
+    testing::Values(PulseCase{11025.0, 90, 50, 500, 11025.0 / 90}, // 122.5 Hz
+                    PulseCase{11025.0, 50, 50, 500, 11025.0 / 50}, // 220.5 Hz
+                    PulseCase{22050.0, 147, 50, 500, 150.0},       // 150 Hz
+                    PulseCase{11025.0, 22, 50, 500, 0.0},          // 501.1 Hz: just above
+                    PulseCase{11025.0, 22, 50, 502, 11025.0 / 22}, // inside once widened
+                    PulseCase{48000.0, 400, 50, 500, 120.0}));     // qHigh limited to 512
+
+TEST(DoPitchCepstrumNewFloat, RejectsUnsupportedTransformSizes) {
+  const std::vector<float> x = pulseTrain(4000, 90);
+  CMathFunc math;
+  for (const int nfft : {64, 1000, 8192})
+    EXPECT_EQ(math.DoPitchCepstrumNewFloat(x, 0, 11025.0, 50, 500, nfft, 385), -1.0) << nfft;
+  for (const int nfft : {128, 256, 512, 2048, 4096})
+    EXPECT_GE(math.DoPitchCepstrumNewFloat(x, 0, 11025.0, 50, 500, nfft, 100), 0.0) << nfft;
+}
+
+TEST(DoPitchCepstrumNewFloat, AFrameAtTheEndReadsOnlyTheSamples) {
+  // The samples lie inside a larger buffer of NaN: any read past the end would poison the
+  // result; zero padding gives the same answer as explicit zeros.
+  std::vector<float> buffer(3000, std::numeric_limits<float>::quiet_NaN());
+  const std::vector<float> x = pulseTrain(2000, 90);
+  std::copy(x.begin(), x.end(), buffer.begin());
+  std::vector<float> padded = x;
+  padded.resize(3000, 0.0f);
+  CMathFunc math;
+  for (const double start : {1500.0, 1800.5, 1999.0, 2500.0}) {
+    const double inside = math.DoPitchCepstrumNewFloat(std::span(buffer).first(2000), start,
+                                                       11025.0, 50, 500, 1024, 385);
+    const double zeros = math.DoPitchCepstrumNewFloat(padded, start, 11025.0, 50, 500, 1024, 385);
+    EXPECT_EQ(inside, zeros) << start;
+  }
+}
+
+TEST(PitchWindow, IsCutToFit1024Samples) {
+  EXPECT_EQ(pitchWindowSamples(22050.0, 40.0), 882);
+  EXPECT_EQ(pitchWindowSamples(22050.0, 50.0), 1014); // 46 ms
+  EXPECT_EQ(pitchWindowSamples(11025.0, 35.0), 385);
+  EXPECT_EQ(pitchWindowSamples(44100.0, 35.0), 1014); // 23 ms
+}
+
+TEST(PitchTrackSteps, RejectIsolatedValues) {
+  const std::vector<double> raw = {120, 120, 200, 121, 122, 0, 30, 40, 0};
+  std::vector<double> track(raw.size(), -1.0);
+  rejectIsolatedValues(raw, 50, track);
+  // 200 is 80 away; its neighbours are too. Next to an unvoiced frame only values below the
+  // deviation survive.
+  EXPECT_EQ(track, (std::vector<double>{0, 0, 0, 0, 0, 0, 30, 40, 0}));
+  std::vector<double> strict(5);
+  rejectIsolatedValues(std::vector<double>{120, 120, 170, 120, 120}, 50, strict);
+  EXPECT_EQ(strict[2], 0.0); // exactly the deviation is too far
+  rejectIsolatedValues(std::vector<double>{120, 120, 169.5, 120, 120}, 50, strict);
+  EXPECT_EQ(strict[2], 169.5); // 49.5 truncates to 49
+}
+
+TEST(PitchTrackSteps, SmoothingAveragesForwardWithUnsmoothedNeighbours) {
+  std::vector<double> track = {100, 110, 120, 130, 0, 140, 150, 160};
+  smoothPitchTrack(track);
+  // i = 0 ... 4; frame 1 averages the unsmoothed 110, 120, 130.
+  EXPECT_EQ(track, (std::vector<double>{110, 120, 120, 130, 0, 140, 150, 160}));
+}
+
+TEST(PitchTrackSteps, EnergyGateAtZeroAndHundredPercent) {
+  std::vector<float> samples(40, 0.0f);
+  for (int i = 10; i < 20; ++i)
+    samples[i] = 0.5f;
+  for (int i = 20; i < 30; ++i)
+    samples[i] = 0.1f;
+  std::vector<double> energy(4);
+  std::vector<double> track = {100, 100, 100, 100};
+  gatePitchTrackByEnergy(samples, 10.0, 0.0, energy, track);
+  EXPECT_EQ(track, (std::vector<double>{0, 100, 100, 0}));
+  EXPECT_NEAR(energy[1], 0.25, 1e-12);
+  track = {100, 100, 100, 100};
+  gatePitchTrackByEnergy(samples, 10.0, 100.0, energy, track);
+  EXPECT_EQ(track, (std::vector<double>{0, 0, 0, 0}));
+}
+
+TEST(PitchTrack, ShortSignalsAndAZeroStepGiveAnEmptyTrack) {
+  AnalysisSettings settings = AnalysisSettings::forSampleRate(11025.0);
+  const std::vector<float> x = pulseTrain(220, 90); // two 10 ms steps
+  const PitchTrack shortTrack = computePitchTrack(x, 11025.0, settings);
+  EXPECT_EQ(shortTrack.m_nFrameCount, 0);
+  EXPECT_TRUE(shortTrack.m_hdPitchFile.empty());
+  EXPECT_TRUE(shortTrack.m_bHavePitch);
+  settings.m_dPitchStepSize = 0.0;
+  EXPECT_EQ(computePitchTrack(pulseTrain(11025, 90), 11025.0, settings).m_nFrameCount, 0);
+  settings.m_dPitchStepSize = -5.0;
+  EXPECT_EQ(computePitchTrack(pulseTrain(11025, 90), 11025.0, settings).m_nFrameCount, 0);
+  EXPECT_EQ(computePitchTrack({}, 11025.0, AnalysisSettings{}).m_nFrameCount, 0);
+}
+
+TEST(PitchTrack, FollowsAPulseTrainAndIsTheSameOnAnyNumberOfThreads) {
+  // One second of 122.5 Hz, then half a second of silence.
+  std::vector<float> x = pulseTrain(11025, 90);
+  x.resize(11025 + 5512, 0.0f);
+  const AnalysisSettings settings = AnalysisSettings::forSampleRate(11025.0);
+  const PitchTrack track = computePitchTrack(x, 11025.0, settings, 1);
+  ASSERT_EQ(track.m_nFrameCount, static_cast<int>(x.size() / 110.25) - 1);
+  EXPECT_EQ(track.m_hdPitchFile[0], 0.0);
+  for (int i = 1; i < 95; ++i)
+    EXPECT_DOUBLE_EQ(track.m_hdPitchFile[i], 11025.0 / 90) << i;
+  for (int i = 101; i < track.m_nFrameCount; ++i)
+    EXPECT_EQ(track.m_hdPitchFile[i], 0.0) << i;
+  for (const int threads : {2, 3, 8})
+    EXPECT_EQ(computePitchTrack(x, 11025.0, settings, threads).m_hdPitchFile, track.m_hdPitchFile);
+}
+
+} // namespace

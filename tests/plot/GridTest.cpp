@@ -1,0 +1,102 @@
+#include "plot/PlotPrimitives.h"
+#include "plot/RecordingCanvas.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<double> lineXs(const RecordingCanvas& canvas) {
+  std::vector<double> xs;
+  for (const auto& line : canvas.lines)
+    xs.push_back(line.x0);
+  return xs;
+}
+
+TEST(TimeGrids, AutomaticStepOverASecondIsFiftyAndStopsAtTheRightEdge) {
+  RecordingCanvas canvas;
+  TimeGrids(canvas, {0, 0, 100, 1000}, 4, true, 0.0, 1000.0, 0, false);
+  ASSERT_EQ(canvas.lines.size(), 19u); // 50 ... 950 of the 30 candidates
+  EXPECT_EQ(canvas.lines.front(), (RecordingCanvas::Line{50, 96, 50, 0, kGridGrey}));
+  EXPECT_EQ(canvas.lines.back().x0, 950);
+  ASSERT_EQ(canvas.texts.size(), 19u);
+  // Labels centred under their line, below the bottom edge.
+  EXPECT_EQ(canvas.texts.front(), (RecordingCanvas::Text{"50", 50 - 6, 100, kGridGrey}));
+}
+
+TEST(TimeGrids, AutomaticStepIsTheFirstGivingFewerThan31Lines) {
+  struct Case {
+    double span;
+    std::string firstLabel;
+  };
+  for (const Case& c : {Case{30, "1"}, Case{31, "2"}, Case{1000, "50"}, Case{100000, "5000"},
+                        Case{1e8, "100000"}}) {
+    RecordingCanvas canvas;
+    TimeGrids(canvas, {0, 0, 50, 1000}, 0, false, 0.0, c.span, 0, false);
+    EXPECT_TRUE(canvas.lines.empty());
+    ASSERT_FALSE(canvas.texts.empty()) << c.span;
+    EXPECT_EQ(canvas.texts.front().text, c.firstLabel) << c.span;
+  }
+}
+
+TEST(TimeGrids, FirstLineLiesAfterTheStartAndLabelsCountFromTheFirstValue) {
+  RecordingCanvas canvas;
+  TimeGrids(canvas, {10, 5, 60, 905}, 0, true, 100.0, 1000.0, 100, true);
+  // 900 units over 900 pixels: 200 is 100 pixels in.
+  ASSERT_FALSE(canvas.lines.empty());
+  EXPECT_EQ(canvas.lines.front(), (RecordingCanvas::Line{105, 60, 105, 10, kGridGrey}));
+  EXPECT_EQ(lineXs(canvas), (std::vector<double>{105, 205, 305, 405, 505, 605, 705, 805}));
+  // Shown from the first grid value, inside the strip above its bottom edge.
+  EXPECT_EQ(canvas.texts.front(), (RecordingCanvas::Text{"100", 105 - 9, 60 - 12, kGridGrey}));
+}
+
+TEST(TimeGrids, AZeroOrNegativeSpanDrawsNothing) {
+  for (const double end : {100.0, 50.0}) {
+    RecordingCanvas canvas;
+    TimeGrids(canvas, {0, 0, 50, 500}, 0, true, 100.0, end, 0, false);
+    EXPECT_TRUE(canvas.lines.empty());
+    EXPECT_TRUE(canvas.texts.empty());
+  }
+}
+
+TEST(DrawAnyGrid, HorizontalLinesIncludeTheBottomEdge) {
+  RecordingCanvas canvas;
+  DrawAnyGrid(canvas, {20, 0, 300, 400}, 0, 5000, 1000, 1, true);
+  ASSERT_EQ(canvas.lines.size(), 6u);
+  std::vector<double> ys;
+  for (const auto& line : canvas.lines)
+    ys.push_back(line.y0);
+  EXPECT_EQ(ys, (std::vector<double>{300, 244, 188, 132, 76, 20}));
+  EXPECT_EQ(canvas.lines[0], (RecordingCanvas::Line{0, 300, 400, 300, kGridGrey}));
+  ASSERT_EQ(canvas.texts.size(), 6u);
+  EXPECT_EQ(canvas.texts[0], (RecordingCanvas::Text{"0", 0, 300 - 6, kGridGrey}));
+  EXPECT_EQ(canvas.texts[5], (RecordingCanvas::Text{"5000", 0, 20 - 6, kGridGrey}));
+
+  RecordingCanvas inset;
+  DrawAnyGrid(inset, {20, 10, 300, 400}, 0, 5000, 1000, 1, false);
+  EXPECT_EQ(inset.texts[5].x, 10 + 24 - 5);
+}
+
+TEST(DrawAnyGrid, VerticalLinesLeaveOutTheLeftEdge) {
+  RecordingCanvas canvas;
+  DrawAnyGrid(canvas, {0, 10, 100, 510}, 0, 5000, 1000, 2, true);
+  EXPECT_EQ(lineXs(canvas), (std::vector<double>{110, 210, 310, 410, 510}));
+  ASSERT_EQ(canvas.texts.size(), 5u);
+  EXPECT_EQ(canvas.texts[0], (RecordingCanvas::Text{"1000", 110 + 12, 100, kGridGrey}));
+}
+
+TEST(DrawAnyGrid, DegenerateGridsDrawNothing) {
+  struct Case {
+    int lo, hi, step, mode;
+  };
+  for (const Case c : {Case{0, 5000, 0, 1}, Case{300, 300, 50, 1}, Case{0, 5000, 1000, 3},
+                       Case{300, 0, 50, 1}, Case{0, 40, 50, 2}}) {
+    RecordingCanvas canvas;
+    DrawAnyGrid(canvas, {0, 0, 100, 100}, c.lo, c.hi, c.step, c.mode, true);
+    EXPECT_TRUE(canvas.lines.empty()) << c.lo << ' ' << c.hi << ' ' << c.step << ' ' << c.mode;
+    EXPECT_TRUE(canvas.texts.empty());
+  }
+}
+
+} // namespace
