@@ -5,6 +5,8 @@
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 #include "mainWindowController.h"
+#include "synthesis/SynthesisRun.h"
+#include "ui/maintable/Alerts.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -111,8 +113,14 @@ VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
                                            const QString& untitledName) {
   try {
     document->buildFrameTable();
+    SynthesizeWithWorkstationState(*document);
+    const std::string openWarning = document->m_strOpenWarning;
     auto* window = new mainWindowController(*this, std::move(document), untitledName);
     window->show();
+    // The recording could not be converted: the document opens all the same, with a silent model.
+    if (!openWarning.empty())
+      showAlertSheet(window, QStringLiteral("error"), QString::fromStdString(openWarning),
+                     QStringLiteral("Close"));
     return window;
   } catch (const VeltranoError& e) {
     showOpenFailure(QString::fromStdString(e.reason));

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
 
 namespace {
 
@@ -44,6 +45,8 @@ mainWindowController::mainWindowController(VeltranoApplication& application,
   });
   connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &mainWindowController::validateCommands);
+  connect(m_table, &mainTable::statusMessage, this,
+          [this](const QString& message) { statusBar()->showMessage(message, 10000); });
   refreshTitle();
   validateCommands();
   placeAtOpeningFrame();
@@ -138,6 +141,16 @@ void mainWindowController::buildMenus() {
           &QAction::triggered, table, &mainTable::InterpolateAll);
   connect(addCommand(*anchors, tr("Interpolate Se&lected Rows"), "_InterpolateSelection:"),
           &QAction::triggered, table, &mainTable::InterpolateSelection);
+
+  QMenu* play = menuBar()->addMenu(tr("&Play"));
+  connect(
+      addCommand(*play, tr("Play &Current"), "_PlayCurrent:", QKeySequence(Qt::CTRL | Qt::Key_1)),
+      &QAction::triggered, table, &mainTable::PlayCurrent);
+  connect(
+      addCommand(*play, tr("Play &Previous"), "_PlayPrevious:", QKeySequence(Qt::CTRL | Qt::Key_2)),
+      &QAction::triggered, table, &mainTable::PlayPrevious);
+  connect(addCommand(*play, tr("Play &Model"), "_PlayAudio:", QKeySequence(Qt::CTRL | Qt::Key_3)),
+          &QAction::triggered, table, &mainTable::PlayAudio);
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,

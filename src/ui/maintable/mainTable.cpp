@@ -3,18 +3,33 @@
 #include "Alerts.h"
 #include "FrameTableModel.h"
 #include "addColumns.h"
+#include "audio/AudioPlayer.h"
+#include "document/AtomicFile.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
+#include "synthesis/SynthesisRun.h"
 #include "table/ColumnCommands.h"
 #include "table/TableAnchors.h"
 #include "table/TableInterpolation.h"
 #include "table/TypedEdit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMenu>
+#include <QStandardPaths>
+#include <QTimer>
+#include <iostream>
 #include <set>
+
+namespace {
+
+// A play command starts its channel this long after it stopped the sound that was playing.
+constexpr int kPlayDelayMS = 100;
+
+} // namespace
 
 mainTable::mainTable(MyDocument& document, QWidget* parent)
     : QTableView(parent), m_document(document), m_model(new FrameTableModel(document, this)),
@@ -159,8 +174,79 @@ void mainTable::redo() {
 }
 
 void mainTable::revertDocumentToSaved() {
-  run([&] { m_document.doRevertDocumentToSaved(); }, QStringLiteral("Error in Revert to Save"));
+  run(
+      [&] {
+        m_document.doRevertDocumentToSaved();
+        SynthesizeWithWorkstationState(m_document);
+      },
+      QStringLiteral("Error in Revert to Save"));
   rebuildAfterRestore();
+}
+
+void mainTable::play(int channel) {
+  run(
+      [&] {
+        AudioPlayer& player = gSoundPlayer();
+        if (player.isPlaying()) player.stopPlay();
+        QTimer::singleShot(kPlayDelayMS, this, [this, channel] { PlayDocument(channel); });
+      },
+      QStringLiteral("OK"));
+}
+
+void mainTable::PlayDocument(int channel) {
+  try {
+    if (channel == kPlayCurrent && _bSynthesize == 1) {
+      SynthesizeWithWorkstationState(m_document);
+      _bSynthesize = 0;
+    }
+  } catch (const VeltranoError& error) {
+    std::cerr << error.name << ": " << error.reason << '\n';
+    return;
+  }
+  const Channels& signal = m_document.getChannel(channel);
+  if (!signal.m_hData) return;
+  AudioPlayer& player = gSoundPlayer();
+  player.CreateDefaultAU();
+  // The end of the data arrives on the output's thread; the player is stopped on this one.
+  player.setDelegate([](AudioPlayer::Generation generation) {
+    QMetaObject::invokeMethod(
+        qApp, [generation] { gSoundPlayer().stopClean(generation); }, Qt::QueuedConnection);
+  });
+  player.setData(signal.m_hData, signal.m_dwFileLength, 0);
+  player.setSampleRate(signal.m_dSampleRate);
+  if (!player.startPlay())
+    emit statusMessage(tr("Cannot play: %1").arg(QString::fromStdString(player.lastError())));
+}
+
+void mainTable::fileSaveAudio() {
+  auto* panel = new QFileDialog(window());
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setAcceptMode(QFileDialog::AcceptSave);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  panel->setWindowModality(Qt::WindowModal);
+  panel->setNameFilter(tr("WAV files (*.wav)"));
+  panel->setDefaultSuffix(QStringLiteral("wav"));
+  panel->setLabelText(QFileDialog::Accept, tr("save as wav"));
+  panel->setLabelText(QFileDialog::FileName, tr("Save Audio as"));
+  panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  panel->selectFile(QStringLiteral("audio.wav"));
+  connect(panel, &QFileDialog::fileSelected, this, &mainTable::saveAudioTo);
+  panel->open();
+}
+
+bool mainTable::saveAudioTo(const QString& path) {
+  const std::vector<std::byte> bytes = m_document.save_Wave_FileType();
+  std::string reason;
+  const bool written = writeFileAtomically(
+      path.toStdString(),
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason);
+  std::cerr << (written ? "yes" : "no") << '\n';
+  if (!written)
+    showAlertSheet(
+        window(), tr("Save Audio"),
+        tr("The audio could not be saved as \"%1\": %2").arg(path, QString::fromStdString(reason)),
+        QStringLiteral("OK"));
+  return written;
 }
 
 void mainTable::editAddColumns() {

@@ -58,6 +58,15 @@ public:
   void anchorRemoveSelection();
   void InterpolateAll();
   void InterpolateSelection();
+  void PlayCurrent() { play(kPlayCurrent); }
+  void PlayPrevious() { play(kPlayPrevious); }
+  void PlayAudio() { play(kPlayModel); }
+  // Plays channel `channel` (0 current, 1 previous, 2 model); the current signal is first
+  // synthesized again when the table changed. A channel without samples plays nothing.
+  void PlayDocument(int channel);
+  void fileSaveAudio();
+  // Writes the current signal as a 16-bit WAV file; false (and the user told) on failure.
+  bool saveAudioTo(const QString& path);
   // Context-menu commands on the cell that was right-clicked.
   void addAnchor();
   void removeAnchor();
@@ -67,8 +76,12 @@ public:
 signals:
   // The document's contents or its changed mark may differ: windows refresh what they show.
   void documentChanged();
+  // A passing note for the window's status bar (for example: no audio device).
+  void statusMessage(const QString& message);
 
 private:
+  enum PlayChannel { kPlayCurrent = 0, kPlayPrevious = 1, kPlayModel = 2 };
+  void play(int channel);
   void applyLayout();
   void apply(const TableUpdate& update);
   void typedEdit(int row, int column, const QString& text);

@@ -1,0 +1,174 @@
+#include "TempDir.h"
+#include "audio/AudioPlayer.h"
+#include "audio/CaptureAudioOutput.h"
+#include "document/MyDocument.h"
+#include "ui/app/VeltranoApplication.h"
+#include "ui/app/mainWindowController.h"
+#include "ui/maintable/mainTable.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace {
+
+constexpr std::size_t kFramesPerBuffer = 512;
+
+// A stereo device, so that every buffer of a frame can be compared.
+CaptureSettings stereoCapture() {
+  CaptureSettings settings;
+  settings.channels = 2;
+  settings.framesPerBuffer = kFramesPerBuffer;
+  return settings;
+}
+
+class Playback : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gSoundPlayer().setOutputFactory([this]() -> std::unique_ptr<AudioOutput> {
+      ++outputsMade;
+      return std::make_unique<CaptureAudioOutput>(settings, log);
+    });
+  }
+  void TearDown() override {
+    gSoundPlayer().stopPlay();
+    if (window) window->document().updateChangeCount(MyDocument::Change::Cleared);
+    QApplication::closeAllWindows();
+  }
+
+  void open(mainWindowController* opened) {
+    window = opened;
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  }
+  void trigger(const char* command) {
+    window->validateCommands();
+    QAction* action = window->command(QString::fromLatin1(command));
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled()) << command;
+    action->trigger();
+  }
+  // Waits for the delayed start and the end of the data.
+  void waitForPlayToEnd(int outputsBefore) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outputsMade > outputsBefore; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gSoundPlayer().isPlaying(); }, 3000));
+  }
+  const MemoryBlock* currentSignal() {
+    return window->document().getChannel(kCurrentChannel).m_hData.get();
+  }
+
+  VeltranoApplication app;
+  QPointer<mainWindowController> window;
+  CaptureSettings settings = stereoCapture();
+  std::shared_ptr<CaptureLog> log = std::make_shared<CaptureLog>();
+  int outputsMade = 0;
+};
+
+} // namespace
+
+TEST_F(Playback, PlayCurrentSynthesizesOnlyAfterAnEdit) {
+  open(app.newDocument());
+  const MemoryBlock* opened = currentSignal();
+  ASSERT_NE(opened, nullptr); // the window synthesizes when it opens
+
+  trigger("_PlayCurrent:");
+  waitForPlayToEnd(0);
+  EXPECT_EQ(currentSignal(), opened) << "nothing changed: no synthesis";
+
+  window->table().refreshTable(); // as the drawing views do after a stroke
+  trigger("_PlayCurrent:");
+  waitForPlayToEnd(1);
+  const MemoryBlock* resynthesized = currentSignal();
+  EXPECT_NE(resynthesized, opened);
+  EXPECT_EQ(window->table()._bSynthesize, 0);
+
+  trigger("_PlayCurrent:");
+  waitForPlayToEnd(2);
+  EXPECT_EQ(currentSignal(), resynthesized);
+
+  window->table().refreshTable();
+  trigger("_PlayPrevious:");
+  waitForPlayToEnd(3);
+  EXPECT_EQ(currentSignal(), resynthesized) << "the previous signal never synthesizes";
+}
+
+TEST_F(Playback, EveryOutputBufferGetsTheSameSamplesAndTheLastPartialBufferIsDropped) {
+  open(app.newDocument());
+  trigger("_PlayCurrent:");
+  waitForPlayToEnd(0);
+  const Channels& current = window->document().getChannel(kCurrentChannel);
+  const auto samples = current.m_hData->as<float>();
+  const std::size_t length = static_cast<std::size_t>(current.m_dwFileLength); // 2205
+  const std::size_t whole = length / kFramesPerBuffer * kFramesPerBuffer;
+  const std::vector<float> left = log->samples(0);
+  ASSERT_GE(left.size(), whole);
+  EXPECT_EQ(log->samples(1), left);
+  EXPECT_EQ(log->sampleRate(), current.m_dSampleRate);
+  EXPECT_TRUE(std::equal(left.begin(), left.begin() + whole, samples.begin()));
+  EXPECT_TRUE(std::all_of(left.begin() + whole, left.end(), [](float v) { return v == 0.0f; }));
+}
+
+TEST_F(Playback, AChannelWithoutSamplesPlaysNothingAndTheModelCommandIsOff) {
+  open(app.newDocument());
+  window->validateCommands();
+  EXPECT_FALSE(window->command("_PlayAudio:")->isEnabled());
+  window->table().PlayDocument(kModelChannel);
+  EXPECT_EQ(outputsMade, 0);
+}
+
+TEST_F(Playback, ADeviceThatCannotPlayIsReportedInTheStatusBar) {
+  settings.refuseWith = "no audio output device was found";
+  open(app.newDocument());
+  trigger("_PlayCurrent:");
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return !window->statusBar()->currentMessage().isEmpty(); }, 3000));
+  EXPECT_TRUE(window->statusBar()->currentMessage().contains("no audio output device"));
+}
+
+TEST(ModelDocument, AWavOpensAsATableOfItsLengthSavedBesideItAsStk) {
+  TempDir folder;
+  const std::filesystem::path wav = folder / "vowel.wav";
+  std::filesystem::copy_file(std::filesystem::path(VELTRANO_TEST_DATA_DIR) / "mono16_22050.wav",
+                             wav);
+  const auto wavBytes = std::filesystem::file_size(wav);
+  VeltranoApplication app;
+  QPointer<mainWindowController> window = app.openDocument(wav);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), "vowel.stk[*]");
+  EXPECT_EQ(window->table().model()->columnCount(), 101); // 1000 ms at 10 ms, plus "param"
+  const Frame& last = window->document()._dataTableDictionary.at("1000");
+  EXPECT_EQ(last[kAV]._nValue, builtInParameters()[kAV].nDefaultValue);
+  window->validateCommands();
+  EXPECT_TRUE(window->command("_PlayAudio:")->isEnabled());
+  EXPECT_FALSE(window->command("revertDocumentToSaved:")->isEnabled());
+
+  window->saveDocument();
+  EXPECT_TRUE(std::filesystem::exists(folder / "vowel.stk"));
+  EXPECT_EQ(std::filesystem::file_size(wav), wavBytes);
+  window->document().updateChangeCount(MyDocument::Change::Cleared);
+  QApplication::closeAllWindows();
+}
+
+TEST(ModelDocument, AFileThatCannotBeOpenedIsNamedInTheReport) {
+  TempDir folder;
+  std::ofstream(folder / "notes.txt") << "not a parameter file";
+  VeltranoApplication app;
+  QString text;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text() + " " + box->informativeText();
+    box->accept();
+  });
+  EXPECT_EQ(app.openDocument(folder / "notes.txt"), nullptr);
+  EXPECT_TRUE(text.contains("notes.txt")) << text.toStdString();
+  EXPECT_TRUE(text.contains("line 0")) << text.toStdString();
+}
