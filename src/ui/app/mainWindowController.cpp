@@ -108,6 +108,8 @@ void mainWindowController::buildMenus() {
           &QAction::triggered, this, &mainWindowController::saveSelectedOnly);
   connect(addCommand(*file, tr("Revert to Sa&ved"), "revertDocumentToSaved:"), &QAction::triggered,
           table, &mainTable::revertDocumentToSaved);
+  connect(addCommand(*file, tr("Save A&udio..."), "_fileSaveAudio:"), &QAction::triggered, table,
+          &mainTable::fileSaveAudio);
   file->addSeparator();
   connect(addCommand(*file, tr("Revert to &Default Configuration..."),
                      "_fileRevertDefaultConfiguration:"),

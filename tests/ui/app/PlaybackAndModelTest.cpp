@@ -6,8 +6,10 @@
 #include "ui/app/mainWindowController.h"
 #include "ui/maintable/mainTable.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStatusBar>
@@ -171,4 +173,29 @@ TEST(ModelDocument, AFileThatCannotBeOpenedIsNamedInTheReport) {
   EXPECT_EQ(app.openDocument(folder / "notes.txt"), nullptr);
   EXPECT_TRUE(text.contains("notes.txt")) << text.toStdString();
   EXPECT_TRUE(text.contains("line 0")) << text.toStdString();
+}
+
+TEST_F(Playback, SaveAudioOffersAudioWavAndWritesTheCurrentSignal) {
+  TempDir folder;
+  open(app.newDocument());
+  trigger("_fileSaveAudio:");
+  QFileDialog* panel = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
+      2000));
+  EXPECT_EQ(panel->labelText(QFileDialog::Accept), "save as wav");
+  EXPECT_EQ(panel->labelText(QFileDialog::FileName), "Save Audio as");
+  EXPECT_EQ(panel->selectedFiles().value(0).section('/', -1), "audio.wav");
+  panel->selectFile(QString::fromStdString((folder / "take1.wav").string()));
+  static_cast<QDialog*>(panel)->accept();
+  ASSERT_TRUE(std::filesystem::exists(folder / "take1.wav"));
+  EXPECT_EQ(std::filesystem::file_size(folder / "take1.wav"), 48u + 4410u);
+
+  EXPECT_FALSE(
+      window->table().saveAudioTo(QString::fromStdString((folder / "no" / "x.wav").string())));
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  EXPECT_TRUE(box->text().contains("x.wav"));
+  box->buttons().front()->click();
 }
