@@ -27,3 +27,40 @@ bool FrameKeyOrder::operator()(std::string_view a, std::string_view b) const {
 std::string frameKey(std::int64_t timeMs) {
   return std::to_string(timeMs);
 }
+
+ImageAndTextCell newHeaderCell(const ParameterDefinition& definition) {
+  ImageAndTextCell cell;
+  cell._strName = SharedText(definition.strName);
+  cell._strDefinition = SharedText(definition.strDefinition);
+  cell._bSelected = definition.bSelected;
+  cell.text = "0";
+  return cell;
+}
+
+ImageAndTextCell newFrameCell(const ParameterDefinition& definition) {
+  ImageAndTextCell cell;
+  cell._strName = SharedText(definition.strName);
+  cell._strDefinition = SharedText(definition.strDefinition);
+  cell._nDefaultValue = definition.nDefaultValue;
+  cell._nValue = definition.nValue;
+  cell._nMinValue = definition.nMinValue;
+  cell._nMaxValue = definition.nMaxValue;
+  cell._bSelected = definition.bSelected;
+  cell._mColor = definition.mColor;
+  cell.setInttoStringValue(cell._nValue);
+  return cell;
+}
+
+Frame newHeaderFrame(const ParameterSet& definitions) {
+  Frame frame;
+  for (int p = 0; p < kParameterCount; ++p)
+    frame[p] = newHeaderCell(definitions[p]);
+  return frame;
+}
+
+Frame newFrame(const ParameterSet& definitions) {
+  Frame frame;
+  for (int p = 0; p < kParameterCount; ++p)
+    frame[p] = newFrameCell(definitions[p]);
+  return frame;
+}

@@ -22,5 +22,14 @@ struct FrameKeyOrder {
 // k * interval for k = 1 ... N are the frames in time order.
 using FrameTable = std::map<std::string, Frame, FrameKeyOrder>;
 
+// A header cell: the row's name, definition text and shown flag, text "0".
+ImageAndTextCell newHeaderCell(const ParameterDefinition& definition);
+
+// A frame cell at the definition's value (not its default), no anchor, white background.
+ImageAndTextCell newFrameCell(const ParameterDefinition& definition);
+
+Frame newHeaderFrame(const ParameterSet& definitions);
+Frame newFrame(const ParameterSet& definitions);
+
 // The key of the frame at `timeMs` ("%d").
 std::string frameKey(std::int64_t timeMs);

@@ -68,37 +68,27 @@ void MyDocument::buildFrameTable() {
   if (fromFile && channel.m_snppDataImage_Col_Row.size() < static_cast<std::size_t>(frames))
     throw VeltranoError("Error in reading the file", "The file's values were not read.");
 
-  std::vector<Frame> columns(static_cast<std::size_t>(frames) + 1);
+  // Every frame starts as a copy of one template, so the cells of a row share their texts.
+  Frame header = newHeaderFrame(channel.m_Parameters);
+  Frame frameTemplate = newFrame(channel.m_Parameters);
   for (int p = 0; p < kParameterCount; ++p) {
-    const ParameterDefinition& definition = channel.m_Parameters[p];
-    const SharedText name(definition.strName);
-    const SharedText text(definition.strDefinition);
     const std::optional<int> group = parameterGroupColour(p);
     const RGBAColor background = group ? m_bgColor[*group] : RGBAColor::white();
+    header[p]._nsbgColor = background;
+    frameTemplate[p]._nsbgColor = background;
+    if (fromFile) frameTemplate[p]._mColor = {};
+  }
 
-    ImageAndTextCell& header = columns[0][p];
-    header._strName = name;
-    header._strDefinition = text;
-    header._bSelected = definition.bSelected;
-    header._nsbgColor = background;
-    header.text = "0";
-
-    for (std::int32_t c = 1; c <= frames; ++c) {
-      ImageAndTextCell& cell = columns[c][p];
-      cell._strName = name;
-      cell._strDefinition = text;
-      cell._nDefaultValue = definition.nDefaultValue;
-      cell._nMinValue = definition.nMinValue;
-      cell._nMaxValue = definition.nMaxValue;
-      cell._bSelected = definition.bSelected;
-      cell._nsbgColor = background;
-      if (fromFile) {
-        cell._nValue = channel.m_snppDataImage_Col_Row[c - 1][p];
-      } else {
-        cell._nValue = definition.nValue;
-        cell._mColor = definition.mColor;
-      }
-      cell.setInttoStringValue(cell._nValue);
+  std::vector<Frame> columns;
+  columns.reserve(static_cast<std::size_t>(frames) + 1);
+  columns.push_back(std::move(header));
+  for (std::int32_t c = 1; c <= frames; ++c) {
+    Frame& frame = columns.emplace_back(frameTemplate);
+    if (!fromFile) continue;
+    const StagingRow& values = channel.m_snppDataImage_Col_Row[c - 1];
+    for (int p = 0; p < kParameterCount; ++p) {
+      frame[p]._nValue = values[p];
+      frame[p].setInttoStringValue(values[p]);
     }
   }
 

@@ -3,43 +3,6 @@
 #include <charconv>
 #include <limits>
 
-ImageAndTextCell newHeaderCell(const ParameterDefinition& definition) {
-  ImageAndTextCell cell;
-  cell._strName = SharedText(definition.strName);
-  cell._strDefinition = SharedText(definition.strDefinition);
-  cell._bSelected = definition.bSelected;
-  cell.text = "0";
-  return cell;
-}
-
-ImageAndTextCell newFrameCell(const ParameterDefinition& definition) {
-  ImageAndTextCell cell;
-  cell._strName = SharedText(definition.strName);
-  cell._strDefinition = SharedText(definition.strDefinition);
-  cell._nDefaultValue = definition.nDefaultValue;
-  cell._nValue = definition.nValue;
-  cell._nMinValue = definition.nMinValue;
-  cell._nMaxValue = definition.nMaxValue;
-  cell._bSelected = definition.bSelected;
-  cell._mColor = definition.mColor;
-  cell.setInttoStringValue(cell._nValue);
-  return cell;
-}
-
-Frame newHeaderFrame(const ParameterSet& definitions) {
-  Frame frame;
-  for (int p = 0; p < kParameterCount; ++p)
-    frame[p] = newHeaderCell(definitions[p]);
-  return frame;
-}
-
-Frame newFrame(const ParameterSet& definitions) {
-  Frame frame;
-  for (int p = 0; p < kParameterCount; ++p)
-    frame[p] = newFrameCell(definitions[p]);
-  return frame;
-}
-
 std::optional<std::int64_t> frameTime(std::string_view key) {
   std::int64_t value = 0;
   const char* end = key.data() + key.size();

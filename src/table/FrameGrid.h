@@ -12,15 +12,6 @@
 
 // Building blocks shared by the operations that lay the frame table out anew.
 
-// A header cell: the row's name, definition text and shown flag, text "0".
-ImageAndTextCell newHeaderCell(const ParameterDefinition& definition);
-
-// A frame cell at the definition's value (not its default), no anchor, white background.
-ImageAndTextCell newFrameCell(const ParameterDefinition& definition);
-
-Frame newHeaderFrame(const ParameterSet& definitions);
-Frame newFrame(const ParameterSet& definitions);
-
 // The time in ms a frame key names; empty for a key that is not a number.
 std::optional<std::int64_t> frameTime(std::string_view key);
 

@@ -1,5 +1,5 @@
 #include "TempDir.h"
-#include "cli/Cli.h"
+#include "CliRun.h"
 
 #include <QImage>
 #include <cmath>
@@ -16,18 +16,6 @@ namespace {
 const std::string kDataDir = VELTRANO_TEST_DATA_DIR;
 // "Front center" as spoken on the alsa-utils test sounds, resampled to 11025 Hz, 16-bit mono.
 const std::string kRecording = kDataDir + "/front-center-11025.wav";
-
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun cli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 std::vector<std::vector<double>> csvRows(const std::string& text, std::string& header) {
   std::istringstream in(text);

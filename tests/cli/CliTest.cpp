@@ -1,25 +1,9 @@
-#include "cli/Cli.h"
+#include "CliRun.h"
 
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <sstream>
-
-namespace {
-
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun cli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-} // namespace
 
 TEST(Cli, VersionHelpAndBadUsage) {
   EXPECT_EQ(cli({"--version"}).out, "1406\n");

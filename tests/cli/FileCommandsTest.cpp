@@ -1,5 +1,5 @@
 #include "TempDir.h"
-#include "cli/Cli.h"
+#include "CliRun.h"
 #include "document/ConfigurationFile.h"
 #include "document/ConfigurationImage.h"
 #include "document/MyDocument.h"
@@ -13,23 +13,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun cli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::string bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 std::string fixture(const std::string& name) {
   return std::string(VELTRANO_TEST_DATA_DIR) + "/" + name;
 }
@@ -41,7 +24,7 @@ TEST(FileCommands, NewSavesTheBuiltInDocumentAndItsConfiguration) {
   const fs::path config = dir / "conf" / "VeltranoConf.cfg";
   const CliRun run = cli({"new", (dir / "a.stk").string(), "--config", config.string()});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(bytesOf(dir / "a.stk"), bytesOf(fixture("builtin-v50.stk")));
+  EXPECT_EQ(fileBytes(dir / "a.stk"), fileBytes(fixture("builtin-v50.stk")));
   EXPECT_EQ(fs::file_size(config), kConfigurationImageSize);
 }
 

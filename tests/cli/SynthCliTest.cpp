@@ -1,5 +1,5 @@
 #include "TempDir.h"
-#include "cli/Cli.h"
+#include "CliRun.h"
 
 #include <filesystem>
 #include <fstream>
@@ -8,23 +8,6 @@
 #include <sstream>
 
 namespace {
-
-struct CliRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliRun cli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = runCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-std::string contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string fixture(const std::string& name) {
   return std::string(VELTRANO_TEST_DATA_DIR) + "/" + name;
@@ -46,11 +29,11 @@ TEST(SynthCli, ANewDocumentBecomesTheBuiltInWaveFileTheSameEveryTime) {
   EXPECT_EQ(first.out, "samples=2205\nsample_rate=11025\n");
   ASSERT_EQ(cli({"synth", (dir / "b.wav").string(), "--new"}).code, 0);
 
-  const std::string a = contents(dir / "a.wav");
+  const std::string a = fileBytes(dir / "a.wav");
   ASSERT_EQ(a.size(), 48u + 4410u);
   EXPECT_EQ(le32(a, 4), 4450u);
   EXPECT_EQ(le32(a, 24), 11025u);
-  EXPECT_EQ(a, contents(dir / "b.wav"));
+  EXPECT_EQ(a, fileBytes(dir / "b.wav"));
   EXPECT_NE(a.substr(48), std::string(4410, '\0'));
 }
 
@@ -60,7 +43,7 @@ TEST(SynthCli, ARecordingOpensAsADocumentOfItsLength) {
   const CliRun run = cli({"synth", fixture("mono16_22050.wav"), out.string()});
   ASSERT_EQ(run.code, 0) << run.err;
   EXPECT_EQ(run.out, "samples=11025\nsample_rate=11025\n");
-  EXPECT_EQ(contents(out).size(), 48u + 2 * 11025u);
+  EXPECT_EQ(fileBytes(out).size(), 48u + 2 * 11025u);
   EXPECT_FALSE(std::filesystem::exists(dir / "out.stk")) << "nothing is saved beside";
 }
 
