@@ -31,14 +31,5 @@ public:
   void parwave(klatt_global_t* g, klatt_frame_t* frame, std::int32_t* output);
 
 private:
-  void setupFrame(klatt_global_t& g, klatt_frame_t& frame);
-  void flutter(klatt_global_t& g, klatt_frame_t& frame);
-  double gen_noise(klatt_global_t& g);
-  double glottalSource(klatt_global_t& g);
-  double natural_source(klatt_global_t& g);
-  double impulsive_source(klatt_global_t& g);
-  double sample_table_source(const klatt_global_t& g) const;
-  void pitch_synch_par_reset(klatt_global_t& g, klatt_frame_t& frame);
-
   KlattCarryState& m_carry;
 };

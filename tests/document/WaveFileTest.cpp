@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 #include "document/MyDocument.h"
+#include "document/VeltranoError.h"
 
 #include <bit>
 #include <cstdio>
@@ -221,4 +222,21 @@ TEST(WaveWriting, TheBuiltInSignalRoundTripsThroughOurReaderAndSox) {
   EXPECT_EQ(soxInfo("-r"), "11025\n");
   EXPECT_EQ(soxInfo("-s"), "2205\n");
   EXPECT_EQ(soxInfo("-b"), "16\n");
+}
+
+TEST(WaveOpen, ARecordingTooLongForATableIsRefusedWithAReason) {
+  std::vector<std::byte> bytes = fixture("mono16_22050.wav");
+  for (int i = 24; i < 32; ++i)
+    bytes[i] = std::byte{0};
+  bytes[24] = std::byte{1}; // 1 Hz: 22050 s of table, 2205000 frames
+  bytes[28] = std::byte{2};
+  MyDocument doc;
+  try {
+    doc.readFromData(bytes, "wav");
+    FAIL() << "opened";
+  } catch (const VeltranoError& e) {
+    EXPECT_EQ(e.name, "Error in reading the file");
+    EXPECT_NE(e.reason.find("one hour"), std::string::npos);
+  }
+  EXPECT_EQ(doc.m_bReadFile, 0);
 }

@@ -166,3 +166,12 @@ TEST(SynthesisRun, StopsAtTheEndOfTheSignalWhenTheTableIsLonger) {
   ASSERT_EQ(s.size(), 606u);
   EXPECT_GT(peak(s, 550, 606), 0.0f);
 }
+
+TEST(SynthesisRun, TheWorkstationsRunsCarryTheirStateOver) {
+  MyDocument doc = newDocument();
+  SynthesizeWithWorkstationState(doc);
+  const std::vector<float> first = samplesOf(doc.m_Channel[kCurrentChannel]);
+  SynthesizeWithWorkstationState(doc);
+  EXPECT_NE(samplesOf(doc.m_Channel[kCurrentChannel]), first);
+  EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), first);
+}
