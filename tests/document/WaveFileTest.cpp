@@ -231,12 +231,8 @@ TEST(WaveOpen, ARecordingTooLongForATableIsRefusedWithAReason) {
   bytes[24] = std::byte{1}; // 1 Hz: 22050 s of table, 2205000 frames
   bytes[28] = std::byte{2};
   MyDocument doc;
-  try {
-    doc.readFromData(bytes, "wav");
-    FAIL() << "opened";
-  } catch (const VeltranoError& e) {
-    EXPECT_EQ(e.name, "Error in reading the file");
-    EXPECT_NE(e.reason.find("one hour"), std::string::npos);
-  }
+  std::string reason;
+  EXPECT_EQ(doc.readFromData(asText(bytes), "wav", &reason), 0);
+  EXPECT_NE(reason.find("too long for a parameter table"), std::string::npos) << reason;
   EXPECT_EQ(doc.m_bReadFile, 0);
 }
