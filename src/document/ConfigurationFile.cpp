@@ -61,8 +61,8 @@ MyDocument::MyDocument(const fs::path& configurationPath) : MyDocument() {
   std::error_code ec;
   const fs::file_status status = fs::status(configurationFile, ec);
   if (status.type() == fs::file_type::not_found) {
-    std::string reason;
-    if (!saveConfig(&reason)) std::cerr << "Veltrano: " << reason << '\n';
+    if (!saveConfig(&m_strConfigurationWarning))
+      std::cerr << "Veltrano: " << m_strConfigurationWarning << '\n';
     return;
   }
   const std::optional<std::vector<std::uint8_t>> image = readConfigurationFile(configurationFile);

@@ -66,6 +66,9 @@ public:
   // The alert the window shows ("error", this message, "Close") while a document opens whose
   // recording could not be converted; empty when there is none.
   std::string m_strOpenWarning;
+  // Why the application's configuration file could not be written when this document was
+  // created; empty when it was written or not due.
+  std::string m_strConfigurationWarning;
 
   // Loads the built-in definitions and timing into all four channels.
   void SetFileDefaultValues();

@@ -115,12 +115,18 @@ VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
     document->buildFrameTable();
     SynthesizeWithWorkstationState(*document);
     const std::string openWarning = document->m_strOpenWarning;
+    const std::string configurationWarning = document->m_strConfigurationWarning;
     auto* window = new mainWindowController(*this, std::move(document), untitledName);
     window->show();
     // The recording could not be converted: the document opens all the same, with a silent model.
     if (!openWarning.empty())
       showAlertSheet(window, QStringLiteral("error"), QString::fromStdString(openWarning),
                      QStringLiteral("Close"));
+    if (!configurationWarning.empty())
+      showAlertSheet(window, tr("Settings Not Saved"),
+                     tr("The settings could not be saved: %1")
+                         .arg(QString::fromStdString(configurationWarning)),
+                     QStringLiteral("OK"));
     return window;
   } catch (const VeltranoError& e) {
     showOpenFailure(QString::fromStdString(e.reason));

@@ -1,17 +1,22 @@
+#include "TempDir.h"
 #include "document/MyDocument.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/aboutApp.h"
 #include "ui/app/mainWindowController.h"
 #include "ui/maintable/mainTable.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QToolTip>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,4 +106,23 @@ TEST(MainWindow, FileNewAndAboutAreMenuCommands) {
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(about->findChild<QLabel*>("_version")->text(), "1406");
   QApplication::closeAllWindows();
+}
+
+TEST(MainWindow, ASettingsFileThatCannotBeWrittenIsReported) {
+  TempDir folder;
+  std::ofstream(folder / "not-a-folder") << "x";
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME",
+          QFile::encodeName(QString::fromStdString((folder / "not-a-folder").string())));
+  VeltranoApplication app;
+  QPointer<mainWindowController> window = app.newDocument();
+  qputenv("XDG_CONFIG_HOME", saved);
+  ASSERT_NE(window, nullptr); // the document opens all the same
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  EXPECT_EQ(box->windowTitle(), "Settings Not Saved");
+  EXPECT_TRUE(box->text().contains("not-a-folder")) << box->text().toStdString();
+  box->buttons().front()->click();
+  window->close();
 }
