@@ -38,6 +38,16 @@ inline std::vector<std::pair<int, int>> anchoredCells(const MyDocument& doc) {
   return cells;
 }
 
+// The CR LF lines of a parameter text; the text after the last CR LF is the last entry.
+inline std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  for (std::size_t end; (end = text.find("\r\n", pos)) != std::string::npos; pos = end + 2)
+    out.push_back(text.substr(pos, end - pos));
+  out.push_back(text.substr(pos));
+  return out;
+}
+
 inline std::string readFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

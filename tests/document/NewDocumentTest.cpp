@@ -1,4 +1,4 @@
-#include "document/MyDocument.h"
+#include "DocumentTestSupport.h"
 #include "document/VeltranoError.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +21,6 @@ MyDocument readDocument(std::int32_t frames) {
   doc.SetUpDataGridMemory();
   doc.m_bReadFile = 1;
   return doc;
-}
-
-std::vector<std::pair<int, int>> anchoredCells(const MyDocument& doc) {
-  std::vector<std::pair<int, int>> cells; // (frame index from 1, parameter)
-  int c = 0;
-  for (const auto& [key, frame] : doc._dataTableDictionary) {
-    for (int p = 0; p < kParameterCount; ++p)
-      if (frame[p]._bAnchor) cells.emplace_back(c, p);
-    ++c;
-  }
-  return cells;
 }
 
 } // namespace

@@ -7,15 +7,6 @@
 
 namespace {
 
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t pos = 0;
-  for (std::size_t end; (end = text.find("\r\n", pos)) != std::string::npos; pos = end + 2)
-    out.push_back(text.substr(pos, end - pos));
-  out.push_back(text.substr(pos));
-  return out;
-}
-
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (std::size_t i = 0; i < lines.size(); ++i)

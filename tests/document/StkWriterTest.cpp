@@ -3,23 +3,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t pos = 0;
-  for (std::size_t end; (end = text.find("\r\n", pos)) != std::string::npos; pos = end + 2)
-    out.push_back(text.substr(pos, end - pos));
-  out.push_back(text.substr(pos));
-  return out;
-}
-
-} // namespace
-
 TEST(StkWriter, BuiltInDocumentGivesTheFixtureBytes) {
   MyDocument doc = builtDocument();
   EXPECT_EQ(doc.Save_STK_FileType50(1), readFileBytes(fixturePath("builtin-v50.stk")));
-  const std::vector<std::string> snapshot = lines(doc.Save_STK_FileType(1));
+  const std::vector<std::string> snapshot = splitLines(doc.Save_STK_FileType(1));
   EXPECT_EQ(snapshot[1], "1\t0\t0\t0\t0\t0\t0\t0\t0\t40\t");
 }
 
@@ -35,11 +22,11 @@ TEST(StkWriter, AnchorsAreNamedInFilesAndCountedInSnapshots) {
   cellAt(doc, 2, kF1)._bAnchor = 1;  // f1 is the tenth shown row: position 31 + 9
   cellAt(doc, 20, kF0)._bAnchor = 1; // last frame: 19 * 31
   cellAt(doc, 3, kF8)._bAnchor = 1;  // hidden row: not an anchor of the file
-  const std::vector<std::string> file = lines(doc.Save_STK_FileType50(1));
+  const std::vector<std::string> file = splitLines(doc.Save_STK_FileType50(1));
   EXPECT_EQ(file[1], "1\t2\t0\t0\t0\t0\t0\t0\t0\t50\t");
   EXPECT_EQ(file[8], "f1,1\tf0,19\t");
   EXPECT_EQ(file[9].substr(0, 8), "f0\tav\tah");
-  const std::vector<std::string> snapshot = lines(doc.Save_STK_FileType(1));
+  const std::vector<std::string> snapshot = splitLines(doc.Save_STK_FileType(1));
   EXPECT_EQ(snapshot[8], "40\t589\t");
 }
 
@@ -48,7 +35,7 @@ TEST(StkWriter, TenAnchorsEndWithAnEmptyLineAndFifteenSplitTenAndFive) {
     MyDocument doc = builtDocument();
     for (int k = 1; k <= count; ++k)
       cellAt(doc, k, kAV)._bAnchor = 1;
-    const std::vector<std::string> file = lines(doc.Save_STK_FileType50(1));
+    const std::vector<std::string> file = splitLines(doc.Save_STK_FileType50(1));
     std::string first;
     for (int k = 0; k < 10; ++k)
       first += "av," + std::to_string(k) + "\t";
@@ -60,7 +47,7 @@ TEST(StkWriter, TenAnchorsEndWithAnEmptyLineAndFifteenSplitTenAndFive) {
 
 TEST(StkWriter, SaveSelectedOnlyWritesShownNamesAndValues) {
   MyDocument doc = builtDocument();
-  const std::vector<std::string> file = lines(doc.Save_STK_FileType50(0));
+  const std::vector<std::string> file = splitLines(doc.Save_STK_FileType50(0));
   EXPECT_EQ(file[8], "f0\tav\tah\taf\ttl\tf5\tf4\tf3\tf2\tf1\tb5\tb4\tb3\tb2\tb1\tab\ta5f\ta4f\t"
                      "a3f\ta2f\ta1f\tb5f\tb4f\tb3f\tb2f\tb1f\tfnz\tbnz\tfnp\tbnp\tapv\t");
   EXPECT_EQ(file[9], "1000\t60\t0\t0\t0\t3700\t3250\t2500\t1500\t500\t200\t200\t150\t90\t60\t20\t"
@@ -72,7 +59,7 @@ TEST(StkWriter, ColoursAreTruncatedAndHostileValuesStayInRange) {
   MyDocument doc = builtDocument();
   doc.m_bgColor[0] = {0.5, 1e300, -1e300, 1.0};
   doc.m_bgColor[1].red = std::numeric_limits<double>::quiet_NaN();
-  const std::vector<std::string> file = lines(doc.Save_STK_FileType50(1));
+  const std::vector<std::string> file = splitLines(doc.Save_STK_FileType50(1));
   EXPECT_EQ(file[2].substr(0, 29), "127\t2147483647\t-2147483648\t0\t");
 }
 
