@@ -18,7 +18,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -180,9 +182,25 @@ TEST_F(MainTableCommands, ContextMenuAnchorsOnlyShownFrameCells) {
   EXPECT_EQ(cell("40", kF1)._bAnchor, 0);
   EXPECT_FALSE(window->isWindowModified()); // anchors are no edit
 
-  // A hidden row is a sliver that a click cannot meet.
-  const QRect hidden = table().visualRect(table().model()->index(kF8, 4));
-  EXPECT_LT(hidden.height(), 10);
+  // A hidden row is a sliver: even a click right on it anchors nothing.
+  contextCommand(kF8, 4, "addAnchor:");
+  EXPECT_EQ(cell("40", kF8)._bAnchor, 0);
+}
+
+TEST_F(MainTableCommands, SaveSelectedOnlyWritesTheShownParameters) {
+  TempDir folder;
+  trigger("_saveSelectedOnly:");
+  QFileDialog* panel = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
+      2000));
+  panel->selectFile(QString::fromStdString((folder / "shown.stk").string()));
+  static_cast<QDialog*>(panel)->accept();
+  std::ifstream in(folder / "shown.stk", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("\r\nf0\tav\tah\taf\ttl\tf5\t"), std::string::npos);
+  EXPECT_EQ(text.find("\tf8\t"), std::string::npos);
+  EXPECT_EQ(doc().m_bSaveAll, 0);
 }
 
 TEST_F(MainTableCommands, SelectionCommandsNeedASelectedRow) {
