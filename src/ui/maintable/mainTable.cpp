@@ -89,17 +89,19 @@ void mainTable::selectaColumn(int column) {
   scrollTo(m_model->index(0, column), QAbstractItemView::EnsureVisible);
 }
 
+// Read from the selection's ranges: a whole-row selection of a long document holds thousands of
+// cells, and the enabling rules ask on every selection change.
 std::vector<int> mainTable::selectedRowIndexes() const {
   std::set<int> rows;
-  for (const QModelIndex& index : selectionModel()->selectedIndexes())
-    rows.insert(index.row());
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    for (int row = range.top(); row <= range.bottom(); ++row) rows.insert(row);
   return {rows.begin(), rows.end()};
 }
 
 std::vector<int> mainTable::selectedColumnIndexes() const {
   std::set<int> columns;
-  for (const QModelIndex& index : selectionModel()->selectedIndexes())
-    columns.insert(index.column());
+  for (const QItemSelectionRange& range : selectionModel()->selection())
+    for (int column = range.left(); column <= range.right(); ++column) columns.insert(column);
   return {columns.begin(), columns.end()};
 }
 
@@ -110,7 +112,7 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("revertDocumentToSaved:")) return m_document.canRevert() == 1;
   if (command == QLatin1String("_anchorRemoveSelection:") ||
       command == QLatin1String("_InterpolateSelection:"))
-    return !selectedRowIndexes().empty();
+    return selectionModel()->hasSelection();
   if (command == QLatin1String("_PlayAudio:"))
     return m_document.getChannel(kModelChannel).m_hData != nullptr;
   return true;
