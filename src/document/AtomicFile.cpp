@@ -45,8 +45,12 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view b
     }
     written += static_cast<std::size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const int code = errno;
+  // The descriptor is closed whether or not the flush succeeded.
+  const bool synced = ::fsync(fd) == 0;
+  const int syncCode = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!synced || !closed) {
+    const int code = synced ? errno : syncCode;
     ::unlink(temporary.c_str());
     return failWith(error, "cannot write " + target.string(), code);
   }
