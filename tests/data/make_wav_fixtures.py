@@ -67,3 +67,27 @@ with open(os.path.join(HERE, "mono16_short.wav"), "rb") as f:
     whole = f.read()
 with open(os.path.join(HERE, "truncated.wav"), "wb") as f:
     f.write(whole[:len(whole) - 29])
+
+# Seeds of the WAV fuzz target for the layouts no other fixture has.
+SUBFORMAT_TAIL = bytes([0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71])
+
+
+def fmt(tag, rate, align, bits, extra=b""):
+    return chunk(b"fmt ", struct.pack("<HHIIHH", tag, 1, rate, rate * align, align, bits) + extra)
+
+
+def extensible(subtag, rate, align, bits):
+    return fmt(0xFFFE, rate, align, bits,
+               struct.pack("<HHI", 22, bits, 4) + struct.pack("<H", subtag) + SUBFORMAT_TAIL)
+
+
+SEEDS = {
+    "pcm12.wav": (fmt(1, 8000, 2, 12), struct.pack("<4h", 0x0008, 0x00F8, 0x0004, 0)),
+    "float64.wav": (fmt(3, 8000, 8, 64), struct.pack("<4d", 0.5, -0.25, 1.0, -1.0)),
+    "extensible_pcm16.wav": (extensible(1, 11025, 2, 16), ramp16(8, FIRST16)),
+    "extensible_float32.wav": (extensible(3, 11025, 4, 32), struct.pack("<4f", 0.5, -0.25, 1, -1)),
+}
+os.makedirs(os.path.join(HERE, "fuzz-wave"), exist_ok=True)
+for name, (format_chunk, samples) in SEEDS.items():
+    with open(os.path.join(HERE, "fuzz-wave", name), "wb") as f:
+        f.write(riff(format_chunk, chunk(b"data", samples)))
