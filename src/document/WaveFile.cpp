@@ -17,6 +17,9 @@ constexpr std::uint16_t kFloat = 3;
 constexpr std::uint16_t kMuLaw = 7;
 constexpr std::uint16_t kExtensible = 0xFFFE;
 constexpr std::size_t kChunkHeader = 8;
+// No recording of speech is sampled this slowly; a header that says so would make a few bytes
+// announce an hour of table.
+constexpr std::uint32_t kLowestSampleRate = 1000;
 constexpr std::size_t kExtensibleBody = 40;
 // The sub-format GUID after its two-byte format code: 0000-0010-8000-00AA00389B71.
 constexpr std::array<std::uint8_t, 14> kSubFormatTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
@@ -95,7 +98,8 @@ std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes) {
       format = parseFormat(bytes.subspan(body, present));
       if (!format) return std::nullopt;
     } else if (hasId(bytes, at, "data")) {
-      if (!format || format->blockAlign == 0 || format->sampleRate == 0) return std::nullopt;
+      if (!format || format->blockAlign == 0 || format->sampleRate < kLowestSampleRate)
+        return std::nullopt;
       return WaveChunks{*format, body, present};
     }
     // Chunks are padded to an even size.

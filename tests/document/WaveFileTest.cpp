@@ -130,7 +130,8 @@ TEST(WaveOpen, RefusesBytesThatAreNotAnAcceptedWaveFile) {
       edited(20, {2, 0}),       // ADPCM
       edited(20, {0xFE, 0xFF}), // extensible without its sub-format
       edited(32, {0, 0}),       // block align 0
-      edited(24, {0, 0, 0, 0}), // sample rate 0
+      edited(24, {0, 0, 0, 0}),       // sample rate 0
+      edited(24, {0xE7, 0x03, 0, 0}), // 999 Hz: a few bytes would announce an hour of table
       edited(12, {'f', 'm', 't', 'X'}),
   };
   for (std::size_t i = 0; i < refused.size(); ++i) {
