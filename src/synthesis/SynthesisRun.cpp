@@ -92,12 +92,12 @@ void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
 
   // The first run of a document has no previous signal: channel 1 then takes the new one.
   const bool copyAfterRun = !(current.m_hData && current.m_hData->size() > 99);
-  if (!copyAfterRun) doc.CopyCurrentToPrevious();
 
-  current.m_dSampleRate = g.sample_rate;
-  current.m_dwFileLength = current.m_dSampleRate * current.m_dLengthMS / 1000.0;
-  current.m_hData.reset();
-  auto block = std::make_shared<MemoryBlock>(signalBytes(current.m_dwFileLength));
+  // Everything the run needs is had before a channel changes, so running out of memory leaves
+  // both signals as they were.
+  const double sampleRate = g.sample_rate;
+  const double fileLength = sampleRate * current.m_dLengthMS / 1000.0;
+  auto block = std::make_shared<MemoryBlock>(signalBytes(fileLength));
   const std::span<float> samples = block->as<float>();
 
   // Frames past the end of the signal are not heard.
@@ -105,30 +105,33 @@ void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
   const std::size_t columns = current.m_nColumnNum > 0 ? current.m_nColumnNum : 0;
   const std::size_t audible =
       frameSamples == 0 ? 0 : std::min(columns, (samples.size() + frameSamples - 1) / frameSamples);
+  std::vector<const Frame*> frames;
+  std::vector<std::int32_t> engineOutput;
+  try {
+    frames = framesInTimeOrder(doc._dataTableDictionary, audible, current.updateIntervalMS());
+    engineOutput.resize(audible == 0 ? 0 : frameSamples);
+  } catch (const std::bad_alloc&) {
+    memoryError();
+  }
+
+  if (!copyAfterRun) doc.CopyCurrentToPrevious();
+  current.m_dSampleRate = sampleRate;
+  current.m_dwFileLength = fileLength;
+  current.m_hData.reset();
 
   log << "strat synthesize" << std::endl;
   CKlattEngine engine(carry);
   engine.parwave_init(&g);
-  {
-    std::vector<const Frame*> frames;
-    std::vector<std::int32_t> engineOutput;
-    try {
-      frames = framesInTimeOrder(doc._dataTableDictionary, audible, current.updateIntervalMS());
-      engineOutput.resize(audible == 0 ? 0 : frameSamples);
-    } catch (const std::bad_alloc&) {
-      memoryError();
-    }
-    klatt_frame_t engineFrame{};
-    for (std::size_t c = 0; c < audible; ++c) {
-      // A missing frame is silence; the engine's state runs on into the next frame.
-      if (!frames[c]) continue;
-      fillFrame(engineFrame, *frames[c]);
-      engine.parwave(&g, &engineFrame, engineOutput.data());
-      const std::size_t start = c * frameSamples;
-      const std::size_t n = std::min(frameSamples, samples.size() - start);
-      for (std::size_t j = 0; j < n; ++j)
-        samples[start + j] = static_cast<float>(engineOutput[j]) * (1.0f / 32768.0f);
-    }
+  klatt_frame_t engineFrame{};
+  for (std::size_t c = 0; c < audible; ++c) {
+    // A missing frame is silence; the engine's state runs on into the next frame.
+    if (!frames[c]) continue;
+    fillFrame(engineFrame, *frames[c]);
+    engine.parwave(&g, &engineFrame, engineOutput.data());
+    const std::size_t start = c * frameSamples;
+    const std::size_t n = std::min(frameSamples, samples.size() - start);
+    for (std::size_t j = 0; j < n; ++j)
+      samples[start + j] = static_cast<float>(engineOutput[j]) * (1.0f / 32768.0f);
   }
   current.m_hData = std::move(block);
   log << "end synthesize" << std::endl;

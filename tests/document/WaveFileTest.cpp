@@ -226,11 +226,18 @@ TEST(WaveWriting, TheBuiltInSignalRoundTripsThroughOurReaderAndSox) {
 }
 
 TEST(WaveOpen, ARecordingTooLongForATableIsRefusedWithAReason) {
+  // 45 minutes at 1000 Hz: more frames of 10 ms than a table may hold.
+  const std::uint32_t samples = 1000 * 60 * 45;
   std::vector<std::byte> bytes = fixture("mono16_22050.wav");
-  for (int i = 24; i < 32; ++i)
-    bytes[i] = std::byte{0};
-  bytes[24] = std::byte{1}; // 1 Hz: 22050 s of table, 2205000 frames
-  bytes[28] = std::byte{2};
+  bytes.resize(44);
+  auto put32 = [&](std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      bytes[at + i] = std::byte{static_cast<std::uint8_t>(v >> (8 * i))};
+  };
+  put32(24, 1000);
+  put32(28, 2000);
+  put32(40, 2 * samples);
+  bytes.resize(44 + 2 * std::size_t{samples});
   MyDocument doc;
   std::string reason;
   EXPECT_EQ(doc.readFromData(asText(bytes), "wav", &reason), 0);

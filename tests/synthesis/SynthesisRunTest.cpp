@@ -1,6 +1,7 @@
 #include "synthesis/SynthesisRun.h"
 
 #include "document/MyDocument.h"
+#include "document/VeltranoError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,4 +175,19 @@ TEST(SynthesisRun, TheWorkstationsRunsCarryTheirStateOver) {
   SynthesizeWithWorkstationState(doc);
   EXPECT_NE(samplesOf(doc.m_Channel[kCurrentChannel]), first);
   EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), first);
+}
+
+TEST(SynthesisRun, ARunThatCannotHaveItsMemoryLeavesBothSignalsAsTheyWere) {
+  MyDocument doc = newDocument();
+  synthesizeFresh(doc);
+  synthesizeFresh(doc);
+  const SharedBlock current = doc.m_Channel[kCurrentChannel].m_hData;
+  const SharedBlock previous = doc.m_Channel[kPreviousChannel].m_hData;
+  doc.m_Channel[kCurrentChannel].m_dLengthMS = 1e300; // no block of that size exists
+  KlattCarryState carry;
+  std::ostringstream log;
+  EXPECT_THROW(Synthesize(doc, carry, log), VeltranoError);
+  EXPECT_EQ(doc.m_Channel[kCurrentChannel].m_hData, current);
+  EXPECT_EQ(doc.m_Channel[kPreviousChannel].m_hData, previous);
+  EXPECT_EQ(doc.m_Channel[kCurrentChannel].m_dwFileLength, 2205.0);
 }
