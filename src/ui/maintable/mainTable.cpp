@@ -19,6 +19,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTimer>
 #include <iostream>
@@ -84,9 +85,12 @@ void mainTable::refreshTable() {
 
 void mainTable::selectaColumn(int column) {
   if (column < 0 || column >= m_model->columnCount()) return;
+  // Only the column is brought into view: the rows the user scrolled to stay where they are.
+  const int shownRows = verticalScrollBar()->value();
   clearSelection();
   selectColumn(column);
   scrollTo(m_model->index(0, column), QAbstractItemView::EnsureVisible);
+  verticalScrollBar()->setValue(shownRows);
 }
 
 // Read from the selection's ranges: a whole-row selection of a long document holds thousands of
@@ -94,14 +98,16 @@ void mainTable::selectaColumn(int column) {
 std::vector<int> mainTable::selectedRowIndexes() const {
   std::set<int> rows;
   for (const QItemSelectionRange& range : selectionModel()->selection())
-    for (int row = range.top(); row <= range.bottom(); ++row) rows.insert(row);
+    for (int row = range.top(); row <= range.bottom(); ++row)
+      rows.insert(row);
   return {rows.begin(), rows.end()};
 }
 
 std::vector<int> mainTable::selectedColumnIndexes() const {
   std::set<int> columns;
   for (const QItemSelectionRange& range : selectionModel()->selection())
-    for (int column = range.left(); column <= range.right(); ++column) columns.insert(column);
+    for (int column = range.left(); column <= range.right(); ++column)
+      columns.insert(column);
   return {columns.begin(), columns.end()};
 }
 

@@ -1,6 +1,7 @@
 #include "TempDir.h"
 #include "document/ConfigurationFile.h"
 #include "document/MyDocument.h"
+#include "table/ColumnCommands.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/mainWindowController.h"
 #include "ui/maintable/FrameTableModel.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -294,4 +296,20 @@ TEST_F(MainTableCommands, RevertToDefaultConfigurationAsksThenDeletesTheFile) {
     trigger("_fileRevertDefaultConfiguration:");
     EXPECT_EQ(std::filesystem::exists(configuration), std::string(answer) == "No");
   }
+}
+
+TEST_F(MainTableCommands, SelectingAColumnScrollsOnlySideways) {
+  doc()._nindexModifyColumn = kAtEnd;
+  doc()._nDurationModifyColumn = 1000;
+  table().modifyColumns();
+  QScrollBar* down = table().verticalScrollBar();
+  ASSERT_GT(down->maximum(), 0);
+  down->setValue(down->maximum());
+  const int scrolledDown = down->value();
+
+  table().selectaColumn(100);
+  EXPECT_EQ(down->value(), scrolledDown);
+  EXPECT_TRUE(table().viewport()->rect().contains(
+      table().visualRect(table().model()->index(kF0, 100)).center().x(), 1));
+  EXPECT_EQ(table().selectedColumnIndexes(), std::vector<int>{100});
 }

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -116,6 +117,28 @@ TEST_F(Playback, EveryOutputBufferGetsTheSameSamplesAndTheLastPartialBufferIsDro
   EXPECT_EQ(log->sampleRate(), current.m_dSampleRate);
   EXPECT_TRUE(std::equal(left.begin(), left.begin() + whole, samples.begin()));
   EXPECT_TRUE(std::all_of(left.begin() + whole, left.end(), [](float v) { return v == 0.0f; }));
+}
+
+TEST_F(Playback, APlayCommandDuringPlaybackStopsAtOnceAndStartsAgainAfterTheDelay) {
+  settings.bufferPeriod = std::chrono::milliseconds(50); // the play lasts about 200 ms
+  open(app.newDocument());
+  trigger("_PlayCurrent:");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gSoundPlayer().isPlaying(); }, 3000));
+
+  log = std::make_shared<CaptureLog>(); // the next output's own record
+  QElapsedTimer sinceCommand;
+  sinceCommand.start();
+  trigger("_PlayCurrent:");
+  EXPECT_FALSE(gSoundPlayer().isPlaying()) << "the sound stops at once, it is no pause";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return outputsMade == 2; }, 3000));
+  EXPECT_GE(sinceCommand.elapsed(), 95);
+  waitForPlayToEnd(1);
+
+  const auto samples = currentSignal()->as<float>();
+  const std::vector<float> replayed = log->samples(0);
+  ASSERT_GE(replayed.size(), kFramesPerBuffer);
+  EXPECT_TRUE(std::equal(replayed.begin(), replayed.begin() + kFramesPerBuffer, samples.begin()))
+      << "the new play starts from the beginning";
 }
 
 TEST_F(Playback, AChannelWithoutSamplesPlaysNothingAndTheModelCommandIsOff) {
