@@ -62,6 +62,7 @@ mainTable::mainTable(MyDocument& document, QWidget* parent)
   connect(this, &QWidget::customContextMenuRequested, this, &mainTable::showContextMenu);
 
   connect(m_model, &FrameTableModel::edited, this, &mainTable::typedEdit);
+  connect(this, &QAbstractItemView::pressed, this, &mainTable::selectRowOfName);
   applyLayout();
 }
 
@@ -93,22 +94,39 @@ void mainTable::selectaColumn(int column) {
   verticalScrollBar()->setValue(shownRows);
 }
 
-// Read from the selection's ranges: a whole-row selection of a long document holds thousands of
-// cells, and the enabling rules ask on every selection change.
+// Frames are chosen as whole columns (a click on a column's title), parameters as cells of
+// their rows (a click on a value or on the name). Both are read from the selection's ranges: a
+// whole-row selection of a long document holds thousands of cells, and the enabling rules ask
+// on every selection change.
+bool mainTable::isWholeColumn(const QItemSelectionRange& range) const {
+  return range.top() == 0 && range.bottom() == m_model->rowCount() - 1;
+}
+
 std::vector<int> mainTable::selectedRowIndexes() const {
   std::set<int> rows;
   for (const QItemSelectionRange& range : selectionModel()->selection())
-    for (int row = range.top(); row <= range.bottom(); ++row)
-      rows.insert(row);
+    if (!isWholeColumn(range))
+      for (int row = range.top(); row <= range.bottom(); ++row)
+        rows.insert(row);
   return {rows.begin(), rows.end()};
 }
 
 std::vector<int> mainTable::selectedColumnIndexes() const {
   std::set<int> columns;
   for (const QItemSelectionRange& range : selectionModel()->selection())
-    for (int column = range.left(); column <= range.right(); ++column)
-      columns.insert(column);
+    if (isWholeColumn(range))
+      for (int column = range.left(); column <= range.right(); ++column)
+        columns.insert(column);
   return {columns.begin(), columns.end()};
+}
+
+void mainTable::selectRowOfName(const QModelIndex& index) {
+  if (index.column() != 0 || m_model->columnCount() < 2) return;
+  const QItemSelection row(m_model->index(index.row(), 1),
+                           m_model->index(index.row(), m_model->columnCount() - 1));
+  const bool adding = QApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+  selectionModel()->select(row, adding ? QItemSelectionModel::Select
+                                       : QItemSelectionModel::ClearAndSelect);
 }
 
 bool mainTable::validateMenuItem(const QAction& item) const {
@@ -118,7 +136,7 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("revertDocumentToSaved:")) return m_document.canRevert() == 1;
   if (command == QLatin1String("_anchorRemoveSelection:") ||
       command == QLatin1String("_InterpolateSelection:"))
-    return selectionModel()->hasSelection();
+    return !selectedRowIndexes().empty();
   if (command == QLatin1String("_PlayAudio:"))
     return m_document.getChannel(kModelChannel).m_hData != nullptr;
   return true;

@@ -9,7 +9,9 @@
 class FrameTableModel;
 class MyDocument;
 class QAction;
+class QItemSelectionRange;
 class QMenu;
+class QModelIndex;
 class VeltranoError;
 
 // The main window's table view over the document's frame table: one row per parameter (shown
@@ -40,7 +42,8 @@ public:
   // Makes `column` the only selected column and scrolls it into view.
   void selectaColumn(int column);
 
-  // Selected parameter rows and frame columns, ascending.
+  // Selected parameter rows (cells of the row, or its name clicked) and frame columns (whole
+  // columns, by their titles), ascending.
   std::vector<int> selectedRowIndexes() const;
   std::vector<int> selectedColumnIndexes() const;
 
@@ -80,6 +83,8 @@ signals:
   void statusMessage(const QString& message);
 
 private:
+  bool isWholeColumn(const QItemSelectionRange& range) const;
+  void selectRowOfName(const QModelIndex& index);
   enum PlayChannel { kPlayCurrent = 0, kPlayPrevious = 1, kPlayModel = 2 };
   void play(int channel);
   void applyLayout();

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -73,6 +74,19 @@ protected:
     const QItemSelection span(table().model()->index(row, column),
                               table().model()->index(lastRow, lastColumn));
     table().selectionModel()->select(span, QItemSelectionModel::ClearAndSelect);
+  }
+
+  // Clicks the titles of frame columns `first` ... `last`, as a user chooses frames.
+  void selectFrames(int first, int last) {
+    QHeaderView* header = table().horizontalHeader();
+    auto titleCentre = [&](int column) {
+      return QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2);
+    };
+    table().scrollTo(table().model()->index(0, first));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, titleCentre(first));
+    table().scrollTo(table().model()->index(0, last));
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, titleCentre(last));
   }
 
   // Right-clicks the cell and chooses the context-menu item.
@@ -137,7 +151,7 @@ TEST_F(MainTableCommands, UndoAndRedoWalkTheStatesAndFollowTheirRules) {
 }
 
 TEST_F(MainTableCommands, RemovedFramesComeBackWithUndo) {
-  selectCells(kF0, 5, kF0, 20);
+  selectFrames(5, 20);
   trigger("_editRemoveColumns:");
   EXPECT_EQ(table().model()->columnCount(), 5);
   EXPECT_EQ(doc()._dataTableDictionary.rbegin()->first, "40");
@@ -163,7 +177,7 @@ TEST_F(MainTableCommands, RemovingWithoutSelectionShowsTheAlert) {
 }
 
 TEST_F(MainTableCommands, AddFramesThroughTheSheet) {
-  selectCells(kF0, 2, kF0, 2);
+  selectFrames(2, 2);
   trigger("_editAddColumns:");
   QDialog* sheet = nullptr;
   ASSERT_TRUE(QTest::qWaitFor(
@@ -203,6 +217,22 @@ TEST_F(MainTableCommands, SaveSelectedOnlyWritesTheShownParameters) {
   EXPECT_NE(text.find("\r\nf0\tav\tah\taf\ttl\tf5\t"), std::string::npos);
   EXPECT_EQ(text.find("\tf8\t"), std::string::npos);
   EXPECT_EQ(doc().m_bSaveAll, 0);
+}
+
+TEST_F(MainTableCommands, FramesAreChosenByTheirTitlesAndParametersByTheirRows) {
+  selectFrames(3, 4);
+  EXPECT_EQ(table().selectedColumnIndexes(), (std::vector<int>{3, 4}));
+  EXPECT_TRUE(table().selectedRowIndexes().empty());
+  EXPECT_FALSE(enabled("_InterpolateSelection:")); // a frame is no parameter
+
+  const QPoint name = table().visualRect(table().model()->index(kF2, 0)).center();
+  QTest::mouseClick(table().viewport(), Qt::LeftButton, {}, name);
+  EXPECT_EQ(table().selectedRowIndexes(), (std::vector<int>{kF2}));
+  EXPECT_TRUE(table().selectedColumnIndexes().empty());
+  const QPoint other = table().visualRect(table().model()->index(kF1, 0)).center();
+  QTest::mouseClick(table().viewport(), Qt::LeftButton, Qt::ControlModifier, other);
+  EXPECT_EQ(table().selectedRowIndexes(), (std::vector<int>{kF2, kF1}));
+  EXPECT_TRUE(enabled("_anchorRemoveSelection:"));
 }
 
 TEST_F(MainTableCommands, SelectionCommandsNeedASelectedRow) {
