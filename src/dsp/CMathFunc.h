@@ -5,6 +5,10 @@
 #include <span>
 #include <vector>
 
+// The longest LPC order and FFT frame the analyses support.
+inline constexpr int kMaxLpcOrder = 400;
+inline constexpr int kMaxFftLength = 8192;
+
 // Result of autolpc: the predictor of the autocorrelation method.
 struct LpcOutput {
   std::int32_t order = 0;

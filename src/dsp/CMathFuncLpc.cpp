@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMaxLpcOrder = 400;
 constexpr int kLpcSpectrumPoints = 256;
 constexpr double kFormantBandwidthLimit = 600.0;
 

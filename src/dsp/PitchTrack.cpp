@@ -10,8 +10,10 @@ namespace {
 constexpr int kPitchFft = 1024;
 constexpr int kFramesPerChunk = 32;
 
+// A step shorter than one sample steps no frame forward: like a zero step, it gives no frames
+// (rather than more frames than samples, which a settings file could ask for without bound).
 int frameCountOf(std::size_t length, double step) {
-  if (!(step > 0.0)) return 0;
+  if (!(step >= 1.0)) return 0;
   const double frames = std::trunc(length / step) - 1.0;
   return frames > 0.0 ? static_cast<int>(std::min(frames, 2.0e9)) : 0;
 }

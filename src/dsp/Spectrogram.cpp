@@ -143,16 +143,19 @@ void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
   result.m_bHaveSpectrogram = false;
   result.m_dMaximum = -1e7;
   const bool tracking = settings.m_bSpecDrawFormantTracking != 0;
-  SetupDisplay(result, size, sampleRate, settings.m_nSpecLPCNumberofCoefficients,
-               settings.m_nSpecWindowLength);
+  // A settings file may hold any length and order: longer frames than the analyses support
+  // are analysed at the limit, so that no frame size overflows or exhausts memory.
+  const int fftLength = std::clamp(settings.m_nSpecWindowLength, 1, kMaxFftLength);
+  const int lpcOrder = std::min(settings.m_nSpecLPCNumberofCoefficients, kMaxLpcOrder);
+  SetupDisplay(result, size, sampleRate, lpcOrder, fftLength);
   GetStorage(result, tracking);
   if (samples.empty()) return;
 
   ColumnPlan plan;
   plan.columns = result.m_nDisplayRange;
   plan.rows = result.m_nDisplayVerticalRange;
-  plan.fftLength = std::max(settings.m_nSpecWindowLength, 1);
-  plan.lpcOrder = settings.m_nSpecLPCNumberofCoefficients;
+  plan.fftLength = fftLength;
+  plan.lpcOrder = lpcOrder;
   plan.lpcLength = lpcFrameLength(sampleRate, plan.lpcOrder);
   plan.step = plan.columns > 0 ? static_cast<double>(samples.size()) / plan.columns : 0.0;
   plan.sampleRate = sampleRate;

@@ -74,17 +74,20 @@ void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double
 void DrawAnyGrid(TextCanvas& canvas, Rect r, int lo, int hi, int step, int mode,
                  bool labelsAtEdge) {
   setGridColours(canvas);
-  if (step == 0 || hi == lo || (mode != 1 && mode != 2)) return;
-  const int n = (hi - lo) / step;
+  // The range in 64 bits: hi - lo of two ints may not fit an int.
+  const long long range = static_cast<long long>(hi) - lo;
+  if (step == 0 || range == 0 || (mode != 1 && mode != 2)) return;
+  const long long n = range / step;
+  const auto label = [&](long long k) { return formatted("%lld", lo + k * step); };
   if (mode == 1) {
     if (n < 0) return;
-    const double px = static_cast<double>(step) * (r.bottom - r.top) / (hi - lo);
-    for (int k = 0; k <= n; ++k) {
+    const double px = static_cast<double>(step) * (r.bottom - r.top) / range;
+    for (long long k = 0; k <= n; ++k) {
       const int y = r.bottom - truncToInt(px * k);
       canvas.strokeLine(r.left, y, r.right, y);
     }
-    for (int k = 0; k <= n; ++k) {
-      const std::string text = formatted("%d", lo + k * step);
+    for (long long k = 0; k <= n; ++k) {
+      const std::string text = label(k);
       const TextSize size = canvas.measureText(text);
       const double x = labelsAtEdge ? r.left : r.left + size.width - 5;
       canvas.drawText(text, x, r.bottom - truncToInt(px * k) - size.height / 2);
@@ -92,14 +95,14 @@ void DrawAnyGrid(TextCanvas& canvas, Rect r, int lo, int hi, int step, int mode,
     return;
   }
   if (n < 1) return;
-  const double px = static_cast<double>(step) * (r.right - r.left) / (hi - lo);
-  for (int k = 1; k <= n; ++k) {
+  const double px = static_cast<double>(step) * (r.right - r.left) / range;
+  for (long long k = 1; k <= n; ++k) {
     const int x = r.left + truncToInt(px * k);
     canvas.strokeLine(x, r.bottom, x, r.top);
   }
-  for (int k = 1; k <= n; ++k) {
+  for (long long k = 1; k <= n; ++k) {
     const int x = r.left + truncToInt(px * k);
-    const std::string text = formatted("%d", lo + k * step);
+    const std::string text = label(k);
     const TextSize size = canvas.measureText(text);
     canvas.drawText(text, x + size.width / 2, r.bottom);
   }

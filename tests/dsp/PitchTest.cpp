@@ -119,6 +119,9 @@ TEST(PitchTrack, ShortSignalsAndAZeroStepGiveAnEmptyTrack) {
   EXPECT_EQ(computePitchTrack(pulseTrain(11025, 90), 11025.0, settings).m_nFrameCount, 0);
   settings.m_dPitchStepSize = -5.0;
   EXPECT_EQ(computePitchTrack(pulseTrain(11025, 90), 11025.0, settings).m_nFrameCount, 0);
+  // A step shorter than one sample (0.55 here) steps no frame forward: no track either.
+  settings.m_dPitchStepSize = 0.05;
+  EXPECT_EQ(computePitchTrack(pulseTrain(11025, 90), 11025.0, settings).m_nFrameCount, 0);
   EXPECT_EQ(computePitchTrack({}, 11025.0, AnalysisSettings{}).m_nFrameCount, 0);
 }
 

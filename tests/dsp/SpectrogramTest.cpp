@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <numbers>
 #include <random>
 #include <stdexcept>
@@ -176,4 +177,26 @@ TEST(Spectrogram, OddSettingsAndSizesComputeWithoutFault) {
       ASSERT_TRUE(std::isfinite(v)) << c.window;
   }
   EXPECT_THROW(computeSpectrogram(x, kRate, settingsAt11025(), {40000, 10}), std::invalid_argument);
+}
+
+TEST(Spectrogram, FramesBeyondTheAnalysisLimitsAreAnalysedAtTheLimits) {
+  // A settings file may hold any window length and order: a transform longer than 8192 points
+  // is taken as 8192, an order above 400 as 400 for the LPC frame too (400 ms, not P ms).
+  const std::vector<float> x = vowel(30000, 90, kRate, {{700, 80}, {1200, 90}});
+  AnalysisSettings settings = settingsAt11025();
+  settings.m_nSpecWindowLength = 8192;
+  settings.m_nSpecLPCNumberofCoefficients = 400;
+  const Spectrogram limit = computeSpectrogram(x, kRate, settings, {24, 30});
+  EXPECT_EQ(limit.m_nDataStorageLength, 8192 + 20);
+  settings.m_nSpecWindowLength = 1 << 15;
+  settings.m_nSpecLPCNumberofCoefficients = 1000;
+  const Spectrogram beyond = computeSpectrogram(x, kRate, settings, {24, 30});
+  ASSERT_EQ(beyond.m_phdDataFile, limit.m_phdDataFile);
+  ASSERT_EQ(beyond.m_phsnFormants, limit.m_phsnFormants);
+  ASSERT_EQ(beyond.m_nDataStorageLength, limit.m_nDataStorageLength);
+  settings.m_nSpecWindowLength = std::numeric_limits<int>::max();
+  settings.m_nSpecLPCNumberofCoefficients = std::numeric_limits<int>::max();
+  const Spectrogram extreme = computeSpectrogram(x, kRate, settings, {24, 30});
+  EXPECT_EQ(extreme.m_phdDataFile, limit.m_phdDataFile);
+  EXPECT_EQ(extreme.m_phsnFormants, limit.m_phsnFormants);
 }

@@ -86,6 +86,17 @@ TEST(DrawAnyGrid, VerticalLinesLeaveOutTheLeftEdge) {
   EXPECT_EQ(canvas.texts[0], (RecordingCanvas::Text{"1000", 110 + 12, 100, kGridGrey}));
 }
 
+TEST(DrawAnyGrid, ARangeWiderThanAnIntIsStillDividedTrulyIntoSteps) {
+  RecordingCanvas horizontal;
+  DrawAnyGrid(horizontal, {0, 0, 400, 100}, -2000000000, 2000000000, 1000000000, 1, true);
+  ASSERT_EQ(horizontal.lines.size(), 5u);
+  EXPECT_EQ(horizontal.lines[1].y0, 300);
+  EXPECT_EQ(horizontal.texts[4].text, "2000000000");
+  RecordingCanvas vertical;
+  DrawAnyGrid(vertical, {0, 0, 100, 400}, -2000000000, 2000000000, 1000000000, 2, true);
+  EXPECT_EQ(lineXs(vertical), (std::vector<double>{100, 200, 300, 400}));
+}
+
 TEST(DrawAnyGrid, DegenerateGridsDrawNothing) {
   struct Case {
     int lo, hi, step, mode;
