@@ -1,3 +1,4 @@
+#include "ModalWait.h"
 #include "TempDir.h"
 #include "document/ConfigurationFile.h"
 #include "document/MyDocument.h"
@@ -164,9 +165,8 @@ TEST_F(MainTableCommands, RemovedFramesComeBackWithUndo) {
 
 TEST_F(MainTableCommands, RemovingWithoutSelectionShowsTheAlert) {
   trigger("_editRemoveColumns:");
-  QMessageBox* box = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  QMessageBox* box = waitForModal<QMessageBox>();
+  ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowTitle(), "No Column Selected");
   EXPECT_EQ(box->text(), "Select a colum or a range of clumns first.");
   ASSERT_EQ(box->buttons().size(), 1);
@@ -179,9 +179,8 @@ TEST_F(MainTableCommands, RemovingWithoutSelectionShowsTheAlert) {
 TEST_F(MainTableCommands, AddFramesThroughTheSheet) {
   selectFrames(2, 2);
   trigger("_editAddColumns:");
-  QDialog* sheet = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (sheet = qobject_cast<QDialog*>(QApplication::activeModalWidget())); }, 2000));
+  QDialog* sheet = waitForModal<QDialog>();
+  ASSERT_NE(sheet, nullptr);
   sheet->findChild<QLineEdit*>()->setText("30");
   sheet->done(1000);
   EXPECT_EQ(table().model()->columnCount(), 24);
@@ -206,10 +205,8 @@ TEST_F(MainTableCommands, ContextMenuAnchorsOnlyShownFrameCells) {
 TEST_F(MainTableCommands, SaveSelectedOnlyWritesTheShownParameters) {
   TempDir folder;
   trigger("_saveSelectedOnly:");
-  QFileDialog* panel = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
-      2000));
+  QFileDialog* panel = waitForModal<QFileDialog>();
+  ASSERT_NE(panel, nullptr);
   panel->selectFile(QString::fromStdString((folder / "shown.stk").string()));
   static_cast<QDialog*>(panel)->accept();
   std::ifstream in(folder / "shown.stk", std::ios::binary);
@@ -275,19 +272,16 @@ TEST_F(MainTableCommands, RevertIsOfferedAfterASaveAndRestoresTheSavedTable) {
 TEST_F(MainTableCommands, SaveAsAsksForALocationAndFailuresAreReported) {
   TempDir folder;
   trigger("saveDocumentAs:");
-  QFileDialog* panel = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
-      2000));
+  QFileDialog* panel = waitForModal<QFileDialog>();
+  ASSERT_NE(panel, nullptr);
   panel->selectFile(QString::fromStdString((folder / "chosen.stk").string()));
   static_cast<QDialog*>(panel)->accept();
   EXPECT_TRUE(std::filesystem::exists(folder / "chosen.stk"));
   EXPECT_EQ(doc().fileURL, folder / "chosen.stk");
 
   EXPECT_FALSE(window->saveDocumentTo(folder / "missing-folder" / "x.stk"));
-  QMessageBox* box = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  QMessageBox* box = waitForModal<QMessageBox>();
+  ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->text().contains("x.stk"));
   box->buttons().front()->click();
 }

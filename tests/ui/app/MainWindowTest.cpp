@@ -1,3 +1,4 @@
+#include "ModalWait.h"
 #include "TempDir.h"
 #include "document/MyDocument.h"
 #include "ui/app/VeltranoApplication.h"
@@ -118,9 +119,8 @@ TEST(MainWindow, ASettingsFileThatCannotBeWrittenIsReported) {
   QPointer<mainWindowController> window = app.newDocument();
   qputenv("XDG_CONFIG_HOME", saved);
   ASSERT_NE(window, nullptr); // the document opens all the same
-  QMessageBox* box = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  QMessageBox* box = waitForModal<QMessageBox>();
+  ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->windowTitle(), "Settings Not Saved");
   EXPECT_TRUE(box->text().contains("not-a-folder")) << box->text().toStdString();
   box->buttons().front()->click();

@@ -1,3 +1,4 @@
+#include "ModalWait.h"
 #include "TempDir.h"
 #include "audio/AudioPlayer.h"
 #include "audio/CaptureAudioOutput.h"
@@ -202,10 +203,8 @@ TEST_F(Playback, SaveAudioOffersAudioWavAndWritesTheCurrentSignal) {
   TempDir folder;
   open(app.newDocument());
   trigger("_fileSaveAudio:");
-  QFileDialog* panel = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())); },
-      2000));
+  QFileDialog* panel = waitForModal<QFileDialog>();
+  ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->labelText(QFileDialog::Accept), "save as wav");
   EXPECT_EQ(panel->labelText(QFileDialog::FileName), "Save Audio as");
   EXPECT_EQ(panel->selectedFiles().value(0).section('/', -1), "audio.wav");
@@ -216,9 +215,8 @@ TEST_F(Playback, SaveAudioOffersAudioWavAndWritesTheCurrentSignal) {
 
   EXPECT_FALSE(
       window->table().saveAudioTo(QString::fromStdString((folder / "no" / "x.wav").string())));
-  QMessageBox* box = nullptr;
-  ASSERT_TRUE(QTest::qWaitFor(
-      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  QMessageBox* box = waitForModal<QMessageBox>();
+  ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->text().contains("x.wav"));
   box->buttons().front()->click();
 }
