@@ -161,6 +161,7 @@ void VeltranoApplication::fileRevertDefaultConfiguration() {
         tr("The configuration file could not be removed: %1").arg(QString::fromStdString(reason)));
     return;
   }
+  // Each window asks about unsaved changes; the application ends when the last one has closed,
+  // so a cancelled prompt keeps that document open.
   QApplication::closeAllWindows();
-  QApplication::quit();
 }
