@@ -1,5 +1,7 @@
-#include "TempDir.h"
 #include "CliRun.h"
+#include "TempDir.h"
+#include "TestSignals.h"
+#include "document/WaveFile.h"
 
 #include <QImage>
 #include <cmath>
@@ -31,49 +33,15 @@ std::vector<std::vector<double>> csvRows(const std::string& text, std::string& h
   return rows;
 }
 
-void putLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i)
-    out.put(static_cast<char>(value >> (8 * i) & 0xff));
-}
-
 // One second of a sustained vowel at 11025 Hz, 16-bit mono: a 110.25 Hz pulse train through
 // resonances at 700, 1200 and 2600 Hz.
 void writeVowel(const std::filesystem::path& path) {
-  constexpr double rate = 11025.0;
-  std::vector<double> x(11025, 0.0);
-  for (std::size_t i = 0; i < x.size(); i += 100)
-    x[i] = 1.0;
-  for (const auto& [hz, bw] : {std::pair{700.0, 80.0}, {1200.0, 90.0}, {2600.0, 120.0}}) {
-    const double r = std::exp(-std::numbers::pi * bw / rate);
-    const double a1 = 2.0 * r * std::cos(2.0 * std::numbers::pi * hz / rate);
-    double y1 = 0.0, y2 = 0.0;
-    for (double& v : x) {
-      const double y = v + a1 * y1 - r * r * y2;
-      y2 = y1;
-      y1 = y;
-      v = y;
-    }
-  }
-  double peak = 0.0;
-  for (const double v : x)
-    peak = std::max(peak, std::fabs(v));
-  std::ofstream out(path, std::ios::binary);
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(x.size() * 2);
-  out.write("RIFF", 4);
-  putLittleEndian(out, 36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  putLittleEndian(out, 16, 4);
-  putLittleEndian(out, 1, 2); // PCM
-  putLittleEndian(out, 1, 2); // mono
-  putLittleEndian(out, 11025, 4);
-  putLittleEndian(out, 22050, 4);
-  putLittleEndian(out, 2, 2);
-  putLittleEndian(out, 16, 2);
-  out.write("data", 4);
-  putLittleEndian(out, dataBytes, 4);
-  for (const double v : x)
-    putLittleEndian(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(16000 * v / peak)),
-                    2);
+  const std::vector<float> samples =
+      vowel(11025, 100, 11025.0, {{700.0, 80.0}, {1200.0, 90.0}, {2600.0, 120.0}});
+  const std::vector<std::byte> bytes = waveFileBytes(samples, 11025);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(AnalysisCommands, BadUsageAndBadInput) {
