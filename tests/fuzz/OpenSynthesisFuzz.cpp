@@ -1,5 +1,6 @@
 // Fuzz target: the open operation, the frame-table build and the synthesis run of a short
 // document, as opening a file in the workstation does them.
+#include "FuzzSupport.h"
 #include "document/MyDocument.h"
 #include "synthesis/KlattCarryState.h"
 #include "synthesis/SynthesisRun.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr std::int32_t kBuiltFrames = 4096;
 constexpr double kSynthesizedMS = 500.0;
 
-void check(bool invariant) {
-  if (!invariant) __builtin_trap();
-}
-
 // The channel's buffer holds every whole sample it announces (a synthesized length is
 // fractional).
 void checkSignal(const Channels& channel) {
@@ -32,10 +29,8 @@ void checkSignal(const Channels& channel) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
   MyDocument doc;
-  std::string error;
-  if (!doc.readFromData(bytes, "stk", &error)) return 0;
+  if (!openFuzzedBytes(data, size, doc)) return 0;
   const Channels& current = doc.getChannel(kCurrentChannel);
   if (current.m_nColumnNum > kBuiltFrames || !(current.m_dLengthMS <= kSynthesizedMS)) return 0;
   doc.buildFrameTable();

@@ -1,6 +1,7 @@
 // Fuzz target: the open operation (WAV first, then parameter text) and the frame-table build on
 // whatever it accepted, with the invariants every opened document keeps.
 #include "document/DocumentLimits.h"
+#include "FuzzSupport.h"
 #include "document/MyDocument.h"
 #include "document/WaveFile.h"
 
@@ -14,10 +15,6 @@ namespace {
 
 // A recording's table is all defaults: a larger one only slows the fuzzing run.
 constexpr std::int32_t kBuiltFrames = 256;
-
-void check(bool invariant) {
-  if (!invariant) __builtin_trap();
-}
 
 bool isWholeCount(double value) {
   return std::isfinite(value) && value >= 0.0 && value == std::floor(value);
@@ -45,12 +42,10 @@ void checkTable(MyDocument& doc) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string bytes(reinterpret_cast<const char*>(data), size);
   MyDocument doc;
-  std::string error;
-  if (!doc.readFromData(bytes, "stk", &error)) return 0;
+  if (!openFuzzedBytes(data, size, doc)) return 0;
   if (const std::optional<WaveChunks> wave =
-          parseWaveChunks(std::as_bytes(std::span(bytes.data(), bytes.size())))) {
+          parseWaveChunks(std::as_bytes(std::span(data, size)))) {
     const Channels& model = doc.getChannel(kModelChannel);
     checkModel(model, *wave);
     const Channels& current = doc.getChannel(kCurrentChannel);
