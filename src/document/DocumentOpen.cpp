@@ -29,7 +29,7 @@ bool openWaveModel(MyDocument& doc, std::span<const std::byte> data) {
 
 std::uint8_t MyDocument::readFromData(const std::string& data, const std::string& typeName,
                                       std::string* error) {
-  _dataTableDictionary.clear();
+  installFrameTable({});
   m_strOpenWarning.clear();
   try {
     if (!openWaveModel(*this, std::as_bytes(std::span(data.data(), data.size()))) &&

@@ -35,6 +35,11 @@ public:
   explicit MyDocument(const std::filesystem::path& configurationPath);
 
   FrameTable _dataTableDictionary;
+  // Puts `table` in place of the frame table. Every whole replacement goes through here, so that
+  // whoever holds cell addresses of the old table can tell that they must look again.
+  void installFrameTable(FrameTable table);
+  // How many times the frame table was replaced since the document was made.
+  std::uint64_t tableGeneration() const { return m_nTableGeneration; }
   std::string _fileTypeName; // type name of the last file read or saved
   std::string _fileData;     // contents of the last file read or saved
   std::vector<std::string> _arrayUndo;
@@ -147,4 +152,5 @@ private:
   void rebuildFromStagingGrid(bool namedAnchors);
   std::uint8_t readParameterTextData(const std::string& data, std::string* error);
   bool m_bEdited = false;
+  std::uint64_t m_nTableGeneration = 0;
 };
