@@ -5,8 +5,8 @@
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 #include "mainWindowController.h"
-#include "synthesis/SynthesisRun.h"
-#include "ui/maintable/Alerts.h"
+#include "ui/common/Alerts.h"
+#include "ui/document/DocumentSession.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -18,8 +18,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-
-QString gAppPath;
 
 namespace {
 
@@ -113,10 +111,10 @@ VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
                                            const QString& untitledName) {
   try {
     document->buildFrameTable();
-    SynthesizeWithWorkstationState(*document);
     const std::string openWarning = document->m_strOpenWarning;
     const std::string configurationWarning = document->m_strConfigurationWarning;
-    auto* window = new mainWindowController(*this, std::move(document), untitledName);
+    auto* window = new mainWindowController(
+        *this, std::make_shared<DocumentSession>(std::move(document)), untitledName);
     window->show();
     // The recording could not be converted: the document opens all the same, with a silent model.
     if (!openWarning.empty())

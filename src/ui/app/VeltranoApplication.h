@@ -9,9 +9,6 @@ class MyDocument;
 class QWidget;
 class mainWindowController;
 
-// The folder of the executable, set once at start-up.
-extern QString gAppPath;
-
 // Creates documents and their windows and carries the application's commands. Several
 // documents may be open at once, each in its own window.
 class VeltranoApplication : public QObject {
