@@ -49,6 +49,13 @@ mainWindowController::mainWindowController(VeltranoApplication& application,
           &mainWindowController::validateCommands);
   connect(m_session.get(), &DocumentSession::statusMessage, this,
           [this](const QString& message) { statusBar()->showMessage(message, 10000); });
+  // The table stays usable while the signal is made; the status bar says what is going on.
+  connect(m_session.get(), &DocumentSession::synthesisRunning, this, [this](bool running) {
+    if (running)
+      statusBar()->showMessage(tr("Synthesizing..."));
+    else if (statusBar()->currentMessage() == tr("Synthesizing..."))
+      statusBar()->clearMessage();
+  });
   refreshTitle();
   validateCommands();
   placeAtOpeningFrame();

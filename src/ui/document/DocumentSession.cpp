@@ -157,6 +157,7 @@ void DocumentSession::startSynthesis() {
     return;
   }
   m_synthesizedEdits = m_edits;
+  emit synthesisRunning(true);
   m_synthesis.start([input](std::stop_token) { return runSynthesisWithWorkstationState(*input); },
                     [this](SynthesisResult result) { installSignal(std::move(result)); },
                     [this](const VeltranoError& error) { synthesisFailed(error); });
@@ -171,6 +172,7 @@ void DocumentSession::installSignal(SynthesisResult result) {
   }
   installSynthesis(*m_document, std::move(result), std::cerr);
   if (upToDate) _bSynthesize = 0;
+  emit synthesisRunning(false);
   emit channelChanged(kPreviousChannel);
   emit channelChanged(kCurrentChannel);
   for (const std::function<void()>& then : std::exchange(m_afterSynthesis, {}))
@@ -179,6 +181,7 @@ void DocumentSession::installSignal(SynthesisResult result) {
 
 void DocumentSession::synthesisFailed(const VeltranoError& error) {
   m_afterSynthesis.clear();
+  emit synthesisRunning(false);
   alert(error, QStringLiteral("OK"));
 }
 

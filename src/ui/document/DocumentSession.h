@@ -116,6 +116,8 @@ signals:
   void documentChanged();
   // A passing note for a status bar (for example: no audio device).
   void statusMessage(const QString& message);
+  // The current signal is being synthesized (true), or that run is over (false).
+  void synthesisRunning(bool running);
 
 private:
   void addAction(const QString& title, const char* name, void (DocumentSession::*command)(),

@@ -144,6 +144,17 @@ TEST_F(Playback, APlayCommandDuringPlaybackStopsAtOnceAndStartsAgainAfterTheDela
       << "the new play starts from the beginning";
 }
 
+TEST_F(Playback, ThePlayOfAChangedTableSaysItIsSynthesizingUntilTheSignalIsThere) {
+  open(app.newDocument());
+  QStringList messages;
+  QObject::connect(window->statusBar(), &QStatusBar::messageChanged,
+          [&](const QString& message) { messages.push_back(message); });
+  window->session().refreshTable();
+  trigger("_PlayCurrent:");
+  waitForPlayToEnd(0);
+  EXPECT_EQ(messages, (QStringList{"Synthesizing...", ""}));
+}
+
 TEST_F(Playback, AChannelWithoutSamplesPlaysNothingAndTheModelCommandIsOff) {
   open(app.newDocument());
   window->validateCommands();
