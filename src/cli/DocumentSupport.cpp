@@ -44,11 +44,9 @@ MyDocument openDocument(const CommandArgs& args, const std::string& path) {
   return doc;
 }
 
-void writeOutput(const std::string& path, std::span<const std::byte> bytes) {
+void writeOutput(const std::string& path, std::string_view bytes) {
   std::string error;
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!writeFileAtomically(path, text, &error))
-    throw InputError(path + ": cannot be written: " + error);
+  if (!writeFileAtomically(path, bytes, &error)) throw InputError(error);
 }
 
 void saveDocument(MyDocument& doc, const std::string& path) {

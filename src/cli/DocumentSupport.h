@@ -18,7 +18,7 @@ MyDocument newDocument(const CommandArgs& args);
 MyDocument openDocument(const CommandArgs& args, const std::string& path);
 
 // Writes `bytes` to `path` atomically.
-void writeOutput(const std::string& path, std::span<const std::byte> bytes);
+void writeOutput(const std::string& path, std::string_view bytes);
 
 // Saves `doc` as a version-50 parameter file.
 void saveDocument(MyDocument& doc, const std::string& path);

@@ -1,6 +1,6 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
-#include "document/AtomicFile.h"
+#include "DocumentSupport.h"
 #include "dsp/Spectrogram.h"
 #include "plot/ImageCanvas.h"
 #include "plot/SpectrogramImage.h"
@@ -37,9 +37,7 @@ int runSpectrogram(CommandArgs args, std::ostream& out) {
   drawSpectrogramImage(image, s, settings.m_nSpecDynamicRange, settings.m_nSpecfrequencyRange,
                        settings.m_bSpecDrawFormantTracking != 0);
   const QByteArray png = pngOf(image);
-  std::string error;
-  if (!writeFileAtomically(inputs[1], std::string_view(png.constData(), png.size()), &error))
-    throw InputError(inputs[1] + ": " + error);
+  writeOutput(inputs[1], {png.constData(), static_cast<std::size_t>(png.size())});
   out << inputs[1] << ' ' << size.columns << 'x' << size.rows << '\n';
   return 0;
 }

@@ -15,7 +15,8 @@ int runSynth(CommandArgs args, std::ostream& out) {
   // A fresh carry state: the same table always gives the same samples.
   KlattCarryState carry;
   Synthesize(doc, carry, std::cerr);
-  writeOutput(files.back(), doc.save_Wave_FileType());
+  const std::vector<std::byte> wave = doc.save_Wave_FileType();
+  writeOutput(files.back(), {reinterpret_cast<const char*>(wave.data()), wave.size()});
 
   const Channels& current = doc.getChannel(kCurrentChannel);
   out << "samples=" << static_cast<long long>(current.m_dwFileLength) << '\n'
