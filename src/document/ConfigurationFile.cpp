@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -43,14 +42,14 @@ bool deleteConfigurationFile(const fs::path& path, std::string* error) {
   return !ec;
 }
 
-MyDocument::MyDocument(const fs::path& configurationPath) : MyDocument() {
+MyDocument::MyDocument(const fs::path& configurationPath, MissingConfiguration missing)
+    : MyDocument() {
   configurationFile = configurationPath;
   if (configurationFile.empty()) return;
   std::error_code ec;
   const fs::file_status status = fs::status(configurationFile, ec);
   if (status.type() == fs::file_type::not_found) {
-    if (!saveConfig(&m_strConfigurationWarning))
-      std::cerr << "Veltrano: " << m_strConfigurationWarning << '\n';
+    if (missing == MissingConfiguration::Create) saveConfig(&m_strConfigurationWarning);
     return;
   }
   const std::optional<std::vector<std::uint8_t>> image = readConfigurationFile(configurationFile);

@@ -24,6 +24,11 @@ enum ChannelIndex : int {
   kFactoryChannel = 3
 };
 
+// What making a document does about a missing configuration file: write it from the built-in
+// settings (the workstation, and commands that save), or leave it missing (commands that only
+// read must not leave a file behind).
+enum class MissingConfiguration { LeaveAlone, Create };
+
 // A parameter document: the frame table, the four channels, the undo and redo snapshots and
 // every setting. The GUI thread owns it; background work gets copies.
 class MyDocument {
@@ -31,8 +36,11 @@ public:
   // A new document with the built-in definitions, timing and settings.
   MyDocument();
   // A new document as the application makes one: the built-in settings, then the configuration
-  // file applied when it is valid, or written from the built-in settings when it is missing.
-  explicit MyDocument(const std::filesystem::path& configurationPath);
+  // file applied when it is valid. A missing file is written from the built-in settings when
+  // `missing` says so, as the workstation's documents do; a failed write leaves its reason in
+  // m_strConfigurationWarning.
+  explicit MyDocument(const std::filesystem::path& configurationPath,
+                      MissingConfiguration missing = MissingConfiguration::Create);
 
   FrameTable _dataTableDictionary;
   std::string _fileTypeName; // type name of the last file read or saved
@@ -145,6 +153,5 @@ private:
   void takeSnapshot(std::vector<std::string>& list);
   void restoreSnapshot(const std::string& snapshot);
   void rebuildFromStagingGrid(bool namedAnchors);
-  std::uint8_t readParameterTextData(const std::string& data, std::string* error);
   bool m_bEdited = false;
 };
