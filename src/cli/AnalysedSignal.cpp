@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
 
-AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, Source source)
-    : m_document(openDocument(args, path)),
+AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
+                               Source source)
+    : m_document(openDocumentFor(args, path, io)),
       m_channel(source == Source::Model ? kModelChannel : kCurrentChannel) {
   if (source == Source::Synthesis) {
     KlattCarryState carry; // a fresh state: the same table always gives the same track
-    Synthesize(m_document, carry, std::cerr);
+    Synthesize(*m_document, carry, io.log());
   }
   if (samples().empty())
     throw InputError(path + (source == Source::Model ? ": holds no model recording"

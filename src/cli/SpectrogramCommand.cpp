@@ -25,12 +25,12 @@ QByteArray pngOf(const ImageCanvas& image) {
 
 } // namespace
 
-int runSpectrogram(CommandArgs args, std::ostream& out) {
+int runSpectrogram(CommandArgs args, CommandStreams& io) {
   const SpectrogramSize size = spectrogramSizeOption(args);
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 2)
     throw UsageError("usage: veltrano-cli spectrogram IN OUT.png [--columns W] [--rows H]");
-  const AnalysedSignal signal(args, inputs[0]);
+  const AnalysedSignal signal(args, inputs[0], io);
   const AnalysisSettings& settings = signal.settings();
   const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
   ImageCanvas image(size.columns, size.rows);
@@ -38,6 +38,6 @@ int runSpectrogram(CommandArgs args, std::ostream& out) {
                        settings.m_bSpecDrawFormantTracking != 0);
   const QByteArray png = pngOf(image);
   writeOutput(inputs[1], {png.constData(), static_cast<std::size_t>(png.size())});
-  out << inputs[1] << ' ' << size.columns << 'x' << size.rows << '\n';
+  io.out() << inputs[1] << ' ' << size.columns << 'x' << size.rows << '\n';
   return 0;
 }
