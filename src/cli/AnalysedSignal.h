@@ -35,5 +35,6 @@ private:
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi);
 
 // --columns W and --rows H, by default the size of the model's spectrogram view when its
-// window opens (695 x 187), so that the command line gives what the window shows.
+// window opens (695 x 187), so that the command line gives what the window shows. A width below
+// 21 columns, which would give a black image, is bad usage.
 SpectrogramSize spectrogramSizeOption(CommandArgs& args);
