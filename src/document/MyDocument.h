@@ -64,8 +64,7 @@ public:
   std::uint8_t m_bReadFile = 0; // 1: the frame table is built from the staging grid
   AnalysisSettings m_analysis;
 
-  std::filesystem::path fileURL; // where a save goes; empty for an untitled document
-  std::string fileType = "stk";
+  std::filesystem::path fileURL;           // where a save goes; empty for an untitled document
   std::filesystem::path configurationFile; // the application's settings; empty: none
 
   // Writes the application's configuration file from this document: 1, or 0 with the reason.
@@ -86,7 +85,7 @@ public:
 
   // (Re)creates channel 0's staging grid of N + 2 rows filled with the configured defaults.
   // Throws VeltranoError("Memory Error", ...) when the memory cannot be had.
-  std::uint8_t SetUpDataGridMemory();
+  void SetUpDataGridMemory();
 
   // Reads a WAV file into channel 2: 0 on success, -1 when the bytes are not an accepted WAV
   // file. On success fileURL names a parameter file beside the recording.
@@ -117,7 +116,6 @@ public:
   // Reads a parameter file into channel 0 and the staging grid: 0, or -1 (with the reason when
   // asked) leaving the document as it was.
   std::int32_t Read_STK_FileType(std::string_view bytes, std::string* reason = nullptr);
-  std::uint8_t CheckParameterNew(std::string_view name, std::uint8_t batvapv) const;
 
   // The open operation: the bytes (of the file at fileURL) as a WAV model, else as a parameter
   // text; the frame table is then built by buildFrameTable(). 1 on success; on failure 0 with
@@ -140,8 +138,8 @@ public:
   std::uint8_t canRedo() const;
   void doUndo();
   void doRedo();
-  // Reads a snapshot into channel 0 and the staging grid: 1, or throws VeltranoError.
-  std::uint8_t Read_STK_FileTypeDoUndo(std::string_view snapshot);
+  // Reads a snapshot into channel 0 and the staging grid; throws VeltranoError when it cannot.
+  void Read_STK_FileTypeDoUndo(std::string_view snapshot);
   // Revert re-reads the last saved text; the caller synthesizes afterwards.
   std::uint8_t canRevert() const;
   void doRevertDocumentToSaved();

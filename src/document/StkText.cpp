@@ -183,6 +183,13 @@ void readAnchors(LineCursor& lines, ParameterTextKind kind, ParameterText& text)
   }
 }
 
+// Whether `name` is one of the 48 definitions' names, or "atv" when `allowAtv` (version 30).
+bool acceptsParameterName(const ParameterSet& definitions, std::string_view name, bool allowAtv) {
+  for (int p = 0; p < kParameterCount; ++p)
+    if (definitions[p].strName == name) return true;
+  return allowAtv && name == "atv";
+}
+
 void readNames(std::string_view line, const ParameterSet& definitions, ParameterText& text) {
   const bool allowAtv = text.version == "30";
   const std::string_view names =
@@ -245,12 +252,6 @@ std::optional<std::string> parameterTextVersion(std::string_view input) {
   const std::vector<std::string_view> fields = splitFields(*line, 10);
   if (fields.size() < 10) return std::nullopt;
   return std::string(fields[9]);
-}
-
-bool acceptsParameterName(const ParameterSet& definitions, std::string_view name, bool allowAtv) {
-  for (int p = 0; p < kParameterCount; ++p)
-    if (definitions[p].strName == name) return true;
-  return allowAtv && name == "atv";
 }
 
 bool isValidUtf8(std::string_view bytes) {

@@ -49,9 +49,6 @@ ParameterText parseParameterText(std::string_view text, ParameterTextKind kind,
 // The version field of a parameter text (line 1, field 9), when the text has one.
 std::optional<std::string> parameterTextVersion(std::string_view text);
 
-// Whether `name` is one of the 48 definitions' names, or "atv" when `allowAtv` (version 30).
-bool acceptsParameterName(const ParameterSet& definitions, std::string_view name, bool allowAtv);
-
 bool isValidUtf8(std::string_view bytes);
 
 // A real field read leniently, as integerValueOf reads integer fields: leading blanks skipped,
