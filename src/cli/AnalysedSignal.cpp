@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iostream>
 
-AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, Source source)
-    : m_document(openDocument(args, path)),
+AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
+                               Source source)
+    : m_document(openDocumentFor(args, path, io)),
       m_channel(source == Source::Model ? kModelChannel : kCurrentChannel) {
   if (source == Source::Synthesis) {
     KlattCarryState carry; // a fresh state: the same table always gives the same track
-    Synthesize(m_document, carry, std::cerr);
+    Synthesize(*m_document, carry, io.log());
   }
   if (samples().empty())
     throw InputError(path + (source == Source::Model ? ": holds no model recording"
@@ -39,9 +39,17 @@ int integerOption(CommandArgs& args, const std::string& name, int fallback, int 
 
 SpectrogramSize spectrogramSizeOption(CommandArgs& args) {
   constexpr int kMaxPixels = 32767;
+  // The spectrogram's loudest level, which sets its range, is looked for only in the columns
+  // inside the ten at each edge: a narrower view has none and comes out black.
+  constexpr int kNarrowestColumns = 21;
   const SpectrogramSize fallback;
   SpectrogramSize size;
   size.columns = integerOption(args, "--columns", fallback.columns, 1, kMaxPixels);
+  if (size.columns < kNarrowestColumns)
+    throw UsageError("--columns " + std::to_string(size.columns) +
+                     " is too narrow: the spectrogram takes its level range from the columns "
+                     "inside the ten at each edge, so it needs at least " +
+                     std::to_string(kNarrowestColumns) + " columns");
   size.rows = integerOption(args, "--rows", fallback.rows, 1, kMaxPixels);
   return size;
 }

@@ -4,6 +4,7 @@
 #include "document/MyDocument.h"
 #include "dsp/Spectrogram.h"
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -14,17 +15,19 @@ class AnalysedSignal {
 public:
   enum class Source { Model, Synthesis };
 
-  // Throws InputError naming the file when it cannot be read or opened, or holds no model.
-  AnalysedSignal(const CommandArgs& args, const std::string& path, Source source = Source::Model);
+  // Throws InputError naming the file when it cannot be read or opened, or holds no model. The
+  // synthesis logs its run on io.log().
+  AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
+                 Source source = Source::Model);
 
   std::span<const float> samples() const;
   double sampleRate() const { return channel().m_dSampleRate; }
-  const AnalysisSettings& settings() const { return m_document.m_analysis; }
+  const AnalysisSettings& settings() const { return m_document->m_analysis; }
 
 private:
-  const Channels& channel() const { return m_document.getChannel(m_channel); }
+  const Channels& channel() const { return m_document->getChannel(m_channel); }
 
-  MyDocument m_document;
+  std::unique_ptr<MyDocument> m_document;
   int m_channel;
 };
 
@@ -32,5 +35,6 @@ private:
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi);
 
 // --columns W and --rows H, by default the size of the model's spectrogram view when its
-// window opens (695 x 187), so that the command line gives what the window shows.
+// window opens (695 x 187), so that the command line gives what the window shows. A width below
+// 21 columns, which would give a black image, is bad usage.
 SpectrogramSize spectrogramSizeOption(CommandArgs& args);

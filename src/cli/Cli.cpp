@@ -3,6 +3,7 @@
 #include "Commands.h"
 #include "document/Version.h"
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -11,26 +12,31 @@ namespace {
 struct Subcommand {
   const char* name;
   const char* usage;
-  std::function<int(CommandArgs, std::ostream&)> run;
+  // Only subcommands that save something write a missing configuration file.
+  MissingConfiguration missingConfiguration;
+  std::function<int(CommandArgs, CommandStreams&)> run;
 };
 
 const std::vector<Subcommand>& subcommands() {
+  constexpr MissingConfiguration kSaves = MissingConfiguration::Create;
+  constexpr MissingConfiguration kReads = MissingConfiguration::LeaveAlone;
   static const std::vector<Subcommand> list = {
-      {"info", "info --new | IN       print the key facts of a new document or of IN", runInfo},
-      {"new", "new OUT.stk           save a new document as a parameter file", runNew},
+      {"info", "info --new | IN       print the key facts of a new document or of IN", kReads,
+       runInfo},
+      {"new", "new OUT.stk           save a new document as a parameter file", kSaves, runNew},
       {"convert", "convert IN OUT.stk    open IN as the workstation does, save it as OUT.stk",
-       runConvert},
+       kSaves, runConvert},
       {"synth", "synth IN|--new OUT.wav  synthesize a file or a new document into a WAV file",
-       runSynth},
+       kSaves, runSynth},
       {"pitch",
        "pitch IN [--synth]    print time_ms,f0_hz of the model's (or the synthesis') pitch track",
-       runPitch},
-      {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames",
+       kReads, runPitch},
+      {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames", kReads,
        runFormants},
       {"spectrogram",
        "spectrogram IN OUT.png [--columns W] [--rows H]  write the model's "
        "spectrogram with formant dots",
-       runSpectrogram},
+       kReads, runSpectrogram},
   };
   return list;
 }
@@ -42,7 +48,23 @@ void printHelp(std::ostream& out) {
     out << "  " << s.usage << '\n';
   out << "\noptions of every command:\n"
          "  --config FILE         use FILE as the application's configuration file\n"
-         "  --no-config           built-in settings, no configuration read or written\n";
+         "  --no-config           built-in settings, no configuration read or written\n"
+         "  --verbose             print the run log (\"strat synthesize\" ...) on standard error\n";
+}
+
+int runSubcommand(const Subcommand& s, std::vector<std::string> words, std::ostream& out,
+                  std::ostream& err) {
+  const bool verbose = std::erase(words, "--verbose") > 0;
+  CommandStreams io(s.name, out, err, verbose);
+  try {
+    return s.run(CommandArgs(std::move(words), s.missingConfiguration), io);
+  } catch (const UsageError& e) {
+    io.report(e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    io.report(e.what());
+    return 1;
+  }
 }
 
 } // namespace
@@ -60,21 +82,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << gstrVersion << '\n';
     return 0;
   }
-  for (const Subcommand& s : subcommands()) {
-    if (args[0] != s.name) continue;
-    try {
-      return s.run(CommandArgs({args.begin() + 1, args.end()}), out);
-    } catch (const UsageError& e) {
-      err << "veltrano-cli " << s.name << ": " << e.what() << '\n';
-      return 2;
-    } catch (const InputError& e) {
-      err << "veltrano-cli " << s.name << ": " << e.what() << '\n';
-      return 1;
-    } catch (const std::exception& e) {
-      err << "veltrano-cli " << s.name << ": " << e.what() << '\n';
-      return 1;
-    }
-  }
+  for (const Subcommand& s : subcommands())
+    if (args[0] == s.name) return runSubcommand(s, {args.begin() + 1, args.end()}, out, err);
   err << "veltrano-cli: unknown command '" << args[0] << "'\n";
   printHelp(err);
   return 2;

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 
-CommandArgs::CommandArgs(std::vector<std::string> words) : m_words(std::move(words)) {
+CommandArgs::CommandArgs(std::vector<std::string> words, MissingConfiguration missing)
+    : m_words(std::move(words)) {
   const bool none = takeFlag("--no-config");
   const std::string file = takeValue("--config", "");
   if (none && !file.empty()) throw UsageError("--config and --no-config exclude each other");
+  m_configuration.missing = missing;
   if (!file.empty()) {
-    m_configuration = file;
+    m_configuration.file = file;
   } else if (!none) {
     std::filesystem::path own = applicationConfigurationPath();
-    if (!own.empty()) m_configuration = std::move(own);
+    if (!own.empty()) m_configuration.file = std::move(own);
   }
 }
 
@@ -36,4 +38,12 @@ std::vector<std::string> CommandArgs::positionals() const {
   for (const std::string& w : m_words)
     if (w.size() > 1 && w[0] == '-' && w[1] == '-') throw UsageError("unknown option " + w);
   return m_words;
+}
+
+CommandStreams::CommandStreams(std::string_view command, std::ostream& out, std::ostream& err,
+                               bool verbose)
+    : m_command(command), m_out(out), m_err(err), m_verbose(verbose) {}
+
+void CommandStreams::report(std::string_view message) const {
+  m_err << "veltrano-cli " << m_command << ": " << message << '\n';
 }

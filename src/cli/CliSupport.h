@@ -1,9 +1,11 @@
 #pragma once
 
-#include <filesystem>
-#include <optional>
+#include "document/DocumentOpen.h"
+
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Bad usage of the command line (exit code 2); the message says what was wrong.
@@ -18,11 +20,13 @@ struct InputError : std::runtime_error {
 
 // The arguments of one subcommand: options (anywhere after its name) and positional words.
 // Every subcommand takes `--config FILE` (that file as the application's configuration) or
-// `--no-config` (built-in settings, nothing read or written); without them the application's
-// own configuration file is used.
+// `--no-config` (built-in settings, nothing read or written); without them the application's own
+// configuration file is used.
 class CommandArgs {
 public:
-  explicit CommandArgs(std::vector<std::string> words);
+  // `missing` says whether the subcommand writes a missing configuration file: only those that
+  // save something do.
+  CommandArgs(std::vector<std::string> words, MissingConfiguration missing);
 
   // Removes `--name` and reports whether it was there.
   bool takeFlag(const std::string& name);
@@ -31,10 +35,32 @@ public:
   // The positional words once every option has been taken; an unknown option is bad usage.
   std::vector<std::string> positionals() const;
 
-  // The configuration file new documents use; none for --no-config.
-  const std::optional<std::filesystem::path>& configurationFile() const { return m_configuration; }
+  // Where the subcommand's documents take their settings from.
+  const DocumentConfiguration& configuration() const { return m_configuration; }
 
 private:
   std::vector<std::string> m_words;
-  std::optional<std::filesystem::path> m_configuration;
+  DocumentConfiguration m_configuration;
+};
+
+// Where a subcommand writes: its results to out(); warnings and errors to the error stream, one
+// line each naming the subcommand; the run log ("strat synthesize" ...) to log(), which reaches
+// the error stream only with --verbose (an option of every subcommand), so that a run that
+// succeeds is silent there.
+class CommandStreams {
+public:
+  CommandStreams(std::string_view command, std::ostream& out, std::ostream& err, bool verbose);
+  CommandStreams(const CommandStreams&) = delete;
+  CommandStreams& operator=(const CommandStreams&) = delete;
+
+  std::ostream& out() const { return m_out; }
+  std::ostream& log() { return m_verbose ? m_err : m_discarded; }
+  void report(std::string_view message) const;
+
+private:
+  std::string m_command;
+  std::ostream& m_out;
+  std::ostream& m_err;
+  bool m_verbose;
+  std::ostream m_discarded{nullptr};
 };

@@ -2,13 +2,11 @@
 
 #include "CliSupport.h"
 
-#include <iosfwd>
-
 // One function per subcommand; each returns the exit code or throws UsageError / InputError.
-int runInfo(CommandArgs args, std::ostream& out);
-int runNew(CommandArgs args, std::ostream& out);
-int runConvert(CommandArgs args, std::ostream& out);
-int runSynth(CommandArgs args, std::ostream& out);
-int runPitch(CommandArgs args, std::ostream& out);
-int runFormants(CommandArgs args, std::ostream& out);
-int runSpectrogram(CommandArgs args, std::ostream& out);
+int runInfo(CommandArgs args, CommandStreams& io);
+int runNew(CommandArgs args, CommandStreams& io);
+int runConvert(CommandArgs args, CommandStreams& io);
+int runSynth(CommandArgs args, CommandStreams& io);
+int runPitch(CommandArgs args, CommandStreams& io);
+int runFormants(CommandArgs args, CommandStreams& io);
+int runSpectrogram(CommandArgs args, CommandStreams& io);

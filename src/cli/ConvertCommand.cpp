@@ -1,10 +1,10 @@
 #include "Commands.h"
 #include "DocumentSupport.h"
 
-int runConvert(CommandArgs args, std::ostream&) {
+int runConvert(CommandArgs args, CommandStreams& io) {
   const std::vector<std::string> files = args.positionals();
   if (files.size() != 2) throw UsageError("usage: veltrano-cli convert IN OUT.stk");
-  MyDocument doc = openDocument(args, files[0]);
-  saveDocument(doc, files[1]);
+  const std::unique_ptr<MyDocument> doc = openDocumentFor(args, files[0], io);
+  saveDocument(*doc, files[1]);
   return 0;
 }

@@ -1,65 +1,55 @@
 #include "DocumentSupport.h"
 
 #include "document/AtomicFile.h"
+#include "document/DocumentOpen.h"
 #include "document/VeltranoError.h"
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 
 namespace {
 
-MyDocument configuredDocument(const CommandArgs& args) {
-  return args.configurationFile() ? MyDocument(*args.configurationFile()) : MyDocument();
+void reportConfigurationWarning(const MyDocument& doc, CommandStreams& io) {
+  if (!doc.m_strConfigurationWarning.empty())
+    io.report("the settings could not be saved: " + doc.m_strConfigurationWarning);
 }
 
-void buildTable(MyDocument& doc, const std::string& path) {
-  try {
-    doc.buildFrameTable();
-  } catch (const VeltranoError& e) {
-    throw InputError(path + ": " + e.name + ": " + e.reason);
-  }
+// The words the workstation's reports give each kind of failure.
+std::string describe(const VeltranoError& e) {
+  if (e.name == kUnreadableFileError) return "cannot be read: " + e.reason;
+  if (e.name == kUnknownFileError) return "cannot be opened: " + e.reason;
+  return e.name + ": " + e.reason;
 }
 
 } // namespace
 
-MyDocument newDocument(const CommandArgs& args) {
-  MyDocument doc = configuredDocument(args);
-  buildTable(doc, "new document");
+std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStreams& io) {
+  try {
+    std::unique_ptr<MyDocument> doc = newDocument(args.configuration());
+    reportConfigurationWarning(*doc, io);
+    return doc;
+  } catch (const VeltranoError& e) {
+    throw InputError("new document: " + describe(e));
+  }
+}
+
+std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::string& path,
+                                            CommandStreams& io) {
+  std::unique_ptr<MyDocument> doc;
+  try {
+    doc = openDocumentFile(path, args.configuration());
+  } catch (const VeltranoError& e) {
+    throw InputError(path + ": " + describe(e));
+  }
+  reportConfigurationWarning(*doc, io);
+  // The workstation's alert "error": the document opens all the same, with a silent model.
+  if (!doc->m_strOpenWarning.empty()) io.report(path + ": error: " + doc->m_strOpenWarning);
   return doc;
 }
 
-MyDocument openDocument(const CommandArgs& args, const std::string& path) {
-  const std::string data = readInputFile(path);
-  MyDocument doc = configuredDocument(args);
-  doc.fileURL = path; // a WAV model moves it to a parameter file beside the recording
+void writeOutput(const std::string& path, std::string_view bytes) {
   std::string error;
-  if (!doc.readFromData(data, "stk", &error))
-    throw InputError(path + ": cannot be opened: " + error);
-  if (!doc.m_strOpenWarning.empty())
-    std::cerr << "veltrano-cli: " << path << ": error: " << doc.m_strOpenWarning << '\n';
-  buildTable(doc, path);
-  return doc;
-}
-
-void writeOutput(const std::string& path, std::span<const std::byte> bytes) {
-  std::string error;
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  if (!writeFileAtomically(path, text, &error))
-    throw InputError(path + ": cannot be written: " + error);
+  if (!writeFileAtomically(path, bytes, &error)) throw InputError(error);
 }
 
 void saveDocument(MyDocument& doc, const std::string& path) {
   std::string error;
   if (!doc.saveToURL(path, &error)) throw InputError(error);
-}
-
-std::string readInputFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": cannot be read: " + std::strerror(errno));
-  std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw InputError(path + ": cannot be read");
-  return data;
 }

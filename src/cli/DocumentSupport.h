@@ -3,25 +3,24 @@
 #include "CliSupport.h"
 #include "document/MyDocument.h"
 
-#include <cstddef>
-#include <span>
+#include <memory>
 #include <string>
+#include <string_view>
 
-// Documents as the workstation makes, opens and saves them, for the subcommands. Failures throw
+// Documents as the workstation makes, opens and saves them, for the subcommands. What went wrong
+// with the run's configuration or a recording is reported on `io` as a warning; failures throw
 // InputError naming the file and the problem.
 
 // A new document with the run's configuration applied; its frame table is built.
-MyDocument newDocument(const CommandArgs& args);
+std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStreams& io);
 
-// A new document (configuration applied) that has read `path` as the workstation opens a file;
-// its frame table is built.
-MyDocument openDocument(const CommandArgs& args, const std::string& path);
+// The document `path` holds, opened as the workstation opens a file (configuration applied, WAV
+// model first, then parameter text); its frame table is built.
+std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::string& path,
+                                            CommandStreams& io);
 
 // Writes `bytes` to `path` atomically.
-void writeOutput(const std::string& path, std::span<const std::byte> bytes);
+void writeOutput(const std::string& path, std::string_view bytes);
 
 // Saves `doc` as a version-50 parameter file.
 void saveDocument(MyDocument& doc, const std::string& path);
-
-// The whole contents of `path`.
-std::string readInputFile(const std::string& path);

@@ -4,24 +4,24 @@
 
 #include <ostream>
 
-int runFormants(CommandArgs args, std::ostream& out) {
+int runFormants(CommandArgs args, CommandStreams& io) {
   const SpectrogramSize size = spectrogramSizeOption(args);
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 1)
     throw UsageError("usage: veltrano-cli formants IN [--columns W] [--rows H]");
-  const AnalysedSignal signal(args, inputs[0]);
+  const AnalysedSignal signal(args, inputs[0], io);
   AnalysisSettings settings = signal.settings();
   settings.m_bSpecDrawFormantTracking = 1; // the formant frames are what was asked for
   const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
   // Column c's frame starts at sample c * L / W.
   const double msPerColumn =
       static_cast<double>(signal.samples().size()) / size.columns / signal.sampleRate() * 1000.0;
-  out << "column,time_ms,f1,f2,f3,f4,f5\n";
+  io.out() << "column,time_ms,f1,f2,f3,f4,f5\n";
   for (int c = 0; c < static_cast<int>(s.m_phsnFormants.size()); ++c) {
-    out << c << ',' << c * msPerColumn;
+    io.out() << c << ',' << c * msPerColumn;
     for (int i = 0; i < 5; ++i)
-      out << ',' << s.m_phsnFormants[c][i];
-    out << '\n';
+      io.out() << ',' << s.m_phsnFormants[c][i];
+    io.out() << '\n';
   }
   return 0;
 }

@@ -43,21 +43,20 @@ void printModelFacts(const MyDocument& doc, std::ostream& out) {
 
 } // namespace
 
-int runInfo(CommandArgs args, std::ostream& out) {
+int runInfo(CommandArgs args, CommandStreams& io) {
   const bool fresh = args.takeFlag("--new");
   const std::vector<std::string> inputs = args.positionals();
   if (fresh == (inputs.size() == 1) || inputs.size() > 1)
     throw UsageError("usage: veltrano-cli info --new | info IN");
   if (fresh) {
-    MyDocument doc = newDocument(args);
-    printDocumentFacts(doc, out);
+    printDocumentFacts(*newDocumentFor(args, io), io.out());
     return 0;
   }
-  MyDocument doc = openDocument(args, inputs[0]);
-  printDocumentFacts(doc, out);
-  if (doc.getChannel(kModelChannel).m_hData)
-    printModelFacts(doc, out);
+  const std::unique_ptr<MyDocument> doc = openDocumentFor(args, inputs[0], io);
+  printDocumentFacts(*doc, io.out());
+  if (doc->getChannel(kModelChannel).m_hData)
+    printModelFacts(*doc, io.out());
   else
-    printFileFacts(doc, doc._fileData, out);
+    printFileFacts(*doc, doc->_fileData, io.out());
   return 0;
 }

@@ -1,6 +1,6 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
-#include "document/AtomicFile.h"
+#include "DocumentSupport.h"
 #include "dsp/Spectrogram.h"
 #include "plot/ImageCanvas.h"
 #include "plot/SpectrogramImage.h"
@@ -25,21 +25,19 @@ QByteArray pngOf(const ImageCanvas& image) {
 
 } // namespace
 
-int runSpectrogram(CommandArgs args, std::ostream& out) {
+int runSpectrogram(CommandArgs args, CommandStreams& io) {
   const SpectrogramSize size = spectrogramSizeOption(args);
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 2)
     throw UsageError("usage: veltrano-cli spectrogram IN OUT.png [--columns W] [--rows H]");
-  const AnalysedSignal signal(args, inputs[0]);
+  const AnalysedSignal signal(args, inputs[0], io);
   const AnalysisSettings& settings = signal.settings();
   const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
   ImageCanvas image(size.columns, size.rows);
   drawSpectrogramImage(image, s, settings.m_nSpecDynamicRange, settings.m_nSpecfrequencyRange,
                        settings.m_bSpecDrawFormantTracking != 0);
   const QByteArray png = pngOf(image);
-  std::string error;
-  if (!writeFileAtomically(inputs[1], std::string_view(png.constData(), png.size()), &error))
-    throw InputError(inputs[1] + ": " + error);
-  out << inputs[1] << ' ' << size.columns << 'x' << size.rows << '\n';
+  writeOutput(inputs[1], {png.constData(), static_cast<std::size_t>(png.size())});
+  io.out() << inputs[1] << ' ' << size.columns << 'x' << size.rows << '\n';
   return 0;
 }

@@ -6,7 +6,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -36,18 +35,6 @@ std::optional<std::vector<std::uint8_t>> readConfigurationFile(const fs::path& p
   return image;
 }
 
-bool writeConfigurationFile(const fs::path& path, const std::vector<std::uint8_t>& image,
-                            std::string* error) {
-  std::error_code ec;
-  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-  if (ec) {
-    if (error) *error = "cannot create " + path.parent_path().string() + ": " + ec.message();
-    return false;
-  }
-  return writeFileAtomically(path, {reinterpret_cast<const char*>(image.data()), image.size()},
-                             error);
-}
-
 bool deleteConfigurationFile(const fs::path& path, std::string* error) {
   std::error_code ec;
   fs::remove(path, ec);
@@ -55,14 +42,14 @@ bool deleteConfigurationFile(const fs::path& path, std::string* error) {
   return !ec;
 }
 
-MyDocument::MyDocument(const fs::path& configurationPath) : MyDocument() {
+MyDocument::MyDocument(const fs::path& configurationPath, MissingConfiguration missing)
+    : MyDocument() {
   configurationFile = configurationPath;
   if (configurationFile.empty()) return;
   std::error_code ec;
   const fs::file_status status = fs::status(configurationFile, ec);
   if (status.type() == fs::file_type::not_found) {
-    if (!saveConfig(&m_strConfigurationWarning))
-      std::cerr << "Veltrano: " << m_strConfigurationWarning << '\n';
+    if (missing == MissingConfiguration::Create) saveConfig(&m_strConfigurationWarning);
     return;
   }
   const std::optional<std::vector<std::uint8_t>> image = readConfigurationFile(configurationFile);
@@ -75,5 +62,9 @@ std::uint8_t MyDocument::saveConfig(std::string* reason) {
     return 0;
   }
   m_Channel[kCurrentChannel].updateIntervalMS();
-  return writeConfigurationFile(configurationFile, buildConfigurationImage(*this), reason);
+  const std::vector<std::uint8_t> image = buildConfigurationImage(*this);
+  // The application's folder is made with its first settings.
+  return writeFileAtomically(configurationFile,
+                             {reinterpret_cast<const char*>(image.data()), image.size()}, reason,
+                             MissingFolder::Create);
 }

@@ -20,10 +20,6 @@ std::filesystem::path applicationConfigurationPath();
 // when it cannot be read.
 std::optional<std::vector<std::uint8_t>> readConfigurationFile(const std::filesystem::path& path);
 
-// Writes an image beside `path` and renames it over it, creating the folder when missing.
-bool writeConfigurationFile(const std::filesystem::path& path,
-                            const std::vector<std::uint8_t>& image, std::string* error);
-
 // Revert to the default configuration: the file is removed (nothing happens when it is
 // missing). False, with the reason, when it exists and cannot be removed.
 bool deleteConfigurationFile(const std::filesystem::path& path, std::string* error);

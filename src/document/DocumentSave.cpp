@@ -23,9 +23,9 @@ std::uint8_t MyDocument::writeSafelyToURL(const std::filesystem::path& url,
     if (isAscii(text))
       written = writeFileAtomically(url, text, &reason);
     else
-      reason = "cannot write " + url.string() + ": a parameter name is not ASCII text";
+      reason = cannotWrite(url, "a parameter name is not ASCII text");
   } catch (const VeltranoError& e) {
-    reason = "cannot write " + url.string() + ": " + e.reason;
+    reason = cannotWrite(url, e.reason);
   }
   _bDoRevert = written ? 1 : 0;
   _fileTypeName = typeName;

@@ -2,30 +2,28 @@
 
 #include <charconv>
 
-namespace {
-
-// Keys are written by frameKey, but the order must stay total for any text: numbers first, by
-// value, then everything else as text.
-bool parseKey(std::string_view key, long long& value) {
-  const char* end = key.data() + key.size();
-  auto [ptr, error] = std::from_chars(key.data(), end, value);
-  return error == std::errc() && ptr == end && !key.empty();
-}
-
-} // namespace
-
+// Keys are written by frameKey, but the order must stay total for any text: times first, in
+// time order, then everything else as text.
 bool FrameKeyOrder::operator()(std::string_view a, std::string_view b) const {
-  long long va = 0;
-  long long vb = 0;
-  const bool na = parseKey(a, va);
-  const bool nb = parseKey(b, vb);
-  if (na && nb) return va != vb ? va < vb : a < b;
-  if (na != nb) return na;
+  const std::optional<std::int64_t> ta = frameTime(a);
+  const std::optional<std::int64_t> tb = frameTime(b);
+  if (ta && tb) return *ta < *tb;
+  if (ta.has_value() != tb.has_value()) return ta.has_value();
   return a < b;
 }
 
 std::string frameKey(std::int64_t timeMs) {
   return std::to_string(timeMs);
+}
+
+std::optional<std::int64_t> frameTime(std::string_view key) {
+  const std::string_view digits = key.starts_with('-') ? key.substr(1) : key;
+  if (digits.empty() || (digits[0] == '0' && key.size() > 1)) return std::nullopt;
+  std::int64_t time = 0;
+  const char* end = key.data() + key.size();
+  const auto [stop, error] = std::from_chars(key.data(), end, time);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return time;
 }
 
 ImageAndTextCell newHeaderCell(const ParameterDefinition& definition) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,3 +34,7 @@ Frame newFrame(const ParameterSet& definitions);
 
 // The key of the frame at `timeMs` ("%d").
 std::string frameKey(std::int64_t timeMs);
+
+// The time in ms a key names when frameKey could have written it (an optional minus, then digits
+// without a leading zero); empty for any other text, which then names no frame.
+std::optional<std::int64_t> frameTime(std::string_view key);

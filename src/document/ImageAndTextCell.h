@@ -23,8 +23,5 @@ struct ImageAndTextCell {
   std::uint8_t _bAnchor = 0; // 1: an anchor for interpolation (drawn red)
   std::string text;          // the displayed text
 
-  // Copies every field but the displayed text; a missing source clears them (colour black).
-  void copy(const ImageAndTextCell* source);
-
   void setInttoStringValue(std::int32_t value) { text = std::to_string(value); }
 };

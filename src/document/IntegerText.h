@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-// The integer a typed text starts with, as a text field reads it: leading blanks, an optional
-// sign, then digits up to the first other character ("25ms" is 25); a text that does not start
-// with a number gives 0. Values beyond 32 bits saturate.
+// The text after its leading blanks (spaces, tabs, line and page breaks).
+std::string_view withoutLeadingBlanks(std::string_view text);
+
+// The integer a text starts with, as a text field and the parameter-file reader take it: leading
+// blanks, an optional sign, then digits up to the first other character ("25ms" is 25); a text
+// that does not start with a number gives 0. Values beyond 32 bits saturate.
 std::int32_t integerValueOf(std::string_view text);

@@ -34,7 +34,7 @@ void MyDocument::SetFileDefaultValues() {
   }
 }
 
-std::uint8_t MyDocument::SetUpDataGridMemory() {
+void MyDocument::SetUpDataGridMemory() {
   Channels& channel = m_Channel[kCurrentChannel];
   channel.m_snppDataImage_Col_Row.clear();
   channel.m_snppDataImage_Col_Row.shrink_to_fit();
@@ -51,11 +51,7 @@ std::uint8_t MyDocument::SetUpDataGridMemory() {
   } catch (const std::bad_alloc&) {
     channel.m_snppDataImage_Col_Row = {};
     throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
-  } catch (const std::length_error&) {
-    channel.m_snppDataImage_Col_Row = {};
-    throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
   }
-  return 1;
 }
 
 void MyDocument::buildFrameTable() {
@@ -127,8 +123,7 @@ void MyDocument::restoreAnchors() {
       const std::string& name = entry->second[0];
       long long f = -1;
       try {
-        std::size_t used = 0;
-        f = std::stoll(entry->second[1], &used);
+        f = std::stoll(entry->second[1]);
       } catch (const std::exception&) {
         continue;
       }

@@ -24,6 +24,11 @@ enum ChannelIndex : int {
   kFactoryChannel = 3
 };
 
+// What making a document does about a missing configuration file: write it from the built-in
+// settings (the workstation, and commands that save), or leave it missing (commands that only
+// read must not leave a file behind).
+enum class MissingConfiguration { LeaveAlone, Create };
+
 // A parameter document: the frame table, the four channels, the undo and redo snapshots and
 // every setting. The GUI thread owns it; background work gets copies.
 class MyDocument {
@@ -31,8 +36,11 @@ public:
   // A new document with the built-in definitions, timing and settings.
   MyDocument();
   // A new document as the application makes one: the built-in settings, then the configuration
-  // file applied when it is valid, or written from the built-in settings when it is missing.
-  explicit MyDocument(const std::filesystem::path& configurationPath);
+  // file applied when it is valid. A missing file is written from the built-in settings when
+  // `missing` says so, as the workstation's documents do; a failed write leaves its reason in
+  // m_strConfigurationWarning.
+  explicit MyDocument(const std::filesystem::path& configurationPath,
+                      MissingConfiguration missing = MissingConfiguration::Create);
 
   FrameTable _dataTableDictionary;
   // Puts `table` in place of the frame table. Every whole replacement goes through here, so that
@@ -61,8 +69,7 @@ public:
   std::uint8_t m_bReadFile = 0; // 1: the frame table is built from the staging grid
   AnalysisSettings m_analysis;
 
-  std::filesystem::path fileURL; // where a save goes; empty for an untitled document
-  std::string fileType = "stk";
+  std::filesystem::path fileURL;           // where a save goes; empty for an untitled document
   std::filesystem::path configurationFile; // the application's settings; empty: none
 
   // Writes the application's configuration file from this document: 1, or 0 with the reason.
@@ -83,7 +90,7 @@ public:
 
   // (Re)creates channel 0's staging grid of N + 2 rows filled with the configured defaults.
   // Throws VeltranoError("Memory Error", ...) when the memory cannot be had.
-  std::uint8_t SetUpDataGridMemory();
+  void SetUpDataGridMemory();
 
   // Reads a WAV file into channel 2: 0 on success, -1 when the bytes are not an accepted WAV
   // file. On success fileURL names a parameter file beside the recording.
@@ -114,7 +121,6 @@ public:
   // Reads a parameter file into channel 0 and the staging grid: 0, or -1 (with the reason when
   // asked) leaving the document as it was.
   std::int32_t Read_STK_FileType(std::string_view bytes, std::string* reason = nullptr);
-  std::uint8_t CheckParameterNew(std::string_view name, std::uint8_t batvapv) const;
 
   // The open operation: the bytes (of the file at fileURL) as a WAV model, else as a parameter
   // text; the frame table is then built by buildFrameTable(). 1 on success; on failure 0 with
@@ -137,8 +143,8 @@ public:
   std::uint8_t canRedo() const;
   void doUndo();
   void doRedo();
-  // Reads a snapshot into channel 0 and the staging grid: 1, or throws VeltranoError.
-  std::uint8_t Read_STK_FileTypeDoUndo(std::string_view snapshot);
+  // Reads a snapshot into channel 0 and the staging grid; throws VeltranoError when it cannot.
+  void Read_STK_FileTypeDoUndo(std::string_view snapshot);
   // Revert re-reads the last saved text; the caller synthesizes afterwards.
   std::uint8_t canRevert() const;
   void doRevertDocumentToSaved();
@@ -150,7 +156,6 @@ private:
   void takeSnapshot(std::vector<std::string>& list);
   void restoreSnapshot(const std::string& snapshot);
   void rebuildFromStagingGrid(bool namedAnchors);
-  std::uint8_t readParameterTextData(const std::string& data, std::string* error);
   bool m_bEdited = false;
   std::uint64_t m_nTableGeneration = 0;
 };

@@ -2,8 +2,6 @@
 #include "StkText.h"
 #include "VeltranoError.h"
 
-#include <algorithm>
-
 void MyDocument::saveUndo() {
   takeSnapshot(_arrayUndo);
 }
@@ -42,15 +40,14 @@ void MyDocument::doRedo() {
   ++_nUndoRedoIndex;
 }
 
-std::uint8_t MyDocument::Read_STK_FileTypeDoUndo(std::string_view snapshot) {
+void MyDocument::Read_STK_FileTypeDoUndo(std::string_view snapshot) {
   applyParameterText(parseParameterText(snapshot, ParameterTextKind::Snapshot,
                                         m_Channel[kCurrentChannel].m_Parameters),
                      false);
-  return 1;
 }
 
 void MyDocument::restoreSnapshot(const std::string& snapshot) {
-  if (Read_STK_FileTypeDoUndo(snapshot) != 1) throw VeltranoError("Error in reading the file", "");
+  Read_STK_FileTypeDoUndo(snapshot);
   rebuildFromStagingGrid(false);
 }
 

@@ -128,10 +128,6 @@ std::int32_t MyDocument::Read_STK_FileType(std::string_view bytes, std::string* 
   }
 }
 
-std::uint8_t MyDocument::CheckParameterNew(std::string_view name, std::uint8_t batvapv) const {
-  return acceptsParameterName(m_Channel[kCurrentChannel].m_Parameters, name, batvapv != 0);
-}
-
 void MyDocument::applyParameterText(ParameterText&& text, bool fromFile) {
   Channels& channel = m_Channel[kCurrentChannel];
   const Channels saved = channel;
@@ -160,6 +156,5 @@ void MyDocument::applyParameterText(ParameterText&& text, bool fromFile) {
   if (fromFile) {
     m_bver50 = text.version == "50" ? 1 : 0;
     m_bSaveAll = text.namedColumns == kParameterCount ? 1 : 0;
-    fileType = "stk";
   }
 }

@@ -1,6 +1,7 @@
 #include "StkText.h"
 
 #include "DocumentLimits.h"
+#include "IntegerText.h"
 #include "VeltranoError.h"
 
 #include <algorithm>
@@ -105,18 +106,13 @@ template <class Visit> void forEachField(std::string_view line, Visit visit) {
   }
 }
 
-std::string_view skipBlanks(std::string_view field) {
-  const std::size_t first = field.find_first_not_of(" \t\r\n\f\v");
-  return first == std::string_view::npos ? std::string_view() : field.substr(first);
-}
-
 void readLineZero(std::string_view line, ParameterTextKind kind, ParameterText& text) {
   const std::vector<std::string_view> f =
       requireFields(line, 3, 0, "length, sample rate, interval");
   if (kind == ParameterTextKind::File) {
-    text.lengthMS = lenientInt(f[0]);
-    text.sampleRate = lenientInt(f[1]);
-    text.intervalMS = lenientInt(f[2]);
+    text.lengthMS = integerValueOf(f[0]);
+    text.sampleRate = integerValueOf(f[1]);
+    text.intervalMS = integerValueOf(f[2]);
   } else {
     text.lengthMS = lenientDouble(f[0]);
     text.sampleRate = lenientDouble(f[1]);
@@ -132,8 +128,8 @@ void readLineZero(std::string_view line, ParameterTextKind kind, ParameterText& 
 
 void readLineOne(std::string_view line, ParameterText& text) {
   const std::vector<std::string_view> f = requireFields(line, 10, 1, "structure, anchors, version");
-  text.cascadeParallel = static_cast<std::uint8_t>(lenientInt(f[0]));
-  text.announcedAnchors = lenientInt(f[1]);
+  text.cascadeParallel = static_cast<std::uint8_t>(integerValueOf(f[0]));
+  text.announcedAnchors = integerValueOf(f[1]);
   if (text.announcedAnchors < 0) fail("the anchor count on line 1 is negative");
   if (text.announcedAnchors > kMaxAnchors)
     fail("the anchor count on line 1 exceeds " + std::to_string(kMaxAnchors));
@@ -153,7 +149,7 @@ void readShownFlags(LineCursor& lines, ParameterText& text) {
     const int lineIndex = kFirstFlagLine + static_cast<int>(l);
     const std::string_view line = lines.require("shown-flag line");
     for (std::string_view field : requireFields(line, kFlagsPerLine[l], lineIndex, "shown flags")) {
-      text.shown[p] = lenientInt(field) != 0 ? 1 : 0;
+      text.shown[p] = integerValueOf(field) != 0 ? 1 : 0;
       text.shownCount += text.shown[p];
       ++p;
     }
@@ -181,10 +177,17 @@ void readAnchors(LineCursor& lines, ParameterTextKind kind, ParameterText& text)
                                  std::vector<std::string>{std::string(field.substr(0, comma)),
                                                           std::string(field.substr(comma + 1))});
       } else if (text.anchorPositions.size() < static_cast<std::size_t>(n)) {
-        text.anchorPositions.push_back(lenientInt(field));
+        text.anchorPositions.push_back(integerValueOf(field));
       }
     });
   }
+}
+
+// Whether `name` is one of the 48 definitions' names, or "atv" when `allowAtv` (version 30).
+bool acceptsParameterName(const ParameterSet& definitions, std::string_view name, bool allowAtv) {
+  for (int p = 0; p < kParameterCount; ++p)
+    if (definitions[p].strName == name) return true;
+  return allowAtv && name == "atv";
 }
 
 void readNames(std::string_view line, const ParameterSet& definitions, ParameterText& text) {
@@ -220,7 +223,7 @@ void readFrames(LineCursor& lines, ParameterTextKind kind, const ParameterSet& d
         requireFields(*lines.next(), columns.size(), lineIndex, "frame values");
     StagingRow row = defaults;
     for (std::size_t j = 0; j < columns.size(); ++j)
-      row[columns[j]] = static_cast<std::int16_t>(lenientInt(fields[j]));
+      row[columns[j]] = static_cast<std::int16_t>(integerValueOf(fields[j]));
     text.rows.push_back(row);
   }
 }
@@ -249,12 +252,6 @@ std::optional<std::string> parameterTextVersion(std::string_view input) {
   const std::vector<std::string_view> fields = splitFields(*line, 10);
   if (fields.size() < 10) return std::nullopt;
   return std::string(fields[9]);
-}
-
-bool acceptsParameterName(const ParameterSet& definitions, std::string_view name, bool allowAtv) {
-  for (int p = 0; p < kParameterCount; ++p)
-    if (definitions[p].strName == name) return true;
-  return allowAtv && name == "atv";
 }
 
 bool isValidUtf8(std::string_view bytes) {
@@ -289,25 +286,8 @@ bool isValidUtf8(std::string_view bytes) {
   return true;
 }
 
-std::int32_t lenientInt(std::string_view field) {
-  std::string_view s = skipBlanks(field);
-  bool negative = false;
-  if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  std::int64_t value = 0;
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  for (char c : s) {
-    if (c < '0' || c > '9') break;
-    value = std::min(value * 10 + (c - '0'), kLimit);
-  }
-  if (negative) return static_cast<std::int32_t>(-value);
-  return static_cast<std::int32_t>(std::min(value, kLimit - 1));
-}
-
 double lenientDouble(std::string_view field) {
-  std::string_view s = skipBlanks(field);
+  std::string_view s = withoutLeadingBlanks(field);
   if (!s.empty() && s[0] == '+') s.remove_prefix(1);
   double value = 0.0;
   const auto [end, error] =

@@ -49,14 +49,10 @@ ParameterText parseParameterText(std::string_view text, ParameterTextKind kind,
 // The version field of a parameter text (line 1, field 9), when the text has one.
 std::optional<std::string> parameterTextVersion(std::string_view text);
 
-// Whether `name` is one of the 48 definitions' names, or "atv" when `allowAtv` (version 30).
-bool acceptsParameterName(const ParameterSet& definitions, std::string_view name, bool allowAtv);
-
 bool isValidUtf8(std::string_view bytes);
 
-// Lenient conversions of a field: leading blanks skipped, then as much of a number as there is;
-// 0 when there is none. Integers saturate at the 32-bit range; non-finite reals read as 0.
-std::int32_t lenientInt(std::string_view field);
+// A real field read leniently, as integerValueOf reads integer fields: leading blanks skipped,
+// then as much of a number as there is; 0 when there is none or it is not finite.
 double lenientDouble(std::string_view field);
 
 // Truncation toward zero that saturates at the 32-bit range and maps NaN to 0.

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string_view>
@@ -44,9 +43,7 @@ std::optional<WaveFormat> parseFormat(std::span<const std::byte> body) {
   std::copy_n(body.begin(), std::min(body.size(), head.size()), head.begin());
   WaveFormat format;
   format.formatTag = read16(&head[0]);
-  format.channels = read16(&head[2]);
   format.sampleRate = read32(&head[4]);
-  format.bytesPerSecond = read32(&head[8]);
   format.blockAlign = read16(&head[12]);
   format.bitsPerSample = read16(&head[14]);
   if (format.formatTag == kExtensible) {
@@ -161,7 +158,6 @@ std::int32_t MyDocument::Read_WAVE_FileType(std::span<const std::byte> data) {
   updateChangeCount(Change::Done);
   // A later save writes a parameter file beside the recording, never over it.
   if (!fileURL.empty()) fileURL.replace_extension("stk");
-  fileType = "stk";
   return 0;
 }
 

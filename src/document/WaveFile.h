@@ -8,12 +8,11 @@
 #include <span>
 #include <vector>
 
-// The "fmt " facts of a RIFF/WAVE file; for an extensible file the tag is its sub-format's.
+// The "fmt " facts of a RIFF/WAVE file that its reading uses; for an extensible file the tag is
+// its sub-format's. The channel count is not among them: one sample is taken from each block.
 struct WaveFormat {
   std::uint16_t formatTag = 0; // 1 integer PCM, 3 floating point, 7 mu-law
-  std::uint16_t channels = 0;
   std::uint32_t sampleRate = 0;
-  std::uint32_t bytesPerSecond = 0;
   std::uint16_t blockAlign = 0;
   std::uint16_t bitsPerSample = 0;
 };

@@ -6,7 +6,6 @@
 #include "document/VeltranoError.h"
 
 #include <algorithm>
-#include <charconv>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -41,13 +40,9 @@ std::vector<const Frame*> framesInTimeOrder(const FrameTable& table, std::size_t
                                             std::int64_t interval) {
   std::vector<const Frame*> frames(count, nullptr);
   for (const auto& [key, frame] : table) {
-    std::int64_t time = 0;
-    const char* end = key.data() + key.size();
-    const auto [stop, error] = std::from_chars(key.data(), end, time);
-    const bool canonical =
-        error == std::errc{} && stop == end && (key.size() == 1 || key[0] != '0');
-    if (!canonical || time < interval || time % interval != 0) continue;
-    const auto index = static_cast<std::uint64_t>(time / interval - 1);
+    const std::optional<std::int64_t> time = frameTime(key);
+    if (!time || *time < interval || *time % interval != 0) continue;
+    const auto index = static_cast<std::uint64_t>(*time / interval - 1);
     if (index < count) frames[index] = &frame;
   }
   return frames;

@@ -1,15 +1,6 @@
 #include "FrameGrid.h"
 
-#include <charconv>
 #include <limits>
-
-std::optional<std::int64_t> frameTime(std::string_view key) {
-  std::int64_t value = 0;
-  const char* end = key.data() + key.size();
-  const auto [ptr, error] = std::from_chars(key.data(), end, value);
-  if (key.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
 
 std::vector<const Frame*> framesAfterHeader(const FrameTable& table) {
   std::vector<const Frame*> frames;

@@ -6,14 +6,9 @@
 
 #include <cstdint>
 #include <new>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 // Building blocks shared by the operations that lay the frame table out anew.
-
-// The time in ms a frame key names; empty for a key that is not a number.
-std::optional<std::int64_t> frameTime(std::string_view key);
 
 // The frames after the header, in time order.
 std::vector<const Frame*> framesAfterHeader(const FrameTable& table);

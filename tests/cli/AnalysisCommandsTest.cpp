@@ -60,6 +60,27 @@ TEST(AnalysisCommands, BadUsageAndBadInput) {
   EXPECT_NE(parameters.err.find("builtin-v50.stk: holds no model recording"), std::string::npos);
 }
 
+// The spectrogram's level range comes from the columns inside the ten at each edge.
+TEST(AnalysisCommands, WidthsThatLeaveNoColumnForTheLevelRangeAreRefused) {
+  TempDir dir;
+  const std::string png = (dir / "s.png").string();
+  for (const char* columns : {"1", "20"}) {
+    for (const CliRun& run : {cli({"formants", kRecording, "--columns", columns}),
+                              cli({"spectrogram", kRecording, png, "--columns", columns})}) {
+      EXPECT_EQ(run.code, 2);
+      EXPECT_NE(run.err.find(std::string("--columns ") + columns + " is too narrow"),
+                std::string::npos)
+          << run.err;
+      EXPECT_NE(run.err.find("at least 21 columns"), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(png));
+  const CliRun narrowest = cli({"formants", kRecording, "--columns", "21"});
+  ASSERT_EQ(narrowest.code, 0) << narrowest.err;
+  ASSERT_EQ(cli({"spectrogram", kRecording, png, "--columns", "21"}).code, 0);
+  EXPECT_EQ(QImage(QString::fromStdString(png)).width(), 21);
+}
+
 TEST(AnalysisCommands, PitchOfARecordedVoiceIsPlausible) {
   const CliRun run = cli({"pitch", kRecording});
   ASSERT_EQ(run.code, 0) << run.err;

@@ -10,6 +10,7 @@ TEST(Cli, VersionHelpAndBadUsage) {
   const CliRun help = cli({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_NE(help.out.find("info --new"), std::string::npos);
+  EXPECT_NE(help.out.find("--verbose "), std::string::npos);
   EXPECT_EQ(cli({}).code, 2);
   const CliRun unknown = cli({"frobnicate"});
   EXPECT_EQ(unknown.code, 2);

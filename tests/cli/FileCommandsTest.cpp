@@ -1,5 +1,5 @@
-#include "TempDir.h"
 #include "CliRun.h"
+#include "TempDir.h"
 #include "document/ConfigurationFile.h"
 #include "document/ConfigurationImage.h"
 #include "document/MyDocument.h"
@@ -34,9 +34,56 @@ TEST(FileCommands, WithoutOptionsTheApplicationsOwnFileIsUsed) {
   ASSERT_EQ(cli({"--no-config", "x"}).code, 2); // options belong to subcommands
   ASSERT_EQ(cli({"new", "--no-config", (dir / "a.stk").string()}).code, 0);
   EXPECT_FALSE(fs::exists(applicationConfigurationPath()));
+  ASSERT_EQ(cli({"info", "--new"}).code, 0);
+  ASSERT_EQ(cli({"pitch", "--synth", (dir / "a.stk").string()}).code, 0);
+  EXPECT_FALSE(fs::exists(applicationConfigurationPath())) << "read-only commands write nothing";
   ASSERT_EQ(cli({"new", (dir / "b.stk").string()}).code, 0);
   EXPECT_EQ(fs::file_size(applicationConfigurationPath()), kConfigurationImageSize);
 }
+
+namespace {
+
+struct ConfigurationCase {
+  const char* name;
+  std::vector<std::string> args; // OUT names a file in the run's folder
+  bool saves;
+};
+
+void PrintTo(const ConfigurationCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const ConfigurationCase kConfigurationCases[] = {
+    {"InfoNew", {"info", "--new"}, false},
+    {"InfoFile", {"info", fixture("builtin-v50.stk")}, false},
+    {"Pitch", {"pitch", fixture("front-center-11025.wav")}, false},
+    {"PitchOfTheSynthesis", {"pitch", "--synth", fixture("builtin-v50.stk")}, false},
+    {"Formants", {"formants", fixture("front-center-11025.wav")}, false},
+    {"Spectrogram", {"spectrogram", fixture("front-center-11025.wav"), "OUT.png"}, false},
+    {"New", {"new", "OUT.stk"}, true},
+    {"Convert", {"convert", fixture("v30-atv.stk"), "OUT.stk"}, true},
+    {"Synth", {"synth", "--new", "OUT.wav"}, true},
+};
+
+class ConfigurationOfACommand : public testing::TestWithParam<ConfigurationCase> {};
+
+} // namespace
+
+TEST_P(ConfigurationOfACommand, IsWrittenWhenMissingOnlyByCommandsThatSave) {
+  TempDir dir;
+  const fs::path config = dir / "conf" / "VeltranoConf.cfg";
+  std::vector<std::string> args = GetParam().args;
+  for (std::string& word : args)
+    if (word.starts_with("OUT")) word = (dir / word).string();
+  args.insert(args.end(), {"--config", config.string()});
+  const CliRun run = cli(args);
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(fs::exists(config), GetParam().saves);
+  EXPECT_EQ(fs::exists(dir / "conf"), GetParam().saves) << "no folder made for nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ConfigurationOfACommand, testing::ValuesIn(kConfigurationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileCommands, AConfiguredLengthShapesNewDocuments) {
   TempDir dir;

@@ -1,5 +1,5 @@
-#include "TempDir.h"
 #include "CliRun.h"
+#include "TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -78,7 +78,9 @@ TEST(SynthCli, BadInputAndBadUsage) {
        1,
        "notes.txt: cannot be opened: line 0"},
       {{"info", (dir / "notes.txt").string()}, 1, "notes.txt: cannot be opened: line 0"},
-      {{"synth", "--new", (dir / "no" / "such" / "o.wav").string()}, 1, "o.wav: cannot be written"},
+      {{"synth", "--new", (dir / "no" / "such" / "o.wav").string()},
+       1,
+       "cannot write " + (dir / "no" / "such" / "o.wav").string() + ": No such file"},
   };
   for (const Case& c : cases) {
     const CliRun run = cli(c.args);

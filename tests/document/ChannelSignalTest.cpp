@@ -7,7 +7,7 @@
 
 namespace {
 
-SharedBlock floats(std::vector<float> values, std::size_t spare = 0) {
+std::shared_ptr<MemoryBlock> floats(std::vector<float> values, std::size_t spare = 0) {
   auto block = std::make_shared<MemoryBlock>(values.size() * sizeof(float) + spare);
   std::memcpy(block->as<float>().data(), values.data(), values.size() * sizeof(float));
   return block;
@@ -30,7 +30,8 @@ std::vector<std::byte> bytes(std::vector<std::uint8_t> values) {
 TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   Channels source;
   source.m_nChannelType = 1;
-  source.m_hData = floats({0.5f, -0.5f, 0.25f}, 100);
+  const std::shared_ptr<MemoryBlock> sourceSamples = floats({0.5f, -0.5f, 0.25f}, 100);
+  source.m_hData = sourceSamples;
   source.m_dwFileLength = 3.0;
   source.m_dLengthMS = 0.272;
   source.m_dSampleRate = 11025.0;
@@ -45,7 +46,6 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   copy.m_nColumnNum = 7;
   Duplicate(copy, source);
   EXPECT_EQ(samplesOf(copy), (std::vector<float>{0.5f, -0.5f, 0.25f}));
-  EXPECT_NE(copy.m_hData, source.m_hData);
   EXPECT_EQ(copy.m_nChannelType, 1);
   EXPECT_EQ(copy.m_dwFileLength, 3.0);
   EXPECT_EQ(copy.m_dLengthMS, 0.272);
@@ -56,6 +56,14 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   EXPECT_EQ(copy.m_bHavePitch, 1);
   EXPECT_EQ(copy.m_nUpdateIntervalMS, 10);
   EXPECT_EQ(copy.m_nColumnNum, 7);
+
+  // The copy is the signal as it was: changing the source's samples in place, or replacing
+  // them, leaves it alone.
+  sourceSamples->as<float>()[0] = 0.75f;
+  EXPECT_EQ(samplesOf(copy), (std::vector<float>{0.5f, -0.5f, 0.25f}));
+  source.m_hData = floats({1.0f, 1.0f, 1.0f, 1.0f});
+  source.m_dwFileLength = 4.0;
+  EXPECT_EQ(samplesOf(copy), (std::vector<float>{0.5f, -0.5f, 0.25f}));
 
   // A source without a pitch track leaves none behind.
   Channels plain;

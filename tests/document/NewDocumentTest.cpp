@@ -72,7 +72,6 @@ TEST(NewDocument, StartsWithTheDocumentedSettings) {
   EXPECT_EQ(doc._nUndoRedoManCount, 10);
   EXPECT_EQ(doc._nUndoRedoIndex, -1);
   EXPECT_EQ(doc.m_bSaveAll, 1);
-  EXPECT_EQ(doc.fileType, "stk");
   EXPECT_THROW(doc.getChannel(4), std::out_of_range);
 }
 

@@ -335,22 +335,13 @@ TEST(StkReader, FrameCountAtTheLimitIsAccepted) {
             static_cast<std::size_t>(kMaxFrames) + 2);
 }
 
-TEST(StkText, Utf8AndLenientNumbers) {
+TEST(StkText, Utf8AndLenientReals) {
   EXPECT_TRUE(isValidUtf8("f0\t\xc3\xa4\xe2\x82\xac\xf0\x9f\x98\x80"));
   for (const char* bad : {"\xc0\x80", "\xed\xa0\x80", "\xe2\x82", "\xf5\x80\x80\x80", "\x80"})
     EXPECT_FALSE(isValidUtf8(bad)) << bad;
-  const std::pair<const char*, std::int32_t> ints[] = {{"  42", 42},
-                                                       {"+7", 7},
-                                                       {"-13abc", -13},
-                                                       {"", 0},
-                                                       {"-", 0},
-                                                       {"x1", 0},
-                                                       {"99999999999", 2147483647},
-                                                       {"-99999999999", -2147483647 - 1}};
-  for (const auto& [field, value] : ints)
-    EXPECT_EQ(lenientInt(field), value) << field;
-  const std::pair<const char*, double> reals[] = {{" 127.5", 127.5}, {"+1e2", 100.0}, {"nan", 0.0},
-                                                  {"inf", 0.0},      {"1e999", 0.0},  {"z", 0.0}};
+  const std::pair<const char*, double> reals[] = {
+      {" 127.5", 127.5}, {"\v\f\r2.5", 2.5}, {"+1e2", 100.0}, {"nan", 0.0},
+      {"inf", 0.0},      {"1e999", 0.0},     {"z", 0.0}};
   for (const auto& [field, value] : reals)
     EXPECT_EQ(lenientDouble(field), value) << field;
 }

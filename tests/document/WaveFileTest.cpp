@@ -101,7 +101,6 @@ TEST(WaveOpen, ARecordingOpensAsATableOfDefaultsOfItsLength) {
   EXPECT_EQ(current.m_nColumnNum, 100);
   EXPECT_EQ(doc.m_bReadFile, 1);
   EXPECT_EQ(doc.fileURL, "/recordings/vowel.stk");
-  EXPECT_EQ(doc.fileType, "stk");
   EXPECT_EQ(doc._fileTypeName, "wav");
   EXPECT_EQ(doc._fileData.size(), 44144u);
   EXPECT_TRUE(doc.isDocumentEdited());

@@ -1,0 +1,127 @@
+#include "CliRun.h"
+#include "TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kDataDir = VELTRANO_TEST_DATA_DIR;
+const std::string kRecording = kDataDir + "/front-center-11025.wav";
+const std::string kTable = kDataDir + "/builtin-v50.stk";
+constexpr const char* kRunLog = "strat synthesize\nend synthesize\ndone synthesize\n";
+
+struct SucceedingRun {
+  const char* name;
+  std::function<std::vector<std::string>(const TempDir&)> args;
+  bool synthesizes; // the run log exists only for a synthesis
+};
+
+void PrintTo(const SucceedingRun& run, std::ostream* os) {
+  *os << run.name;
+}
+
+const SucceedingRun kRuns[] = {
+    {"Help", [](const TempDir&) { return std::vector<std::string>{"--help"}; }, false},
+    {"Version", [](const TempDir&) { return std::vector<std::string>{"--version"}; }, false},
+    {"InfoNew",
+     [](const TempDir&) {
+       return std::vector<std::string>{"info", "--new"};
+     },
+     false},
+    {"InfoTable",
+     [](const TempDir&) {
+       return std::vector<std::string>{"info", kTable};
+     },
+     false},
+    {"InfoRecording",
+     [](const TempDir&) {
+       return std::vector<std::string>{"info", kRecording};
+     },
+     false},
+    {"New",
+     [](const TempDir& d) {
+       return std::vector<std::string>{"new", (d / "a.stk").string()};
+     },
+     false},
+    {"Convert",
+     [](const TempDir& d) {
+       return std::vector<std::string>{"convert", kRecording, (d / "a.stk").string()};
+     },
+     false},
+    {"SynthNew",
+     [](const TempDir& d) {
+       return std::vector<std::string>{"synth", "--new", (d / "a.wav").string()};
+     },
+     true},
+    {"SynthRecording",
+     [](const TempDir& d) {
+       return std::vector<std::string>{"synth", kRecording, (d / "a.wav").string()};
+     },
+     true},
+    {"Pitch",
+     [](const TempDir&) {
+       return std::vector<std::string>{"pitch", kRecording};
+     },
+     false},
+    {"PitchOfTheSynthesis",
+     [](const TempDir&) {
+       return std::vector<std::string>{"pitch", "--synth", kTable};
+     },
+     true},
+    {"Formants",
+     [](const TempDir&) {
+       return std::vector<std::string>{"formants", kRecording, "--columns", "100"};
+     },
+     false},
+    {"Spectrogram",
+     [](const TempDir& d) {
+       return std::vector<std::string>{
+           "spectrogram", kRecording, (d / "a.png").string(), "--columns", "120", "--rows", "60"};
+     },
+     false},
+};
+
+class SucceedingRuns : public testing::TestWithParam<SucceedingRun> {};
+
+} // namespace
+
+TEST_P(SucceedingRuns, WriteNothingToStandardErrorAndTheRunLogOnlyWhenVerbose) {
+  const TempDir dir;
+  std::vector<std::string> args = GetParam().args(dir);
+  const CliRun quiet = runProgram(args);
+  EXPECT_EQ(quiet.code, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
+
+  if (args[0].starts_with("--")) return; // --help and --version take no options
+  args.push_back("--verbose");
+  const CliRun verbose = runProgram(args);
+  EXPECT_EQ(verbose.code, 0) << verbose.err;
+  EXPECT_EQ(verbose.out, quiet.out);
+  EXPECT_EQ(verbose.err, GetParam().synthesizes ? kRunLog : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, SucceedingRuns, testing::ValuesIn(kRuns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Streams, WarningsReachTheRunnersErrorStreamAndTheRunSucceeds) {
+  TempDir dir;
+  std::string recording = fileBytes(kDataDir + "/mono16_short.wav");
+  recording[34] = 24; // 24-bit samples in 2-byte blocks cannot be converted
+  std::ofstream(dir / "odd.wav", std::ios::binary) << recording;
+  const CliRun odd = cli({"info", (dir / "odd.wav").string()});
+  EXPECT_EQ(odd.code, 0);
+  EXPECT_EQ(odd.err.rfind("veltrano-cli info: " + (dir / "odd.wav").string() + ": error: ", 0), 0u)
+      << odd.err;
+
+  std::ofstream(dir / "file") << "x";
+  const fs::path unwritable = dir / "file" / "VeltranoConf.cfg";
+  const CliRun saved = cli({"new", (dir / "a.stk").string(), "--config", unwritable.string()});
+  EXPECT_EQ(saved.code, 0);
+  EXPECT_TRUE(fs::exists(dir / "a.stk"));
+  EXPECT_EQ(saved.err, "veltrano-cli new: the settings could not be saved: cannot write " +
+                           unwritable.string() + ": cannot make the folder " +
+                           (dir / "file").string() + ": Not a directory\n");
+}
