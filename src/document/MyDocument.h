@@ -40,7 +40,7 @@ public:
   // `missing` says so, as the workstation's documents do; a failed write leaves its reason in
   // m_strConfigurationWarning.
   explicit MyDocument(const std::filesystem::path& configurationPath,
-                      MissingConfiguration missing = MissingConfiguration::Create);
+                      MissingConfiguration missing);
 
   FrameTable _dataTableDictionary;
   // Puts `table` in place of the frame table. Every whole replacement goes through here, so that

@@ -25,8 +25,7 @@ public:
   // File > Open: asks for the files to open.
   void openDocumentDialog(QWidget* parent);
 
-  // Builds the document's frame table and opens its window. On failure the user is told
-  // ("Error in reading the file") and the document is dropped without a window.
+  // Opens the window of a document whose frame table is built, with the document's session.
   mainWindowController* makeWindowControllers(std::unique_ptr<MyDocument> document,
                                               const QString& untitledName);
 

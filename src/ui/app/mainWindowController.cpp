@@ -184,8 +184,7 @@ bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
     return true;
   }
   showAlertSheet(this, tr("Save Error"),
-                 tr("The document could not be saved as \"%1\": %2")
-                     .arg(toQString(path), QString::fromStdString(error)),
+                 tr("The document could not be saved: %1").arg(QString::fromStdString(error)),
                  QStringLiteral("OK"));
   validateCommands();
   return false;

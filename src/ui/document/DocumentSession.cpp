@@ -249,10 +249,9 @@ bool DocumentSession::saveAudioTo(const QString& path) {
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason);
   std::cerr << (written ? "yes" : "no") << '\n';
   if (!written)
-    alert(
-        tr("Save Audio"),
-        tr("The audio could not be saved as \"%1\": %2").arg(path, QString::fromStdString(reason)),
-        QStringLiteral("OK"));
+    alert(tr("Save Audio"),
+          tr("The audio could not be saved: %1").arg(QString::fromStdString(reason)),
+          QStringLiteral("OK"));
   return written;
 }
 
