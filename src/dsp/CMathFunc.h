@@ -11,7 +11,7 @@ inline constexpr int kMaxFftLength = 8192;
 
 // Result of autolpc: the predictor of the autocorrelation method.
 struct LpcOutput {
-  std::int32_t order = 0;
+  std::int32_t order = 0;               // the order actually used
   std::array<double, 401> reflection{}; // k[0 ... order - 1]
   std::array<double, 401> predictor{};  // a[0 ... order], a[0] = 1; A(z) = sum a[j] z^-j
   double error = 0.0;                   // final prediction error energy
@@ -71,14 +71,17 @@ public:
                     double* result);
 
   // The predictor of order `order` (at most 400) of the n samples x by the autocorrelation
-  // method (Schur recursion). Valid until the next call on this object.
+  // method (Schur recursion). A frame without energy gets order 0, A(z) = 1; a recursion whose
+  // error is spent part-way stops at the order reached, with error 0. Valid until the next
+  // call on this object.
   const LpcOutput& autolpc(const double* x, int n, int order);
 
   // LPC analysis of the n samples in data (n + 1 read when preemphasis > 0). With roots, the
   // formant search runs; its record is returned, or nullptr when it failed or was not asked
   // for. Unless rootsOnly, data receives the log power of the inverse filter on 128 points
   // (k * sampleRate / 256 Hz) or, with resample, on `points` frequencies up to rangeHz.
-  // data must hold max(n + 1, 128, points) values.
+  // A silent frame has flat levels of 0 dB and a record without formants, found without a
+  // search. data must hold max(n + 1, 128, points) values.
   const RootRecord* DoLPC(std::span<double> data, int order, int n, double preemphasis, int window,
                           bool resample, int points, int rangeHz, double sampleRate, bool roots,
                           bool rootsOnly);

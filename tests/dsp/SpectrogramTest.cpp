@@ -128,6 +128,31 @@ TEST(Spectrogram, FormantsOfASustainedVowelAndSilence) {
     EXPECT_EQ(s.m_phsnFormants[c], (FormantFrame{-1, -1, -1, -1, -1, 0})) << c;
 }
 
+TEST(Spectrogram, ASilentStretchHasNoFormantsWhereTheLoudnessRuleKeepsThem) {
+  // A vowel so quiet that the silence after it lies within 70 % of the dynamic range of the
+  // maximum: the loudness rule keeps its columns, and only their LPC decides.
+  const std::vector<Resonance> formants = {{700, 80}, {1200, 90}, {2600, 120}};
+  std::vector<float> x = vowel(5512, 90, kRate, formants);
+  for (float& v : x)
+    v *= 1e-4f;
+  x.resize(11025, 0.0f);
+  const AnalysisSettings settings = settingsAt11025();
+  const Spectrogram s = computeSpectrogram(x, kRate, settings, {200, 100});
+  ASSERT_TRUE(s.m_bHaveFormants);
+  for (const double v : s.m_phdDataFile)
+    ASSERT_TRUE(std::isfinite(v));
+  int voicedWithFormants = 0;
+  for (int c = 10; c < 90; ++c)
+    voicedWithFormants += s.m_phsnFormants[c][0] > 0;
+  EXPECT_GE(voicedWithFormants, 75);
+  for (int c = 105; c < 200; ++c) {
+    const auto column = s.column(c);
+    ASSERT_GE(*std::max_element(column.begin(), column.end()), 0.3 * settings.m_nSpecDynamicRange)
+        << c;
+    EXPECT_EQ(s.m_phsnFormants[c], (FormantFrame{-1, -1, -1, -1, -1, 0})) << c;
+  }
+}
+
 TEST(Spectrogram, TheResultDoesNotDependOnTheNumberOfThreads) {
   std::vector<float> x = vowel(30000, 84, kRate, {{500, 60}, {1500, 100}, {2500, 150}});
   const std::vector<float> n = noise(30000, 0.02f, 4);
