@@ -54,12 +54,13 @@ public:
   static void FFT_CODE_REAL(double* re, double* im, int m);
 
   // Log-power spectrum of the n samples in data (n + 1 read when preemphasis > 0); window 1 is
-  // Hamming, any other value rectangular. Levels are 10 log10(power), 0 for zero power, for bins
-  // 0 ... n/2 - 1 (bin k at k * sampleRate / n Hz). With resample the spectrum is splined onto
-  // `points` frequencies i * rangeHz / points; points above the Nyquist frequency take the last
-  // bin's level. data must hold max(n + 1, points) values. Returns 0.
-  int DoFFT_Real(std::span<double> data, int n, double preemphasis, int window, bool resample,
-                 int points, int rangeHz, double sampleRate);
+  // Hamming, any other value rectangular. The frame is zero-padded to N = 2^m >= n points, and
+  // the levels, 10 log10(power) or 0 for zero power, are those of bins 0 ... N/2 - 1 (bin k
+  // at k * sampleRate / N Hz). With resample the spectrum is splined onto `points` frequencies
+  // i * rangeHz / points; points above the Nyquist frequency take the last bin's level. data
+  // must hold max(n + 1, points) values.
+  void DoFFT_Real(std::span<double> data, int n, double preemphasis, int window, bool resample,
+                  int points, int rangeHz, double sampleRate);
 
   // Second derivatives y2 of the cubic spline through (x[i], y[i]), i < count; an end slope
   // above 9.9e29 gives a natural end.
