@@ -110,12 +110,9 @@ void Duplicate(Channels& channel, const Channels& source) {
   channel.m_dwFileLength = source.m_dwFileLength;
   channel.m_nResolutionBits = source.m_nResolutionBits;
   channel.m_nDataType = source.m_nDataType;
-  // The pitch track always follows the signal, so a stale track never describes a new signal.
-  channel.m_hfDataPitch = source.m_hfDataPitch
-                              ? copyFloats(source.m_hfDataPitch.get(), source.m_nPitchFileLength)
-                              : nullptr;
-  channel.m_nPitchFileLength = source.m_nPitchFileLength;
-  channel.m_bHavePitch = source.m_bHavePitch;
+  // The pitch track always follows the signal, so a stale track never describes a new signal;
+  // it is immutable, so sharing it is as good as a copy.
+  channel.m_pPitchTrack = source.m_pPitchTrack;
 }
 
 void MyDocument::CopyCurrentToPrevious() {

@@ -2,19 +2,10 @@
 
 #include "CMathFunc.h"
 #include "document/AnalysisSettings.h"
+#include "document/PitchTrack.h"
 
-#include <cstdint>
 #include <span>
 #include <vector>
-
-// The pitch-track array of a signal: entry i is the F0 in Hz of the analysis frame that starts
-// at i * m_dPitchStepSize ms, or 0 for unvoiced and rejected frames.
-struct PitchTrack {
-  std::vector<double> m_hdPitchFile; // m_nFrameCount values
-  std::int32_t m_nFrameCount = 0;
-  double m_dPitchStepSize = 0.0; // ms between frames
-  bool m_bHavePitch = false;
-};
 
 // The buffers of a tracking run, kept between runs.
 struct PitchWorkspace {

@@ -36,9 +36,12 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   source.m_dSampleRate = 11025.0;
   source.m_nResolutionBits = 32;
   source.m_nDataType = 3;
-  source.m_hfDataPitch = floats({100.0f, 110.0f});
-  source.m_nPitchFileLength = 2;
-  source.m_bHavePitch = 1;
+  auto track = std::make_shared<PitchTrack>();
+  track->m_hdPitchFile = {100.0, 110.0};
+  track->m_nFrameCount = 2;
+  track->m_dPitchStepSize = 10.0;
+  track->m_bHavePitch = true;
+  source.m_pPitchTrack = track;
   source.m_nUpdateIntervalMS = 5;
 
   Channels copy;
@@ -51,9 +54,13 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   EXPECT_EQ(copy.m_dLengthMS, 0.272);
   EXPECT_EQ(copy.m_nResolutionBits, 32);
   EXPECT_EQ(copy.m_nDataType, 3);
-  ASSERT_TRUE(copy.m_hfDataPitch);
-  EXPECT_EQ(copy.m_hfDataPitch->as<float>()[1], 110.0f);
-  EXPECT_EQ(copy.m_bHavePitch, 1);
+  ASSERT_TRUE(copy.m_pPitchTrack);
+  EXPECT_EQ(copy.m_pPitchTrack->m_hdPitchFile, (std::vector<double>{100.0, 110.0}));
+  EXPECT_EQ(copy.m_pPitchTrack->m_nFrameCount, 2);
+  EXPECT_TRUE(copy.m_pPitchTrack->m_bHavePitch);
+  // The copy keeps the track of the signal it copied when the source gets a new one.
+  source.m_pPitchTrack = std::make_shared<const PitchTrack>();
+  EXPECT_EQ(copy.m_pPitchTrack->m_hdPitchFile, (std::vector<double>{100.0, 110.0}));
   EXPECT_EQ(copy.m_nUpdateIntervalMS, 10);
   EXPECT_EQ(copy.m_nColumnNum, 7);
 
@@ -62,8 +69,7 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   plain.m_hData = floats({1.0f});
   plain.m_dwFileLength = 1.0;
   Duplicate(copy, plain);
-  EXPECT_FALSE(copy.m_hfDataPitch);
-  EXPECT_EQ(copy.m_bHavePitch, 0);
+  EXPECT_FALSE(copy.m_pPitchTrack);
   EXPECT_EQ(samplesOf(copy), (std::vector<float>{1.0f}));
 }
 
