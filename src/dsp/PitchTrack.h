@@ -5,6 +5,7 @@
 #include "document/PitchTrack.h"
 
 #include <span>
+#include <stop_token>
 #include <vector>
 
 // The buffers of a tracking run, kept between runs.
@@ -17,12 +18,13 @@ struct PitchWorkspace {
 // The cepstral tracking run (DoPitchCepstral) over the samples at sampleRate with the pitch
 // settings: the single-frame estimate of each frame, then isolated-value rejection, three-point
 // smoothing and the energy gate. `threads` bounds the workers (0 = the machine's cores); the
-// track does not depend on it.
+// track does not depend on it. A stop requested through `stop` ends the run after the frames
+// under way, with m_bHavePitch false.
 PitchTrack computePitchTrack(std::span<const float> samples, double sampleRate,
-                             AnalysisSettings settings, int threads = 0);
+                             AnalysisSettings settings, int threads = 0, std::stop_token stop = {});
 void computePitchTrackInto(std::span<const float> samples, double sampleRate,
                            AnalysisSettings settings, PitchWorkspace& workspace, PitchTrack& track,
-                           int threads = 0);
+                           int threads = 0, std::stop_token stop = {});
 
 // The analysis window in samples: the settings' window, cut to fit 1024 samples.
 int pitchWindowSamples(double sampleRate, double windowMS);
