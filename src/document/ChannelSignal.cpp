@@ -101,6 +101,21 @@ Converter converterFor(const SampleLayout& layout) {
 
 } // namespace
 
+std::span<const float> SharedSignal::span() const {
+  if (!samples) return {};
+  const std::span<const float> all = samples->as<float>();
+  return all.first(std::min(count, all.size()));
+}
+
+SharedSignal sharedSignalOf(const Channels& channel) {
+  SharedSignal signal{channel.m_hData, 0, channel.m_dSampleRate};
+  const std::size_t held = channel.m_hData ? channel.m_hData->as<float>().size() : 0;
+  const double length = channel.m_dwFileLength;
+  if (length > 0.0)
+    signal.count = length < static_cast<double>(held) ? static_cast<std::size_t>(length) : held;
+  return signal;
+}
+
 void Duplicate(Channels& channel, const Channels& source) {
   channel.m_nChannelType = source.m_nChannelType;
   channel.m_hData.reset();

@@ -1,5 +1,6 @@
 #include "document/ChannelSignal.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -71,6 +72,39 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   Duplicate(copy, plain);
   EXPECT_FALSE(copy.m_pPitchTrack);
   EXPECT_EQ(samplesOf(copy), (std::vector<float>{1.0f}));
+}
+
+TEST(SharedSignal, TakesTheChannelsSamplesUpToItsLengthAndOutlivesAReplacement) {
+  Channels channel;
+  channel.m_hData = floats({0.5f, -0.5f, 0.25f, 1.0f}, 100);
+  channel.m_dwFileLength = 3.0;
+  channel.m_dSampleRate = 22050.0;
+  const SharedSignal signal = sharedSignalOf(channel);
+  EXPECT_EQ(signal.samples, channel.m_hData);
+  EXPECT_EQ(signal.sampleRate, 22050.0);
+  channel.m_hData = floats({9.0f});
+  const std::span<const float> samples = signal.span();
+  EXPECT_EQ(std::vector<float>(samples.begin(), samples.end()),
+            (std::vector<float>{0.5f, -0.5f, 0.25f}));
+}
+
+TEST(SharedSignal, ALengthBeyondTheBlockOrNoneTakesWhatIsThere) {
+  struct Case {
+    double length;
+    bool block;
+    std::size_t expected;
+  };
+  for (const Case c : {Case{1e12, true, 2 + 25}, Case{2.9, true, 2}, Case{-4.0, true, 0},
+                       Case{std::nan(""), true, 0}, Case{3.0, false, 0}}) {
+    Channels channel;
+    if (c.block) channel.m_hData = floats({0.5f, -0.5f}, 100);
+    channel.m_dwFileLength = c.length;
+    const SharedSignal signal = sharedSignalOf(channel);
+    EXPECT_EQ(signal.count, c.expected) << c.length;
+    EXPECT_EQ(signal.span().size(), c.expected) << c.length;
+  }
+  SharedSignal handMade{floats({1.0f}), 50, 8000.0};
+  EXPECT_EQ(handMade.span().size(), 1u);
 }
 
 TEST(ReadData, ConvertsByTheSampleLayout) {
