@@ -17,13 +17,9 @@ struct LpcOutput {
   double error = 0.0;                   // final prediction error energy
 };
 
-// Result of rootsub: the quadratic factors of the predictor and the formants among them.
+// Result of rootsub: how many quadratic factors the predictor had, and the formants among them.
 struct RootRecord {
   std::int32_t pairs = 0;
-  std::array<double, 200> pair_p{}; // factors z^2 + p z + q
-  std::array<double, 200> pair_q{};
-  std::array<double, 200> root_re{}; // one root of each factor
-  std::array<double, 200> root_im{};
   std::int32_t formant_count = 0;
   std::array<double, 200> formant_freq{}; // Hz, rising; entries past formant_count are 0
   std::array<double, 200> formant_bw{};
@@ -48,8 +44,6 @@ struct PoleFrequency {
 // nothing, so analyses on different threads each use their own and never meet.
 class CMathFunc {
 public:
-  virtual ~CMathFunc() = default;
-
   // In-place forward complex FFT of 2^m points, unscaled: X[k] = sum x[n] e^(-2 pi i k n / N).
   static void FFT_CODE_REAL(double* re, double* im, int m);
 

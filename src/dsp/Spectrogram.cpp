@@ -90,7 +90,7 @@ void computeColumn(int c, const ColumnPlan& plan, std::span<const float> samples
 
   if (!plan.tracking) return;
   std::vector<double>& lpc = worker.lpcFrame;
-  const std::size_t lpcLength = std::max(plan.lpcLength, 0);
+  const std::size_t lpcLength = plan.lpcLength;
   lpc.resize(lpcLength + 20);
   copyFrame(samples, s0, std::trunc(start + plan.lpcLength + 5), lpc, lpcLength + 1);
   const RootRecord* roots =

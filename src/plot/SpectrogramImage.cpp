@@ -28,15 +28,16 @@ void DrawSpectrogramBMP(Canvas& canvas, std::span<const double> levels, Rect r, 
   const ValueAxis frequency{r.bottom - cs, height, 0.0, static_cast<double>(rows)};
   const std::size_t count = std::min(levels.size() / rows, static_cast<std::size_t>(columns));
   for (std::size_t c = 0; c < count; ++c) {
-    const std::optional<int> x = stripPixel(time, static_cast<double>(c));
+    // The axis maps: it gave a strip width.
+    const int x = *stripPixel(time, static_cast<double>(c));
     for (int i = 0; i < rows; ++i) {
       const std::optional<int> y = valueY(frequency, i);
-      if (!x || !y) return;
+      if (!y) return;
       const double level = levels[c * rows + i];
       // Levels above the range (the edge columns may hold them) stay black.
       const int k = std::clamp(truncToInt(level * kGreySteps / dynamicRange), 0, kGreySteps);
       const double grey = static_cast<double>(kGreySteps - k) / (kGreySteps + 1);
-      canvas.setPixel(*x, *y, {grey, grey, grey, 1.0});
+      canvas.setPixel(x, *y, {grey, grey, grey, 1.0});
     }
   }
 }
