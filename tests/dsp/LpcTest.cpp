@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -102,6 +103,18 @@ TEST(DoLPC, LevelsAreTheInverseFilterAndResampleLikeTheSpectrum) {
   math.DoLPC(resampled, 2, 512, 0.0, 0, true, 256, 4000, 8000.0, false, false);
   for (int k = 0; k < 128; ++k)
     EXPECT_NEAR(resampled[2 * k], levels[k], 1e-9) << k;
+}
+
+TEST(DoLPC, RefusesADataArrayThatCannotHoldTheFrameOrTheLevels) {
+  CMathFunc math;
+  std::vector<double> frame(155, 0.5);
+  EXPECT_THROW(math.DoLPC(frame, 14, 155, 0.98, 1, false, 0, 0, 11025.0, true, true),
+               std::length_error);
+  // Roots only write nothing; the levels need 128 values, or `points` when resampled.
+  EXPECT_NO_THROW(math.DoLPC(frame, 14, 154, 0.98, 1, false, 0, 0, 11025.0, true, true));
+  EXPECT_NO_THROW(math.DoLPC(frame, 14, 154, 0.98, 1, false, 0, 0, 11025.0, true, false));
+  EXPECT_THROW(math.DoLPC(frame, 14, 154, 0.98, 1, true, 200, 5000, 11025.0, true, false),
+               std::length_error);
 }
 
 TEST(DoLPC, ASilentFrameHasFlatLevelsAndNoFormants) {

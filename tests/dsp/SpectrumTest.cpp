@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -155,6 +156,17 @@ TEST(DoFFT_Real, ATransformOfTwoPointsResamplesToAFlatSpectrum) {
     math.DoFFT_Real(data, n, 0.0, 0, true, 10, 4000, 8000.0);
     EXPECT_EQ(data, std::vector<double>(10, bins[0])) << n;
   }
+}
+
+TEST(DoFFT_Real, AnEmptyFrameLeavesTheDataAndAShortArrayIsRefused) {
+  std::vector<double> data(8, kSentinel);
+  CMathFunc math;
+  math.DoFFT_Real(data, 0, 0.98, 1, true, 8, 4000, 8000.0);
+  EXPECT_EQ(data, std::vector<double>(8, kSentinel));
+  // The frame, its pre-emphasis sample and the points must all fit.
+  EXPECT_THROW(math.DoFFT_Real(data, 8, 0.98, 1, false, 0, 0, 8000.0), std::length_error);
+  EXPECT_THROW(math.DoFFT_Real(data, 8, 0.0, 1, true, 9, 4000, 8000.0), std::length_error);
+  EXPECT_NO_THROW(math.DoFFT_Real(data, 8, 0.0, 1, true, 8, 4000, 8000.0));
 }
 
 TEST(DoFFT_Real, PreEmphasisReadsTheSampleAfterTheFrame) {

@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         MappingCase{"PixelBeyondTheIntRange", Rule::StripPixel, kTwentyFrames, {}, 1e12, INT_MAX},
         MappingCase{"PixelOfNoStrips", Rule::StripPixel, {0, 600, 0}, {}, 3, kNothing},
         MappingCase{"PixelOverNoPixels", Rule::StripPixel, {0, 0, 20}, {}, 3, kNothing},
+        MappingCase{"PixelOfAnUnboundedScale", Rule::StripPixel, {0, 600, 1e-320}, {}, 0, kNothing},
         MappingCase{"WidthOfAStrip", Rule::StripWidth, kTwentyFrames, {}, 0, 30},
         MappingCase{"WidthBelowAPixel", Rule::StripWidth, {0, 100, 300}, {}, 0, 0},
         MappingCase{"WidthOfNoStrips", Rule::StripWidth, {0, 100, 0}, {}, 0, kNothing},
