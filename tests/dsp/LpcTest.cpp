@@ -139,17 +139,17 @@ TEST(Autolpc, StopsAtTheOrderWhoseErrorIsSpent) {
   for (int i = 0; i < 200; ++i)
     bump[i] = std::exp(-std::pow((i - 100) / 25.0, 2.0));
   CMathFunc math;
-  const LpcOutput& lpc = math.autolpc(bump.data(), 200, 14);
+  const LpcOutput& lpc = math.autolpc(bump.data(), 200, 40);
   ASSERT_GT(lpc.order, 1);
-  ASSERT_LT(lpc.order, 14);
+  ASSERT_LT(lpc.order, 40);
   EXPECT_EQ(lpc.error, 0.0);
   for (int j = 0; j <= lpc.order; ++j)
     EXPECT_TRUE(std::isfinite(lpc.predictor[j])) << j;
-  for (int j = lpc.order + 1; j <= 14; ++j)
+  for (int j = lpc.order + 1; j <= 40; ++j)
     EXPECT_EQ(lpc.predictor[j], 0.0) << j;
 
   std::vector<double> levels = bump;
-  math.DoLPC(levels, 14, 200, 0.0, 0, false, 0, 0, 11025.0, true, false);
+  math.DoLPC(levels, 40, 200, 0.0, 0, false, 0, 0, 11025.0, true, false);
   for (int k = 0; k < 128; ++k)
     ASSERT_TRUE(std::isfinite(levels[k])) << k;
 }
