@@ -3,6 +3,7 @@
 #include "dsp/PitchTrack.h"
 #include "dsp/Spectrogram.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
@@ -52,6 +53,16 @@ const std::vector<float>& model() {
   return samples;
 }
 
+// The model with its second half digitally silent, as a recording with a muted tail.
+const std::vector<float>& modelWithSilentHalf() {
+  static const std::vector<float> samples = [] {
+    std::vector<float> x = model();
+    std::fill(x.begin() + x.size() / 2, x.end(), 0.0f);
+    return x;
+  }();
+  return samples;
+}
+
 void PitchTrack10s(benchmark::State& state) {
   const AnalysisSettings settings = AnalysisSettings::forSampleRate(kRate);
   PitchWorkspace workspace;
@@ -63,29 +74,37 @@ void PitchTrack10s(benchmark::State& state) {
   }
 }
 
-void Spectrogram10s(benchmark::State& state, bool tracking) {
+void Spectrogram10s(benchmark::State& state, const std::vector<float>& samples, bool tracking) {
   AnalysisSettings settings = AnalysisSettings::forSampleRate(kRate);
   settings.m_bSpecDrawFormantTracking = tracking;
   SpectrogramWorkspace workspace;
   Spectrogram result;
   for (auto _ : state) {
-    computeSpectrogramInto(model(), kRate, settings, kWindowView, workspace, result,
+    computeSpectrogramInto(samples, kRate, settings, kWindowView, workspace, result,
                            static_cast<int>(state.range(0)));
     benchmark::DoNotOptimize(result.m_phdDataFile.data());
   }
 }
 
 void SpectrogramOnly10s(benchmark::State& state) {
-  Spectrogram10s(state, false);
+  Spectrogram10s(state, model(), false);
 }
 void SpectrogramWithFormants10s(benchmark::State& state) {
-  Spectrogram10s(state, true);
+  Spectrogram10s(state, model(), true);
+}
+void SpectrogramWithFormantsHalfSilent10s(benchmark::State& state) {
+  Spectrogram10s(state, modelWithSilentHalf(), true);
 }
 
 // Argument: the number of threads (0 = the machine's pool).
 BENCHMARK(PitchTrack10s)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SpectrogramOnly10s)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SpectrogramWithFormants10s)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SpectrogramWithFormantsHalfSilent10s)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

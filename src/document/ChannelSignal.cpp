@@ -99,6 +99,21 @@ Converter converterFor(const SampleLayout& layout) {
 
 } // namespace
 
+std::span<const float> SharedSignal::span() const {
+  if (!samples) return {};
+  const std::span<const float> all = samples->as<float>();
+  return all.first(std::min(count, all.size()));
+}
+
+SharedSignal sharedSignalOf(const Channels& channel) {
+  SharedSignal signal{channel.m_hData, 0, channel.m_dSampleRate};
+  const std::size_t held = channel.m_hData ? channel.m_hData->as<float>().size() : 0;
+  const double length = channel.m_dwFileLength;
+  if (length > 0.0)
+    signal.count = length < static_cast<double>(held) ? static_cast<std::size_t>(length) : held;
+  return signal;
+}
+
 void Duplicate(Channels& channel, const Channels& source) {
   channel.m_nChannelType = source.m_nChannelType;
   channel.m_hData.reset();
@@ -108,12 +123,9 @@ void Duplicate(Channels& channel, const Channels& source) {
   channel.m_dwFileLength = source.m_dwFileLength;
   channel.m_nResolutionBits = source.m_nResolutionBits;
   channel.m_nDataType = source.m_nDataType;
-  // The pitch track always follows the signal, so a stale track never describes a new signal.
-  channel.m_hfDataPitch = source.m_hfDataPitch
-                              ? copyFloats(source.m_hfDataPitch.get(), source.m_nPitchFileLength)
-                              : nullptr;
-  channel.m_nPitchFileLength = source.m_nPitchFileLength;
-  channel.m_bHavePitch = source.m_bHavePitch;
+  // The pitch track always follows the signal, so a stale track never describes a new signal;
+  // it is immutable, so sharing it is as good as a copy.
+  channel.m_pPitchTrack = source.m_pPitchTrack;
 }
 
 void MyDocument::CopyCurrentToPrevious() {

@@ -8,6 +8,22 @@
 #include <span>
 #include <string>
 
+// A channel's signal as a background job takes it along: the channel's shared immutable sample
+// block, which stays alive for as long as the job holds it even when the channel gets new
+// samples, the number of samples to use and their rate.
+struct SharedSignal {
+  SharedBlock samples;
+  std::size_t count = 0;
+  double sampleRate = 0.0;
+
+  // The first `count` samples of the block (as many as it holds), none without a block.
+  std::span<const float> span() const;
+};
+
+// The signal of `channel`: its m_hData, the whole samples of m_dwFileLength that the block
+// holds (none for a negative or missing length) and m_dSampleRate.
+SharedSignal sharedSignalOf(const Channels& channel);
+
 // Makes `channel` a copy of the source's signal: samples, length, rate, resolution, data type
 // and pitch track. Its parameter definitions, frame timing and synthesis switches stay.
 void Duplicate(Channels& channel, const Channels& source);

@@ -2,10 +2,12 @@
 
 #include "MemoryBlock.h"
 #include "ParameterDefinition.h"
+#include "PitchTrack.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,7 @@ struct Channels {
   std::int32_t m_nResolutionBits = 16;
   std::int32_t m_nDataType = 0; // 3 once the samples are floats read from a WAV file
 
-  SharedBlock m_hfDataPitch; // pitch track
-  std::int32_t m_nPitchFileLength = 0;
-  std::uint8_t m_bHavePitch = 0;
+  std::shared_ptr<const PitchTrack> m_pPitchTrack; // none until one is computed
 
   ParameterSet m_Parameters{};
   std::int32_t m_nParameterNumber = 0; // shown parameters

@@ -2,6 +2,7 @@
 
 #include "DspMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -67,9 +68,9 @@ std::span<const double> CMathFunc::hammingWindow(int n) {
   return {m_hamming.data(), static_cast<std::size_t>(n)};
 }
 
-int CMathFunc::DoFFT_Real(std::span<double> data, int n, double preemphasis, int window,
-                          bool resample, int points, int rangeHz, double sampleRate) {
-  if (n < 1) return 0;
+void CMathFunc::DoFFT_Real(std::span<double> data, int n, double preemphasis, int window,
+                           bool resample, int points, int rangeHz, double sampleRate) {
+  if (n < 1) return;
   const bool emphasise = preemphasis > 0.0;
   const std::size_t needed =
       std::max<std::size_t>(n + (emphasise ? 1 : 0), resample ? std::max(points, 0) : 0);
@@ -86,15 +87,20 @@ int CMathFunc::DoFFT_Real(std::span<double> data, int n, double preemphasis, int
   }
   FFT_CODE_REAL(m_real.data(), m_imag.data(), m);
 
-  const int count = n / 2;
+  // The bins are those of the padded transform: N/2 of them, bin k at k * sampleRate / N.
+  const int count = size / 2;
   for (int k = 0; k < count; ++k)
     data[k] = levelOf(m_real[k] * m_real[k] + m_imag[k] * m_imag[k]);
   if (resample)
-    resampleLevels(data, count, (rangeHz / (sampleRate * 0.5)) * (n * 0.5) / points, points);
-  return 0;
+    resampleLevels(data, count, (rangeHz / (sampleRate * 0.5)) * (size * 0.5) / points, points);
 }
 
 void CMathFunc::resampleLevels(std::span<double> data, int count, double step, int points) {
+  // One bin (a transform of two points) is a flat spectrum: there is no interval to spline.
+  if (count < 2) {
+    std::fill_n(data.begin(), points, data[0]);
+    return;
+  }
   m_splineX.resize(count);
   m_splineY.resize(count);
   m_splineY2.resize(count);
@@ -106,7 +112,7 @@ void CMathFunc::resampleLevels(std::span<double> data, int count, double step, i
   for (int i = 0; i < points; ++i) {
     const double at = i * step;
     // Past the Nyquist frequency the spline would extrapolate without bound.
-    if (at > count && count > 0)
+    if (at > count)
       data[i] = m_splineY[count - 1];
     else
       splint(m_splineX.data(), m_splineY.data(), m_splineY2.data(), count, at, &data[i]);

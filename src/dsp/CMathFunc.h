@@ -11,19 +11,15 @@ inline constexpr int kMaxFftLength = 8192;
 
 // Result of autolpc: the predictor of the autocorrelation method.
 struct LpcOutput {
-  std::int32_t order = 0;
+  std::int32_t order = 0;               // the order actually used
   std::array<double, 401> reflection{}; // k[0 ... order - 1]
   std::array<double, 401> predictor{};  // a[0 ... order], a[0] = 1; A(z) = sum a[j] z^-j
   double error = 0.0;                   // final prediction error energy
 };
 
-// Result of rootsub: the quadratic factors of the predictor and the formants among them.
+// Result of rootsub: how many quadratic factors the predictor had, and the formants among them.
 struct RootRecord {
   std::int32_t pairs = 0;
-  std::array<double, 200> pair_p{}; // factors z^2 + p z + q
-  std::array<double, 200> pair_q{};
-  std::array<double, 200> root_re{}; // one root of each factor
-  std::array<double, 200> root_im{};
   std::int32_t formant_count = 0;
   std::array<double, 200> formant_freq{}; // Hz, rising; entries past formant_count are 0
   std::array<double, 200> formant_bw{};
@@ -48,18 +44,17 @@ struct PoleFrequency {
 // nothing, so analyses on different threads each use their own and never meet.
 class CMathFunc {
 public:
-  virtual ~CMathFunc() = default;
-
   // In-place forward complex FFT of 2^m points, unscaled: X[k] = sum x[n] e^(-2 pi i k n / N).
   static void FFT_CODE_REAL(double* re, double* im, int m);
 
   // Log-power spectrum of the n samples in data (n + 1 read when preemphasis > 0); window 1 is
-  // Hamming, any other value rectangular. Levels are 10 log10(power), 0 for zero power, for bins
-  // 0 ... n/2 - 1 (bin k at k * sampleRate / n Hz). With resample the spectrum is splined onto
-  // `points` frequencies i * rangeHz / points; points above the Nyquist frequency take the last
-  // bin's level. data must hold max(n + 1, points) values. Returns 0.
-  int DoFFT_Real(std::span<double> data, int n, double preemphasis, int window, bool resample,
-                 int points, int rangeHz, double sampleRate);
+  // Hamming, any other value rectangular. The frame is zero-padded to N = 2^m >= n points, and
+  // the levels, 10 log10(power) or 0 for zero power, are those of bins 0 ... N/2 - 1 (bin k
+  // at k * sampleRate / N Hz). With resample the spectrum is splined onto `points` frequencies
+  // i * rangeHz / points; points above the Nyquist frequency take the last bin's level. data
+  // must hold max(n + 1, points) values.
+  void DoFFT_Real(std::span<double> data, int n, double preemphasis, int window, bool resample,
+                  int points, int rangeHz, double sampleRate);
 
   // Second derivatives y2 of the cubic spline through (x[i], y[i]), i < count; an end slope
   // above 9.9e29 gives a natural end.
@@ -71,14 +66,17 @@ public:
                     double* result);
 
   // The predictor of order `order` (at most 400) of the n samples x by the autocorrelation
-  // method (Schur recursion). Valid until the next call on this object.
+  // method (Schur recursion). A frame without energy gets order 0, A(z) = 1; a recursion whose
+  // error is spent part-way stops at the order reached, with error 0. Valid until the next
+  // call on this object.
   const LpcOutput& autolpc(const double* x, int n, int order);
 
   // LPC analysis of the n samples in data (n + 1 read when preemphasis > 0). With roots, the
   // formant search runs; its record is returned, or nullptr when it failed or was not asked
   // for. Unless rootsOnly, data receives the log power of the inverse filter on 128 points
   // (k * sampleRate / 256 Hz) or, with resample, on `points` frequencies up to rangeHz.
-  // data must hold max(n + 1, 128, points) values.
+  // A silent frame has flat levels of 0 dB and a record without formants, found without a
+  // search. data must hold max(n + 1, 128, points) values.
   const RootRecord* DoLPC(std::span<double> data, int order, int n, double preemphasis, int window,
                           bool resample, int points, int rangeHz, double sampleRate, bool roots,
                           bool rootsOnly);

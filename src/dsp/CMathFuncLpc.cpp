@@ -32,6 +32,12 @@ const LpcOutput& CMathFunc::autolpc(const double* x, int n, int order) {
   auto& k = m_lpcout.reflection;
   auto& a = m_lpcout.predictor;
   a[0] = 1.0;
+  // A frame without energy has nothing to predict: the predictor stays A(z) = 1 (order 0),
+  // whose inverse filter is flat and has no roots, instead of dividing 0 by 0.
+  if (!(m_r[0] > 0.0)) {
+    m_lpcout.order = 0;
+    return m_lpcout;
+  }
   if (p == 0) {
     m_lpcout.error = m_r[0];
     return m_lpcout;
@@ -47,7 +53,10 @@ const LpcOutput& CMathFunc::autolpc(const double* x, int n, int order) {
   double kk = -m_ep[0] / m_en[0];
   double error = m_en[0] + kk * m_ep[0];
   k[0] = kk;
-  for (int m = 0; m <= p - 2; ++m) {
+  int reached = 1;
+  // Once the error is spent the predictor so far is exact (up to rounding), and the next
+  // stage would divide by it: the order actually used is the one reached.
+  for (int m = 0; m <= p - 2 && error > 0.0; ++m) {
     m_en[0] = error;
     m_ep[p - 1] += kk * m_en[p - 1 - m];
     for (int j = 0; j <= p - 3 - m; ++j) {
@@ -59,13 +68,15 @@ const LpcOutput& CMathFunc::autolpc(const double* x, int n, int order) {
     kk = -m_ep[m + 1] / error;
     k[m + 1] = kk;
     error += kk * m_ep[m + 1];
+    reached = m + 2;
   }
-  m_lpcout.error = error;
+  m_lpcout.order = reached;
+  m_lpcout.error = std::max(error, 0.0);
 
   // Step-up from the reflection coefficients to the predictor.
   a[1] = k[0];
-  m_b.assign(p + 1, 0.0);
-  for (int i = 1; i < p; ++i) {
+  m_b.assign(reached + 1, 0.0);
+  for (int i = 1; i < reached; ++i) {
     std::copy(a.begin(), a.begin() + i + 1, m_b.begin());
     for (int j = 1; j <= i; ++j)
       a[j] = m_b[j] + k[i] * m_b[i + 1 - j];

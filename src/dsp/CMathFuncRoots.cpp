@@ -146,11 +146,7 @@ const RootRecord* CMathFunc::rootsub(int order, double maxBandwidth, double* coe
       q = -s;
     }
     const PoleFrequency pole = cmpfb2(p, q, sampleRate);
-    const int pair = m_ro.pairs++;
-    m_ro.pair_p[pair] = p;
-    m_ro.pair_q[pair] = q;
-    m_ro.root_re[pair] = pole.zreal;
-    m_ro.root_im[pair] = pole.zimag;
+    ++m_ro.pairs;
     if (pole.tbandw <= maxBandwidth) {
       m_ro.formant_freq[m_ro.formant_count] = pole.tfreq;
       m_ro.formant_bw[m_ro.formant_count] = pole.tbandw;

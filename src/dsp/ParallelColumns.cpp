@@ -21,20 +21,26 @@ int workersFor(int count, int requested) {
   return std::clamp(count / kColumnsPerWorker, 1, std::max(pool, 1));
 }
 
-void parallelColumns(int count, int workers, int chunk,
-                     const std::function<void(int begin, int end, int worker)>& body) {
-  if (count <= 0) return;
+bool parallelColumns(int count, int workers, int chunk,
+                     const std::function<void(int begin, int end, int worker)>& body,
+                     std::stop_token stop) {
+  if (count <= 0) return true;
   chunk = std::max(chunk, 1);
   workers = std::clamp(workers, 1, (count + chunk - 1) / chunk);
   std::atomic<int> next{0};
+  std::atomic<int> handled{0};
   std::atomic<bool> failed{false};
   std::exception_ptr firstError;
   std::mutex errorLock;
   auto work = [&](int worker) {
     try {
-      for (int begin = next.fetch_add(chunk); begin < count && !failed;
-           begin = next.fetch_add(chunk))
-        body(begin, std::min(begin + chunk, count), worker);
+      while (!failed && !stop.stop_requested()) {
+        const int begin = next.fetch_add(chunk);
+        if (begin >= count) return;
+        const int end = std::min(begin + chunk, count);
+        body(begin, end, worker);
+        handled += end - begin;
+      }
     } catch (...) {
       const std::lock_guard<std::mutex> lock(errorLock);
       if (!firstError) firstError = std::current_exception();
@@ -49,4 +55,5 @@ void parallelColumns(int count, int workers, int chunk,
     work(0);
   }
   if (firstError) std::rethrow_exception(firstError);
+  return handled == count;
 }

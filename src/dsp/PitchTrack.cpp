@@ -18,18 +18,23 @@ int frameCountOf(std::size_t length, double step) {
   return frames > 0.0 ? static_cast<int>(std::min(frames, 2.0e9)) : 0;
 }
 
-void estimateFrames(std::span<const float> samples, double sampleRate, double step, int nwin,
-                    const AnalysisSettings& settings, PitchWorkspace& workspace, int threads) {
+// The single-frame estimates into workspace.raw; false when a stop ended them early.
+bool estimateFrames(std::span<const float> samples, double sampleRate, double step, int nwin,
+                    const AnalysisSettings& settings, PitchWorkspace& workspace, int threads,
+                    std::stop_token stop) {
   const int frames = static_cast<int>(workspace.raw.size());
   const int workers = workersFor(frames, threads);
   if (static_cast<int>(workspace.workers.size()) < workers) workspace.workers.resize(workers);
-  parallelColumns(frames, workers, kFramesPerChunk, [&](int begin, int end, int worker) {
-    CMathFunc& math = workspace.workers[worker];
-    for (int i = begin; i < end; ++i)
-      workspace.raw[i] =
-          math.DoPitchCepstrumNewFloat(samples, i * step, sampleRate, settings.m_dCalculationLow,
-                                       settings.m_dCalculationHigh, kPitchFft, nwin);
-  });
+  return parallelColumns(
+      frames, workers, kFramesPerChunk,
+      [&](int begin, int end, int worker) {
+        CMathFunc& math = workspace.workers[worker];
+        for (int i = begin; i < end; ++i)
+          workspace.raw[i] = math.DoPitchCepstrumNewFloat(
+              samples, i * step, sampleRate, settings.m_dCalculationLow,
+              settings.m_dCalculationHigh, kPitchFft, nwin);
+      },
+      stop);
 }
 
 } // namespace
@@ -79,7 +84,7 @@ int pitchWindowSamples(double sampleRate, double windowMS) {
 
 void computePitchTrackInto(std::span<const float> samples, double sampleRate,
                            AnalysisSettings settings, PitchWorkspace& workspace, PitchTrack& track,
-                           int threads) {
+                           int threads, std::stop_token stop) {
   track.m_bHavePitch = false;
   const int nwin = pitchWindowSamples(sampleRate, settings.m_dPitchWindowLength);
   const double step = sampleRate / 1000.0 * settings.m_dPitchStepSize;
@@ -90,7 +95,8 @@ void computePitchTrackInto(std::span<const float> samples, double sampleRate,
   workspace.raw.assign(frames, 0.0);
   workspace.energy.assign(frames, 0.0);
   if (!samples.empty()) {
-    estimateFrames(samples, sampleRate, step, nwin, settings, workspace, threads);
+    if (!estimateFrames(samples, sampleRate, step, nwin, settings, workspace, threads, stop))
+      return;
     rejectIsolatedValues(workspace.raw, settings.m_dFreqDeviation, track.m_hdPitchFile);
     smoothPitchTrack(track.m_hdPitchFile);
     gatePitchTrackByEnergy(samples, step, settings.m_dPitchTrackingThreshHold, workspace.energy,
@@ -100,9 +106,9 @@ void computePitchTrackInto(std::span<const float> samples, double sampleRate,
 }
 
 PitchTrack computePitchTrack(std::span<const float> samples, double sampleRate,
-                             AnalysisSettings settings, int threads) {
+                             AnalysisSettings settings, int threads, std::stop_token stop) {
   PitchWorkspace workspace;
   PitchTrack track;
-  computePitchTrackInto(samples, sampleRate, settings, workspace, track, threads);
+  computePitchTrackInto(samples, sampleRate, settings, workspace, track, threads, stop);
   return track;
 }

@@ -2,19 +2,11 @@
 
 #include "CMathFunc.h"
 #include "document/AnalysisSettings.h"
+#include "document/PitchTrack.h"
 
-#include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
-
-// The pitch-track array of a signal: entry i is the F0 in Hz of the analysis frame that starts
-// at i * m_dPitchStepSize ms, or 0 for unvoiced and rejected frames.
-struct PitchTrack {
-  std::vector<double> m_hdPitchFile; // m_nFrameCount values
-  std::int32_t m_nFrameCount = 0;
-  double m_dPitchStepSize = 0.0; // ms between frames
-  bool m_bHavePitch = false;
-};
 
 // The buffers of a tracking run, kept between runs.
 struct PitchWorkspace {
@@ -26,12 +18,13 @@ struct PitchWorkspace {
 // The cepstral tracking run (DoPitchCepstral) over the samples at sampleRate with the pitch
 // settings: the single-frame estimate of each frame, then isolated-value rejection, three-point
 // smoothing and the energy gate. `threads` bounds the workers (0 = the machine's cores); the
-// track does not depend on it.
+// track does not depend on it. A stop requested through `stop` ends the run after the frames
+// under way, with m_bHavePitch false.
 PitchTrack computePitchTrack(std::span<const float> samples, double sampleRate,
-                             AnalysisSettings settings, int threads = 0);
+                             AnalysisSettings settings, int threads = 0, std::stop_token stop = {});
 void computePitchTrackInto(std::span<const float> samples, double sampleRate,
                            AnalysisSettings settings, PitchWorkspace& workspace, PitchTrack& track,
-                           int threads = 0);
+                           int threads = 0, std::stop_token stop = {});
 
 // The analysis window in samples: the settings' window, cut to fit 1024 samples.
 int pitchWindowSamples(double sampleRate, double windowMS);

@@ -90,7 +90,7 @@ void computeColumn(int c, const ColumnPlan& plan, std::span<const float> samples
 
   if (!plan.tracking) return;
   std::vector<double>& lpc = worker.lpcFrame;
-  const std::size_t lpcLength = std::max(plan.lpcLength, 0);
+  const std::size_t lpcLength = plan.lpcLength;
   lpc.resize(lpcLength + 20);
   copyFrame(samples, s0, std::trunc(start + plan.lpcLength + 5), lpc, lpcLength + 1);
   const RootRecord* roots =
@@ -139,7 +139,8 @@ FormantFrame acceptedFormants(const RootRecord* roots) {
 
 void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
                             AnalysisSettings settings, SpectrogramSize size,
-                            SpectrogramWorkspace& workspace, Spectrogram& result, int threads) {
+                            SpectrogramWorkspace& workspace, Spectrogram& result, int threads,
+                            std::stop_token stop) {
   result.m_bHaveSpectrogram = false;
   result.m_dMaximum = -1e7;
   const bool tracking = settings.m_bSpecDrawFormantTracking != 0;
@@ -166,10 +167,14 @@ void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
 
   const int workers = workersFor(plan.columns, threads);
   if (static_cast<int>(workspace.workers.size()) < workers) workspace.workers.resize(workers);
-  parallelColumns(plan.columns, workers, kColumnsPerChunk, [&](int begin, int end, int worker) {
-    for (int c = begin; c < end; ++c)
-      computeColumn(c, plan, samples, workspace.workers[worker], result);
-  });
+  const bool complete = parallelColumns(
+      plan.columns, workers, kColumnsPerChunk,
+      [&](int begin, int end, int worker) {
+        for (int c = begin; c < end; ++c)
+          computeColumn(c, plan, samples, workspace.workers[worker], result);
+      },
+      stop);
+  if (!complete) return;
 
   result.m_bHaveFormants = std::any_of(result.m_phsnFormants.begin(), result.m_phsnFormants.end(),
                                        [](const FormantFrame& f) { return f[0] != -1; });
@@ -179,9 +184,10 @@ void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
 }
 
 Spectrogram computeSpectrogram(std::span<const float> samples, double sampleRate,
-                               AnalysisSettings settings, SpectrogramSize size, int threads) {
+                               AnalysisSettings settings, SpectrogramSize size, int threads,
+                               std::stop_token stop) {
   SpectrogramWorkspace workspace;
   Spectrogram result;
-  computeSpectrogramInto(samples, sampleRate, settings, size, workspace, result, threads);
+  computeSpectrogramInto(samples, sampleRate, settings, size, workspace, result, threads, stop);
   return result;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 // The formant frequencies of one spectrogram column in Hz, rising and packed from entry 0;
@@ -59,9 +60,12 @@ struct SpectrogramWorkspace {
 // rows, normalised so that the loudest level outside the ten edge columns on each side becomes
 // the dynamic range; with formant tracking, up to five LPC formants per column that pass the
 // bandwidth and loudness rules. Columns run on up to `threads` workers (0 = the machine's
-// cores); the result does not depend on their number.
+// cores); the result does not depend on their number. A stop requested through `stop` ends
+// the run after the columns under way, with m_bHaveSpectrogram and m_bHaveFormants false.
 Spectrogram computeSpectrogram(std::span<const float> samples, double sampleRate,
-                               AnalysisSettings settings, SpectrogramSize size, int threads = 0);
+                               AnalysisSettings settings, SpectrogramSize size, int threads = 0,
+                               std::stop_token stop = {});
 void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
                             AnalysisSettings settings, SpectrogramSize size,
-                            SpectrogramWorkspace& workspace, Spectrogram& result, int threads = 0);
+                            SpectrogramWorkspace& workspace, Spectrogram& result, int threads = 0,
+                            std::stop_token stop = {});

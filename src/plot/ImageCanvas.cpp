@@ -5,11 +5,66 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 
 namespace {
 
 std::uint32_t component(double c) {
   return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+}
+
+struct LinePoint {
+  double x, y;
+};
+
+// Where the line through a and b crosses `at` on one axis (`along` picks the coordinate that
+// is set, the other follows): measured from the end nearer the crossing, whose difference
+// loses least to rounding, and kept between the ends, where the crossing lies.
+LinePoint crossing(LinePoint a, LinePoint b, double at, double LinePoint::*along,
+                   double LinePoint::*other) {
+  if (std::fabs(at - b.*along) < std::fabs(at - a.*along)) std::swap(a, b);
+  // The slope from halved coordinates: the difference of two finite doubles then cannot
+  // overflow, and halving both changes no quotient.
+  const double slope = (b.*other * 0.5 - a.*other * 0.5) / (b.*along * 0.5 - a.*along * 0.5);
+  LinePoint p{};
+  p.*along = at;
+  p.*other = std::clamp(a.*other + (at - a.*along) * slope, std::min(a.*other, b.*other),
+                        std::max(a.*other, b.*other));
+  return p;
+}
+
+// The part of the segment a-b inside the box [0, width] x [0, height], or nothing when no
+// part of it is or an end is not finite (Cohen-Sutherland).
+std::optional<std::pair<LinePoint, LinePoint>> clippedToBox(LinePoint a, LinePoint b, double width,
+                                                            double height) {
+  for (const double v : {a.x, a.y, b.x, b.y})
+    if (!std::isfinite(v)) return std::nullopt;
+  enum : unsigned { kLeft = 1, kRight = 2, kAbove = 4, kBelow = 8 };
+  const auto outside = [&](LinePoint p) {
+    return (p.x < 0.0 ? kLeft : 0u) | (p.x > width ? kRight : 0u) | (p.y < 0.0 ? kAbove : 0u) |
+           (p.y > height ? kBelow : 0u);
+  };
+  // Each step puts an end on an edge, and no end needs more than three: the bound only makes
+  // sure that rounding near a corner cannot keep the loop going.
+  for (int step = 0; step < 8; ++step) {
+    const unsigned codeA = outside(a);
+    const unsigned codeB = outside(b);
+    if ((codeA | codeB) == 0) return std::pair{a, b};
+    if (codeA & codeB) return std::nullopt;
+    const bool moveA = codeA != 0;
+    const unsigned code = moveA ? codeA : codeB;
+    LinePoint& end = moveA ? a : b;
+    if (code & kAbove)
+      end = crossing(a, b, 0.0, &LinePoint::y, &LinePoint::x);
+    else if (code & kBelow)
+      end = crossing(a, b, height, &LinePoint::y, &LinePoint::x);
+    else if (code & kLeft)
+      end = crossing(a, b, 0.0, &LinePoint::x, &LinePoint::y);
+    else
+      end = crossing(a, b, width, &LinePoint::x, &LinePoint::y);
+  }
+  return std::nullopt;
 }
 
 } // namespace
@@ -35,11 +90,14 @@ void ImageCanvas::paintSpan(int left, int right, int top, int bottom, std::uint3
 }
 
 void ImageCanvas::strokeLine(double x0, double y0, double x1, double y1) {
-  // Bresenham between the pixels that hold the two ends.
-  int x = truncToInt(std::floor(x0));
-  int y = truncToInt(std::floor(y0));
-  const int xEnd = truncToInt(std::floor(x1));
-  const int yEnd = truncToInt(std::floor(y1));
+  const auto inside = clippedToBox({x0, y0}, {x1, y1}, m_width, m_height);
+  if (!inside) return;
+  // Bresenham between the pixels that hold the two ends; clipped, they lie at most one pixel
+  // beyond the image, so the walk is short and its integers cannot overflow.
+  int x = static_cast<int>(std::floor(inside->first.x));
+  int y = static_cast<int>(std::floor(inside->first.y));
+  const int xEnd = static_cast<int>(std::floor(inside->second.x));
+  const int yEnd = static_cast<int>(std::floor(inside->second.y));
   const int dx = std::abs(xEnd - x);
   const int dy = -std::abs(yEnd - y);
   const int sx = x < xEnd ? 1 : -1;

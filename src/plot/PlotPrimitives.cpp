@@ -1,10 +1,12 @@
 #include "PlotPrimitives.h"
 
 #include "PixelMath.h"
+#include "StripMapping.h"
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,25 +51,24 @@ void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double
     count = kAutomaticLineCount;
   }
   const double first = std::trunc(tStart / step) * step;
-  const double scale = (r.right - r.left) / span;
-  const auto inside = [&](int x) { return x > 0 && x + r.left < r.right; };
+  const StripAxis time{r.left, static_cast<double>(r.right - r.left), span, tStart};
+  const auto inside = [&](int x) { return x > r.left && x < r.right; };
   // With a positive step the positions only grow: past the right edge nothing more is drawn.
-  const auto pastRightEdge = [&](int x) { return step > 0 && x + r.left >= r.right; };
+  const auto pastRightEdge = [&](int x) { return step > 0 && x >= r.right; };
   if (drawLines)
     for (long long k = 1; k <= count; ++k) {
-      const int x = truncToInt((step * k + first - tStart) * scale);
-      if (pastRightEdge(x)) break;
-      if (inside(x)) canvas.strokeLine(x + r.left, r.bottom - lineInset, x + r.left, r.top);
+      const std::optional<int> x = stripPixel(time, step * k + first);
+      if (!x || pastRightEdge(*x)) break;
+      if (inside(*x)) canvas.strokeLine(*x, r.bottom - lineInset, *x, r.top);
     }
   for (long long k = 1; k <= count; ++k) {
     const double value = step * k + first;
-    const int x = truncToInt((value - tStart) * scale);
-    if (pastRightEdge(x)) break;
-    if (!inside(x)) continue;
+    const std::optional<int> x = stripPixel(time, value);
+    if (!x || pastRightEdge(*x)) break;
+    if (!inside(*x)) continue;
     const std::string text = formatted("%.0f", fromFirst ? value - first : value);
     const TextSize size = canvas.measureText(text);
-    canvas.drawText(text, x + r.left - size.width / 2,
-                    fromFirst ? r.bottom - size.height : r.bottom);
+    canvas.drawText(text, *x - size.width / 2, fromFirst ? r.bottom - size.height : r.bottom);
   }
 }
 
@@ -79,41 +80,51 @@ void DrawAnyGrid(TextCanvas& canvas, Rect r, int lo, int hi, int step, int mode,
   if (step == 0 || range == 0 || (mode != 1 && mode != 2)) return;
   const long long n = range / step;
   const auto label = [&](long long k) { return formatted("%lld", lo + k * step); };
+  // Line k lies k * (step * pixels / range) pixels from the edge: counted in lines, the axis
+  // spans step * pixels over the range.
+  const auto linesOver = [&](int pixels) { return static_cast<double>(step) * pixels; };
   if (mode == 1) {
     if (n < 0) return;
-    const double px = static_cast<double>(step) * (r.bottom - r.top) / range;
+    const ValueAxis lines{r.bottom, linesOver(r.bottom - r.top), 0.0, static_cast<double>(range)};
     for (long long k = 0; k <= n; ++k) {
-      const int y = r.bottom - truncToInt(px * k);
-      canvas.strokeLine(r.left, y, r.right, y);
+      const std::optional<int> y = valueY(lines, static_cast<double>(k));
+      if (!y) return;
+      canvas.strokeLine(r.left, *y, r.right, *y);
     }
     for (long long k = 0; k <= n; ++k) {
+      const std::optional<int> y = valueY(lines, static_cast<double>(k));
+      if (!y) return;
       const std::string text = label(k);
       const TextSize size = canvas.measureText(text);
       const double x = labelsAtEdge ? r.left : r.left + size.width - 5;
-      canvas.drawText(text, x, r.bottom - truncToInt(px * k) - size.height / 2);
+      canvas.drawText(text, x, *y - size.height / 2);
     }
     return;
   }
   if (n < 1) return;
-  const double px = static_cast<double>(step) * (r.right - r.left) / range;
+  const StripAxis lines{r.left, linesOver(r.right - r.left), static_cast<double>(range)};
   for (long long k = 1; k <= n; ++k) {
-    const int x = r.left + truncToInt(px * k);
-    canvas.strokeLine(x, r.bottom, x, r.top);
+    const std::optional<int> x = stripPixel(lines, static_cast<double>(k));
+    if (!x) return;
+    canvas.strokeLine(*x, r.bottom, *x, r.top);
   }
   for (long long k = 1; k <= n; ++k) {
-    const int x = r.left + truncToInt(px * k);
+    const std::optional<int> x = stripPixel(lines, static_cast<double>(k));
+    if (!x) return;
     const std::string text = label(k);
     const TextSize size = canvas.measureText(text);
-    canvas.drawText(text, x + size.width / 2, r.bottom);
+    canvas.drawText(text, *x + size.width / 2, r.bottom);
   }
 }
 
 void DrawFormantTrack(Canvas& canvas, std::span<const FormantFrame> frames, Rect r, int rangeHz,
                       int frameCount, int dotSize) {
   canvas.setFillColor(kTraceBlue);
-  if (frameCount <= 0 || rangeHz == 0) return;
-  const double xs = static_cast<double>(r.right - r.left) / frameCount;
-  const double ys = static_cast<double>(r.bottom - r.top) / rangeHz;
+  if (frameCount <= 0) return;
+  const StripAxis time{r.left, static_cast<double>(r.right - r.left),
+                       static_cast<double>(frameCount)};
+  const ValueAxis hertz{r.bottom, static_cast<double>(r.bottom - r.top), 0.0,
+                        static_cast<double>(rangeHz)};
   const double d = 2.0 * dotSize;
   std::vector<OvalBox> dots;
   const std::size_t count = std::min<std::size_t>(frameCount, frames.size());
@@ -121,10 +132,12 @@ void DrawFormantTrack(Canvas& canvas, std::span<const FormantFrame> frames, Rect
     for (int i = 0; i < 5; ++i) {
       const int frequency = frames[f][i];
       if (frequency < kLowestDrawnFormantHz) continue;
-      const int yp = truncToInt(frequency * ys);
-      if (yp > 0 && r.bottom - yp > r.top)
-        dots.push_back({static_cast<double>(truncToInt(xs * f) + r.left),
-                        static_cast<double>(r.bottom - yp), d, d});
+      const std::optional<int> x = stripPixel(time, static_cast<double>(f));
+      const std::optional<int> y = valueY(hertz, frequency);
+      if (!x || !y) return;
+      // Strictly inside: neither on the bottom edge (0 Hz) nor on or above the top.
+      if (r.top < *y && *y < r.bottom)
+        dots.push_back({static_cast<double>(*x), static_cast<double>(*y), d, d});
     }
   if (!dots.empty()) canvas.drawOvals(dots);
 }
@@ -134,32 +147,36 @@ void DrawPitchTrack(Canvas& canvas, std::span<const double> track, double first,
   canvas.setFillColor(kTraceBlue);
   const int i0 = truncToInt(first);
   const int i1 = truncToInt(last);
-  if (i0 >= i1 || hiHz == loHz) return;
-  const double ys = static_cast<double>(heightPx) / (hiHz - loHz);
-  const double xs = widthPx / (last - first);
+  if (i0 >= i1) return;
+  const StripAxis time{x0, static_cast<double>(widthPx), last - first};
+  const ValueAxis hertz{y0, static_cast<double>(heightPx), static_cast<double>(loHz),
+                        static_cast<double>(hiHz) - loHz};
   const double d = 4.0 * dotSize;
   std::vector<OvalBox> dots;
   for (int k = 0; k < i1 - i0; ++k) {
     const long long index = static_cast<long long>(i0) + k;
     if (index < 0 || index >= static_cast<long long>(track.size())) continue;
     const double p = track[index];
-    if (loHz < p && p < hiHz)
-      dots.push_back({static_cast<double>(truncToInt(k * xs) + x0),
-                      static_cast<double>(y0 - truncToInt((p - loHz) * ys)), d, d});
+    if (!(loHz < p && p < hiHz)) continue;
+    const std::optional<int> x = stripPixel(time, k);
+    const std::optional<int> y = valueY(hertz, p);
+    if (!x || !y) return;
+    dots.push_back({static_cast<double>(*x), static_cast<double>(*y), d, d});
   }
   if (!dots.empty()) canvas.drawOvals(dots);
 }
 
 int GetSpectrogramAmplitue(std::span<const double> levels, Rect r, int rows, int columns,
                            int scaleDen, int scaleNum, Point p) {
-  const int width = r.right - r.left;
-  const int height = r.bottom - r.top;
-  if (width == 0 || height == 0 || scaleDen == 0) return 0;
-  const int c = truncToInt(p.h * (static_cast<double>(columns) / width));
-  if (c >= columns || c < 0) return 0;
-  const int row = truncToInt(p.v * (static_cast<double>(rows) / height));
-  if (row >= rows || row < 0) return 0;
-  const std::size_t index = static_cast<std::size_t>(c) * rows + row;
+  if (scaleDen == 0) return 0;
+  // p.v counts rows up from the bottom, as the caller turned the view's y over.
+  const std::optional<int> c =
+      stripUnder({0, static_cast<double>(r.right - r.left), static_cast<double>(columns)}, p.h);
+  if (!c || *c >= columns || *c < 0) return 0;
+  const std::optional<int> row =
+      stripUnder({0, static_cast<double>(r.bottom - r.top), static_cast<double>(rows)}, p.v);
+  if (!row || *row >= rows || *row < 0) return 0;
+  const std::size_t index = static_cast<std::size_t>(*c) * rows + *row;
   if (index >= levels.size()) return 0;
   return truncToInt((static_cast<double>(scaleNum) / scaleDen) * levels[index]);
 }

@@ -12,8 +12,9 @@ struct Point {
   std::int16_t h = 0;
 };
 
-// The plots' furniture. Integer pixel positions truncate toward zero; a zero span, step or
-// range draws nothing instead of dividing by zero.
+// The plots' furniture. Pixel positions come from the strip mapping (StripMapping.h), which
+// truncates toward zero; a zero span, size, step or range draws nothing instead of dividing by
+// zero.
 
 inline constexpr RGBAColor kGridGrey = {2.0 / 3.0, 2.0 / 3.0, 2.0 / 3.0, 1.0};
 inline constexpr RGBAColor kTraceBlue = {0.0, 0.0, 1.0, 1.0};

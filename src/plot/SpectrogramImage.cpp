@@ -2,8 +2,10 @@
 
 #include "PixelMath.h"
 #include "PlotPrimitives.h"
+#include "StripMapping.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -16,18 +18,26 @@ void DrawSpectrogramBMP(Canvas& canvas, std::span<const double> levels, Rect r, 
   canvas.setStrokeColor(RGBAColor::black());
   canvas.frameRect(r);
   if (columns < 1 || rows < 1 || dynamicRange == 0) return;
-  const double xs = static_cast<double>(r.right - r.left) / columns;
-  const double ys = static_cast<double>(r.bottom - r.top) / rows;
-  const int cs = std::max(truncToInt(xs), 1);
+  const double width = r.right - r.left;
+  const double height = r.bottom - r.top;
+  const std::optional<int> columnWidth = stripWidth({r.left, width, static_cast<double>(columns)});
+  if (!columnWidth) return;
+  // Cells sit one cell width in from the left and bottom edges, at least one pixel.
+  const int cs = std::max(*columnWidth, 1);
+  const StripAxis time{r.left + cs, width, static_cast<double>(columns)};
+  const ValueAxis frequency{r.bottom - cs, height, 0.0, static_cast<double>(rows)};
   const std::size_t count = std::min(levels.size() / rows, static_cast<std::size_t>(columns));
   for (std::size_t c = 0; c < count; ++c) {
-    const int x = r.left + truncToInt(xs * c) + cs;
+    // The axis maps: it gave a strip width.
+    const int x = *stripPixel(time, static_cast<double>(c));
     for (int i = 0; i < rows; ++i) {
+      const std::optional<int> y = valueY(frequency, i);
+      if (!y) return;
       const double level = levels[c * rows + i];
       // Levels above the range (the edge columns may hold them) stay black.
       const int k = std::clamp(truncToInt(level * kGreySteps / dynamicRange), 0, kGreySteps);
       const double grey = static_cast<double>(kGreySteps - k) / (kGreySteps + 1);
-      canvas.setPixel(x, r.bottom - truncToInt(ys * i) - cs, {grey, grey, grey, 1.0});
+      canvas.setPixel(x, *y, {grey, grey, grey, 1.0});
     }
   }
 }

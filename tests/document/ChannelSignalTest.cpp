@@ -1,5 +1,6 @@
 #include "document/ChannelSignal.h"
 
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,9 +38,12 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   source.m_dSampleRate = 11025.0;
   source.m_nResolutionBits = 32;
   source.m_nDataType = 3;
-  source.m_hfDataPitch = floats({100.0f, 110.0f});
-  source.m_nPitchFileLength = 2;
-  source.m_bHavePitch = 1;
+  auto track = std::make_shared<PitchTrack>();
+  track->m_hdPitchFile = {100.0, 110.0};
+  track->m_nFrameCount = 2;
+  track->m_dPitchStepSize = 10.0;
+  track->m_bHavePitch = true;
+  source.m_pPitchTrack = track;
   source.m_nUpdateIntervalMS = 5;
 
   Channels copy;
@@ -51,9 +55,13 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   EXPECT_EQ(copy.m_dLengthMS, 0.272);
   EXPECT_EQ(copy.m_nResolutionBits, 32);
   EXPECT_EQ(copy.m_nDataType, 3);
-  ASSERT_TRUE(copy.m_hfDataPitch);
-  EXPECT_EQ(copy.m_hfDataPitch->as<float>()[1], 110.0f);
-  EXPECT_EQ(copy.m_bHavePitch, 1);
+  ASSERT_TRUE(copy.m_pPitchTrack);
+  EXPECT_EQ(copy.m_pPitchTrack->m_hdPitchFile, (std::vector<double>{100.0, 110.0}));
+  EXPECT_EQ(copy.m_pPitchTrack->m_nFrameCount, 2);
+  EXPECT_TRUE(copy.m_pPitchTrack->m_bHavePitch);
+  // The copy keeps the track of the signal it copied when the source gets a new one.
+  source.m_pPitchTrack = std::make_shared<const PitchTrack>();
+  EXPECT_EQ(copy.m_pPitchTrack->m_hdPitchFile, (std::vector<double>{100.0, 110.0}));
   EXPECT_EQ(copy.m_nUpdateIntervalMS, 10);
   EXPECT_EQ(copy.m_nColumnNum, 7);
 
@@ -70,9 +78,41 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   plain.m_hData = floats({1.0f});
   plain.m_dwFileLength = 1.0;
   Duplicate(copy, plain);
-  EXPECT_FALSE(copy.m_hfDataPitch);
-  EXPECT_EQ(copy.m_bHavePitch, 0);
+  EXPECT_FALSE(copy.m_pPitchTrack);
   EXPECT_EQ(samplesOf(copy), (std::vector<float>{1.0f}));
+}
+
+TEST(SharedSignal, TakesTheChannelsSamplesUpToItsLengthAndOutlivesAReplacement) {
+  Channels channel;
+  channel.m_hData = floats({0.5f, -0.5f, 0.25f, 1.0f}, 100);
+  channel.m_dwFileLength = 3.0;
+  channel.m_dSampleRate = 22050.0;
+  const SharedSignal signal = sharedSignalOf(channel);
+  EXPECT_EQ(signal.samples, channel.m_hData);
+  EXPECT_EQ(signal.sampleRate, 22050.0);
+  channel.m_hData = floats({9.0f});
+  const std::span<const float> samples = signal.span();
+  EXPECT_EQ(std::vector<float>(samples.begin(), samples.end()),
+            (std::vector<float>{0.5f, -0.5f, 0.25f}));
+}
+
+TEST(SharedSignal, ALengthBeyondTheBlockOrNoneTakesWhatIsThere) {
+  struct Case {
+    double length;
+    bool block;
+    std::size_t expected;
+  };
+  for (const Case c : {Case{1e12, true, 2 + 25}, Case{2.9, true, 2}, Case{-4.0, true, 0},
+                       Case{std::nan(""), true, 0}, Case{3.0, false, 0}}) {
+    Channels channel;
+    if (c.block) channel.m_hData = floats({0.5f, -0.5f}, 100);
+    channel.m_dwFileLength = c.length;
+    const SharedSignal signal = sharedSignalOf(channel);
+    EXPECT_EQ(signal.count, c.expected) << c.length;
+    EXPECT_EQ(signal.span().size(), c.expected) << c.length;
+  }
+  SharedSignal handMade{floats({1.0f}), 50, 8000.0};
+  EXPECT_EQ(handMade.span().size(), 1u);
 }
 
 TEST(ReadData, ConvertsByTheSampleLayout) {

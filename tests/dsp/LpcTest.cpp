@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -104,13 +105,53 @@ TEST(DoLPC, LevelsAreTheInverseFilterAndResampleLikeTheSpectrum) {
     EXPECT_NEAR(resampled[2 * k], levels[k], 1e-9) << k;
 }
 
-TEST(DoLPC, AnAllZeroFrameFailsCleanly) {
+TEST(DoLPC, RefusesADataArrayThatCannotHoldTheFrameOrTheLevels) {
   CMathFunc math;
-  std::vector<double> data(200, 0.0);
-  const RootRecord* roots = nullptr;
-  EXPECT_NO_THROW(roots = math.DoLPC(data, 14, 154, 0.98, 1, false, 0, 0, 11025.0, true, false));
-  EXPECT_EQ(roots, nullptr);
-  EXPECT_FALSE(std::isfinite(data[0]));
+  std::vector<double> frame(155, 0.5);
+  EXPECT_THROW(math.DoLPC(frame, 14, 155, 0.98, 1, false, 0, 0, 11025.0, true, true),
+               std::length_error);
+  // Roots only write nothing; the levels need 128 values, or `points` when resampled.
+  EXPECT_NO_THROW(math.DoLPC(frame, 14, 154, 0.98, 1, false, 0, 0, 11025.0, true, true));
+  EXPECT_NO_THROW(math.DoLPC(frame, 14, 154, 0.98, 1, false, 0, 0, 11025.0, true, false));
+  EXPECT_THROW(math.DoLPC(frame, 14, 154, 0.98, 1, true, 200, 5000, 11025.0, true, false),
+               std::length_error);
+}
+
+TEST(DoLPC, ASilentFrameHasFlatLevelsAndNoFormants) {
+  for (const bool resample : {false, true}) {
+    CMathFunc math;
+    std::vector<double> data(200, 0.0);
+    const RootRecord* roots =
+        math.DoLPC(data, 14, 154, 0.98, 1, resample, 200, 5000, 11025.0, true, false);
+    ASSERT_NE(roots, nullptr);
+    EXPECT_EQ(roots->pairs, 0);
+    EXPECT_EQ(roots->formant_count, 0);
+    // The inverse filter of a frame with nothing to predict is 1: 0 dB at every frequency.
+    for (int k = 0; k < (resample ? 200 : 128); ++k)
+      ASSERT_EQ(data[k], 0.0) << resample << ' ' << k;
+  }
+}
+
+TEST(Autolpc, StopsAtTheOrderWhoseErrorIsSpent) {
+  // A smooth bump is predicted to rounding by a low order: the recursion's error runs out
+  // part-way, and the predictor reached is kept.
+  std::vector<double> bump(200);
+  for (int i = 0; i < 200; ++i)
+    bump[i] = std::exp(-std::pow((i - 100) / 25.0, 2.0));
+  CMathFunc math;
+  const LpcOutput& lpc = math.autolpc(bump.data(), 200, 40);
+  ASSERT_GT(lpc.order, 1);
+  ASSERT_LT(lpc.order, 40);
+  EXPECT_EQ(lpc.error, 0.0);
+  for (int j = 0; j <= lpc.order; ++j)
+    EXPECT_TRUE(std::isfinite(lpc.predictor[j])) << j;
+  for (int j = lpc.order + 1; j <= 40; ++j)
+    EXPECT_EQ(lpc.predictor[j], 0.0) << j;
+
+  std::vector<double> levels = bump;
+  math.DoLPC(levels, 40, 200, 0.0, 0, false, 0, 0, 11025.0, true, false);
+  for (int k = 0; k < 128; ++k)
+    ASSERT_TRUE(std::isfinite(levels[k])) << k;
 }
 
 TEST(DoLPC, FindsTheFormantsOfASustainedVowel) {

@@ -1,8 +1,10 @@
 #include "dsp/ParallelColumns.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <stop_token>
 #include <vector>
 
 namespace {
@@ -30,6 +32,60 @@ TEST(ParallelColumns, PassesOnTheBodysException) {
                                  if (begin >= 200) throw std::runtime_error("column failed");
                                }),
                std::runtime_error);
+}
+
+TEST(ParallelColumns, AStopBeforeTheRunStartsNoChunk) {
+  std::stop_source source;
+  source.request_stop();
+  std::atomic<int> chunks{0};
+  EXPECT_FALSE(parallelColumns(
+      1000, 4, 10, [&](int, int, int) { ++chunks; }, source.get_token()));
+  EXPECT_EQ(chunks.load(), 0);
+}
+
+TEST(ParallelColumns, AStopDuringTheRunStartsNoFurtherChunk) {
+  // One worker: the chunk that asks for the stop is the last one handled.
+  std::stop_source source;
+  std::vector<int> seen(1000, 0);
+  EXPECT_FALSE(parallelColumns(
+      1000, 1, 10,
+      [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i)
+          ++seen[i];
+        if (begin == 100) source.request_stop();
+      },
+      source.get_token()));
+  EXPECT_EQ(std::count(seen.begin(), seen.begin() + 110, 1), 110);
+  EXPECT_EQ(std::count(seen.begin() + 110, seen.end(), 0), 890);
+
+  // Several workers: each may finish the chunk it holds and have taken one more just before
+  // the stop, but none starts another after it.
+  std::stop_source shared;
+  std::vector<std::atomic<int>> handled(1000);
+  EXPECT_FALSE(parallelColumns(
+      1000, 4, 10,
+      [&](int begin, int end, int) {
+        for (int i = begin; i < end; ++i)
+          ++handled[i];
+        if (begin == 100) shared.request_stop();
+      },
+      shared.get_token()));
+  int count = 0;
+  for (const auto& h : handled) {
+    ASSERT_LE(h.load(), 1);
+    count += h.load();
+  }
+  EXPECT_LE(count, 110 + 2 * 3 * 10);
+}
+
+TEST(ParallelColumns, ATokenThatNeverFiresHandlesEveryIndex) {
+  std::stop_source source;
+  std::atomic<int> total{0};
+  EXPECT_TRUE(parallelColumns(
+      1000, 4, 7, [&](int begin, int end, int) { total += end - begin; }, source.get_token()));
+  EXPECT_EQ(total.load(), 1000);
+  EXPECT_TRUE(parallelColumns(
+      0, 4, 7, [](int, int, int) {}, source.get_token()));
 }
 
 TEST(ParallelColumns, SmallJobsUseOneWorker) {

@@ -2,9 +2,12 @@
 #include "dsp/CMathFunc.h"
 #include "dsp/PitchTrack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -125,10 +128,15 @@ TEST(PitchTrack, ShortSignalsAndAZeroStepGiveAnEmptyTrack) {
   EXPECT_EQ(computePitchTrack({}, 11025.0, AnalysisSettings{}).m_nFrameCount, 0);
 }
 
-TEST(PitchTrack, FollowsAPulseTrainAndIsTheSameOnAnyNumberOfThreads) {
-  // One second of 122.5 Hz, then half a second of silence.
+// One second of 122.5 Hz and half a second of silence.
+std::vector<float> voicedThenSilent() {
   std::vector<float> x = pulseTrain(11025, 90);
   x.resize(11025 + 5512, 0.0f);
+  return x;
+}
+
+TEST(PitchTrack, FollowsAPulseTrainAndIsTheSameOnAnyNumberOfThreads) {
+  const std::vector<float> x = voicedThenSilent();
   const AnalysisSettings settings = AnalysisSettings::forSampleRate(11025.0);
   const PitchTrack track = computePitchTrack(x, 11025.0, settings, 1);
   ASSERT_EQ(track.m_nFrameCount, static_cast<int>(x.size() / 110.25) - 1);
@@ -139,6 +147,50 @@ TEST(PitchTrack, FollowsAPulseTrainAndIsTheSameOnAnyNumberOfThreads) {
     EXPECT_EQ(track.m_hdPitchFile[i], 0.0) << i;
   for (const int threads : {2, 3, 8})
     EXPECT_EQ(computePitchTrack(x, 11025.0, settings, threads).m_hdPitchFile, track.m_hdPitchFile);
+}
+
+TEST(PitchTrack, AStopBeforeTheRunLeavesItIncompleteWithNoFrameEstimated) {
+  const std::vector<float> x = voicedThenSilent();
+  std::stop_source source;
+  source.request_stop();
+  PitchWorkspace workspace;
+  PitchTrack track;
+  computePitchTrackInto(x, 11025.0, AnalysisSettings::forSampleRate(11025.0), workspace, track, 4,
+                        source.get_token());
+  EXPECT_FALSE(track.m_bHavePitch);
+  EXPECT_EQ(std::count(workspace.raw.begin(), workspace.raw.end(), 0.0),
+            static_cast<long>(workspace.raw.size()));
+}
+
+TEST(PitchTrack, ATokenThatNeverFiresGivesTheSameTrack) {
+  const std::vector<float> x = voicedThenSilent();
+  const AnalysisSettings settings = AnalysisSettings::forSampleRate(11025.0);
+  std::stop_source idle;
+  const PitchTrack watched = computePitchTrack(x, 11025.0, settings, 4, idle.get_token());
+  EXPECT_TRUE(watched.m_bHavePitch);
+  EXPECT_EQ(watched.m_hdPitchFile, computePitchTrack(x, 11025.0, settings).m_hdPitchFile);
+}
+
+TEST(PitchTrack, AStopFromAnotherThreadLeavesAnIncompleteOrTheWholeTrack) {
+  const std::vector<float> x = voicedThenSilent();
+  const AnalysisSettings settings = AnalysisSettings::forSampleRate(11025.0);
+  PitchWorkspace workspace;
+  for (int run = 0; run < 8; ++run) {
+    std::stop_source source;
+    PitchTrack stopped;
+    PitchTrack whole;
+    {
+      std::jthread analysis([&] {
+        computePitchTrackInto(x, 11025.0, settings, workspace, stopped, 4, source.get_token());
+      });
+      // Computing the whole track meanwhile lets the stop land anywhere in the run.
+      whole = computePitchTrack(x, 11025.0, settings, 1 + run % 4);
+      source.request_stop();
+    }
+    if (stopped.m_bHavePitch) {
+      EXPECT_EQ(stopped.m_hdPitchFile, whole.m_hdPitchFile) << run;
+    }
+  }
 }
 
 } // namespace

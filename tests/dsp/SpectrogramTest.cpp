@@ -9,6 +9,8 @@
 #include <numbers>
 #include <random>
 #include <stdexcept>
+#include <stop_token>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -128,6 +130,31 @@ TEST(Spectrogram, FormantsOfASustainedVowelAndSilence) {
     EXPECT_EQ(s.m_phsnFormants[c], (FormantFrame{-1, -1, -1, -1, -1, 0})) << c;
 }
 
+TEST(Spectrogram, ASilentStretchHasNoFormantsWhereTheLoudnessRuleKeepsThem) {
+  // A vowel so quiet that the silence after it lies within 70 % of the dynamic range of the
+  // maximum: the loudness rule keeps its columns, and only their LPC decides.
+  const std::vector<Resonance> formants = {{700, 80}, {1200, 90}, {2600, 120}};
+  std::vector<float> x = vowel(5512, 90, kRate, formants);
+  for (float& v : x)
+    v *= 1e-4f;
+  x.resize(11025, 0.0f);
+  const AnalysisSettings settings = settingsAt11025();
+  const Spectrogram s = computeSpectrogram(x, kRate, settings, {200, 100});
+  ASSERT_TRUE(s.m_bHaveFormants);
+  for (const double v : s.m_phdDataFile)
+    ASSERT_TRUE(std::isfinite(v));
+  int voicedWithFormants = 0;
+  for (int c = 10; c < 90; ++c)
+    voicedWithFormants += s.m_phsnFormants[c][0] > 0;
+  EXPECT_GE(voicedWithFormants, 75);
+  for (int c = 105; c < 200; ++c) {
+    const auto column = s.column(c);
+    ASSERT_GE(*std::max_element(column.begin(), column.end()), 0.3 * settings.m_nSpecDynamicRange)
+        << c;
+    EXPECT_EQ(s.m_phsnFormants[c], (FormantFrame{-1, -1, -1, -1, -1, 0})) << c;
+  }
+}
+
 TEST(Spectrogram, TheResultDoesNotDependOnTheNumberOfThreads) {
   std::vector<float> x = vowel(30000, 84, kRate, {{500, 60}, {1500, 100}, {2500, 150}});
   const std::vector<float> n = noise(30000, 0.02f, 4);
@@ -142,6 +169,57 @@ TEST(Spectrogram, TheResultDoesNotDependOnTheNumberOfThreads) {
     EXPECT_EQ(many.m_phdDataFile, one.m_phdDataFile) << threads;
     EXPECT_EQ(many.m_phsnFormants, one.m_phsnFormants) << threads;
     EXPECT_EQ(many.m_dMaximum, one.m_dMaximum) << threads;
+  }
+}
+
+TEST(Spectrogram, AStopBeforeTheRunLeavesItIncompleteWithNoColumnComputed) {
+  const std::vector<float> x = vowel(30000, 84, kRate, {{500, 60}, {1500, 100}});
+  std::stop_source source;
+  source.request_stop();
+  const Spectrogram s =
+      computeSpectrogram(x, kRate, settingsAt11025(), {790, 280}, 4, source.get_token());
+  EXPECT_FALSE(s.m_bHaveSpectrogram);
+  EXPECT_FALSE(s.m_bHaveFormants);
+  EXPECT_EQ(std::count(s.m_phdDataFile.begin(), s.m_phdDataFile.end(), 0.0),
+            static_cast<long>(s.m_phdDataFile.size()));
+}
+
+TEST(Spectrogram, ATokenThatNeverFiresGivesTheSameResult) {
+  const std::vector<float> x = vowel(30000, 84, kRate, {{500, 60}, {1500, 100}, {2500, 150}});
+  const AnalysisSettings settings = settingsAt11025();
+  const Spectrogram plain = computeSpectrogram(x, kRate, settings, {790, 280});
+  std::stop_source idle;
+  const Spectrogram watched =
+      computeSpectrogram(x, kRate, settings, {790, 280}, 4, idle.get_token());
+  EXPECT_TRUE(watched.m_bHaveSpectrogram);
+  EXPECT_EQ(watched.m_phdDataFile, plain.m_phdDataFile);
+  EXPECT_EQ(watched.m_phsnFormants, plain.m_phsnFormants);
+  EXPECT_EQ(watched.m_dMaximum, plain.m_dMaximum);
+}
+
+TEST(Spectrogram, AStopFromAnotherThreadLeavesAnIncompleteOrTheWholeResult) {
+  const std::vector<float> x = vowel(30000, 84, kRate, {{500, 60}, {1500, 100}, {2500, 150}});
+  const AnalysisSettings settings = settingsAt11025();
+  SpectrogramWorkspace workspace;
+  for (int run = 0; run < 8; ++run) {
+    std::stop_source source;
+    Spectrogram stopped;
+    Spectrogram whole;
+    {
+      std::jthread analysis([&] {
+        computeSpectrogramInto(x, kRate, settings, {790, 280}, workspace, stopped, 4,
+                               source.get_token());
+      });
+      // Computing the whole result meanwhile lets the stop land anywhere in the run.
+      whole = computeSpectrogram(x, kRate, settings, {790, 280}, 1 + run % 4);
+      source.request_stop();
+    }
+    if (stopped.m_bHaveSpectrogram) {
+      EXPECT_EQ(stopped.m_phdDataFile, whole.m_phdDataFile) << run;
+      EXPECT_EQ(stopped.m_phsnFormants, whole.m_phsnFormants) << run;
+    } else {
+      EXPECT_FALSE(stopped.m_bHaveFormants) << run;
+    }
   }
 }
 

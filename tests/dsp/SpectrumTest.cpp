@@ -1,11 +1,14 @@
 #include "TestSignals.h"
 #include "dsp/CMathFunc.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -92,6 +95,43 @@ TEST(DoFFT_Real, ResamplingOnWholeBinsReproducesTheBins) {
   }
 }
 
+struct PaddedSine {
+  int n;   // frame length; the transform has the next power of two, N, points
+  int bin; // the sine lies on this bin of the N-point transform
+};
+
+class SineOnAPaddedBin : public testing::TestWithParam<PaddedSine> {};
+
+TEST_P(SineOnAPaddedBin, PeaksAtItsOwnFrequencyAfterResampling) {
+  const auto [n, bin] = GetParam();
+  const int size = std::bit_ceil(static_cast<unsigned>(n));
+  constexpr double rate = 10000.0;
+  std::vector<double> sine(n);
+  for (int i = 0; i < n; ++i)
+    sine[i] = std::sin(2.0 * std::numbers::pi * bin * i / size);
+  CMathFunc math;
+  std::vector<double> bins = sine;
+  math.DoFFT_Real(bins, n, 0.0, 1, false, 0, 0, rate);
+  EXPECT_EQ(std::max_element(bins.begin(), bins.begin() + size / 2) - bins.begin(), bin);
+
+  // N points up to half the rate lie half a bin apart: point 2k is bin k, so the sine's peak
+  // among the points on bins is point 2 * bin, at its own frequency bin * rate / N.
+  std::vector<double> halfBins = sine;
+  halfBins.resize(size);
+  math.DoFFT_Real(halfBins, n, 0.0, 1, true, size, 5000, rate);
+  int peak = 0;
+  for (int k = 0; k < size / 2; ++k) {
+    ASSERT_NEAR(halfBins[2 * k], bins[k], 1e-9) << k;
+    if (halfBins[2 * k] > halfBins[peak]) peak = 2 * k;
+  }
+  EXPECT_EQ(peak, 2 * bin);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, SineOnAPaddedBin,
+                         testing::Values(PaddedSine{254, 100}, PaddedSine{254, 37},
+                                         PaddedSine{256, 100}, PaddedSine{1000, 350},
+                                         PaddedSine{100, 50}));
+
 TEST(DoFFT_Real, PointsAboveTheNyquistFrequencyTakeTheLastBin) {
   std::vector<double> data = sineOnBin(64, 3);
   data.resize(64, 0.0);
@@ -103,6 +143,30 @@ TEST(DoFFT_Real, PointsAboveTheNyquistFrequencyTakeTheLastBin) {
   for (int i = 33; i < 64; ++i)
     EXPECT_EQ(data[i], bins[31]) << i;
   EXPECT_LT(std::fabs(data[32] - bins[31]), 20.0);
+}
+
+TEST(DoFFT_Real, ATransformOfTwoPointsResamplesToAFlatSpectrum) {
+  // Frames of one or two samples have the single bin 0, which every point takes.
+  for (const int n : {1, 2}) {
+    std::vector<double> bins = {1.0, 1.0};
+    CMathFunc math;
+    math.DoFFT_Real(bins, n, 0.0, 0, false, 0, 0, 8000.0);
+    std::vector<double> data(10, kSentinel);
+    data[0] = data[1] = 1.0;
+    math.DoFFT_Real(data, n, 0.0, 0, true, 10, 4000, 8000.0);
+    EXPECT_EQ(data, std::vector<double>(10, bins[0])) << n;
+  }
+}
+
+TEST(DoFFT_Real, AnEmptyFrameLeavesTheDataAndAShortArrayIsRefused) {
+  std::vector<double> data(8, kSentinel);
+  CMathFunc math;
+  math.DoFFT_Real(data, 0, 0.98, 1, true, 8, 4000, 8000.0);
+  EXPECT_EQ(data, std::vector<double>(8, kSentinel));
+  // The frame, its pre-emphasis sample and the points must all fit.
+  EXPECT_THROW(math.DoFFT_Real(data, 8, 0.98, 1, false, 0, 0, 8000.0), std::length_error);
+  EXPECT_THROW(math.DoFFT_Real(data, 8, 0.0, 1, true, 9, 4000, 8000.0), std::length_error);
+  EXPECT_NO_THROW(math.DoFFT_Real(data, 8, 0.0, 1, true, 8, 4000, 8000.0));
 }
 
 TEST(DoFFT_Real, PreEmphasisReadsTheSampleAfterTheFrame) {

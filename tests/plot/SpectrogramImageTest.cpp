@@ -38,6 +38,13 @@ TEST(DrawSpectrogramBMP, DegenerateSizesDrawOnlyTheOutline) {
     EXPECT_EQ(canvas.framedRects.size(), 1u);
     EXPECT_TRUE(canvas.pixels.empty());
   }
+  // A rectangle without width or height has no cells to paint.
+  for (const Rect r : {Rect{0, 0, 0, 3}, Rect{0, 0, 2, 0}}) {
+    RecordingCanvas canvas;
+    DrawSpectrogramBMP(canvas, levels, r, 2, 3, 35);
+    EXPECT_EQ(canvas.framedRects.size(), 1u);
+    EXPECT_TRUE(canvas.pixels.empty());
+  }
 }
 
 TEST(SpectrogramImage, RendersGreyLevelsAndBlueFormantDots) {
