@@ -3,8 +3,9 @@
 #include "TempDir.h"
 #include "audio/AudioPlayer.h"
 #include "audio/CaptureAudioOutput.h"
+#include "document/ChannelSignal.h"
 #include "document/MyDocument.h"
-#include "dsp/CMathFunc.h"
+#include "dsp/Spectrogram.h"
 #include "table/ColumnCommands.h"
 #include "table/FrameColumns.h"
 #include "table/TypedEdit.h"
@@ -120,8 +121,8 @@ TEST_F(SessionTest, AnAddressOfAReplacedTableNamesNoCellUntilTheViewRefreshes) {
 
 namespace {
 
-// A stand-in for an analysis window: it holds the session and runs a long analysis of the
-// current signal in the background, frame by frame, stopping when told to.
+// A stand-in for an analysis window: it holds the session and computes spectrograms of the
+// current signal in the background, again and again until it is told to stop.
 class AnalysingWindow : public QWidget {
 public:
   explicit AnalysingWindow(std::shared_ptr<DocumentSession> session)
@@ -132,26 +133,23 @@ public:
 
   // Analyses until told to stop; `ended` is set as the run returns.
   void analyse(std::promise<void>& started, std::atomic<bool>& ended) {
-    const Channels& current = m_session->document().getChannel(kCurrentChannel);
+    const SharedSignal signal = sharedSignalOf(m_session->document().getChannel(kCurrentChannel));
+    const AnalysisSettings settings = m_session->document().m_analysis;
     m_job.start(
-        [samples = current.m_hData, &started, &ended](std::stop_token stop) {
-          CMathFunc math;
-          const std::span<const float> all = samples->as<float>();
+        [signal, settings, &started, &ended](std::stop_token stop) {
           started.set_value();
-          double sum = 0.0;
-          while (!stop.stop_requested())
-            for (std::size_t start = 0; start + 1024 < all.size() && !stop.stop_requested();
-                 start += 110)
-              sum += math.DoPitchCepstrumNewFloat(all, start, 11025.0, 50, 500, 1024, 385);
+          int runs = 0;
+          for (; !stop.stop_requested(); ++runs)
+            computeSpectrogram(signal.span(), signal.sampleRate, settings, {}, 0, stop);
           ended = true;
-          return sum;
+          return runs;
         },
-        [](double) { ADD_FAILURE() << "a cancelled run delivers nothing"; });
+        [](int) { ADD_FAILURE() << "a cancelled run delivers nothing"; });
   }
 
 private:
   std::shared_ptr<DocumentSession> m_session;
-  AnalysisJob<double> m_job;
+  AnalysisJob<int> m_job;
 };
 
 } // namespace
