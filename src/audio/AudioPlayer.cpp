@@ -35,10 +35,20 @@ void AudioPlayer::setOutputFactory(OutputFactory makeOutput) {
   m_makeOutput = std::move(makeOutput);
 }
 
+std::unique_ptr<AudioOutput> AudioPlayer::makeOutput() {
+  OutputFactory make;
+  {
+    std::lock_guard lock(m_mutex);
+    make = m_makeOutput;
+  }
+  return make();
+}
+
 void AudioPlayer::CreateDefaultAU() {
+  std::unique_ptr<AudioOutput> output = makeOutput();
   std::lock_guard lock(m_mutex);
   releaseOutput();
-  gOutputUnit = m_makeOutput();
+  gOutputUnit = std::move(output);
 }
 
 void AudioPlayer::setDelegate(EndOfData endOfData) {
@@ -59,8 +69,37 @@ void AudioPlayer::setSampleRate(double sampleRate) {
 }
 
 bool AudioPlayer::startPlay() {
+  bool hasOutput = false;
+  {
+    std::lock_guard lock(m_mutex);
+    hasOutput = gOutputUnit != nullptr;
+  }
+  std::unique_ptr<AudioOutput> fresh = hasOutput ? nullptr : makeOutput();
   std::lock_guard lock(m_mutex);
-  if (!gOutputUnit) gOutputUnit = m_makeOutput();
+  if (!gOutputUnit) gOutputUnit = fresh ? std::move(fresh) : m_makeOutput();
+  return startLocked();
+}
+
+bool AudioPlayer::play(Generation ticket, SharedBlock data, double size, double sampleRate) {
+  if (superseded(ticket)) return true;
+  std::unique_ptr<AudioOutput> output = makeOutput();
+  std::lock_guard lock(m_mutex);
+  if (ticket != m_generation) return true;
+  releaseOutput();
+  gOutputUnit = std::move(output);
+  pAudioData = std::move(data);
+  _dDataSize = size;
+  _dStart = 0.0;
+  sSampleRate = sampleRate;
+  return startLocked();
+}
+
+bool AudioPlayer::superseded(Generation ticket) const {
+  std::lock_guard lock(m_mutex);
+  return ticket != m_generation;
+}
+
+bool AudioPlayer::startLocked() {
   gOutputUnit->stop();
   m_isPlaying = false;
   const Generation generation = ++m_generation;
@@ -98,12 +137,16 @@ bool AudioPlayer::startPlay() {
   return true;
 }
 
-void AudioPlayer::stopPlay() {
+AudioPlayer::Generation AudioPlayer::stopPlay() {
   std::lock_guard lock(m_mutex);
-  audioLog("stopplay");
-  m_isPlaying = false;
-  ++m_generation; // the interrupted play's end of data, if already on its way, is stale
-  if (gOutputUnit) gOutputUnit->stop();
+  // The interrupted play's end of data, if already on its way, is stale from here on.
+  ++m_generation;
+  if (m_isPlaying) {
+    audioLog("stopplay");
+    m_isPlaying = false;
+    if (gOutputUnit) gOutputUnit->stop();
+  }
+  return m_generation;
 }
 
 void AudioPlayer::stopClean(Generation generation) {

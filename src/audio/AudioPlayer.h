@@ -32,7 +32,8 @@ public:
 
   // Which outputs the next CreateDefaultAU() makes (tests put a capture output here).
   void setOutputFactory(OutputFactory makeOutput);
-  // Releases the previous output, stopping it, and opens a new one.
+  // Releases the previous output, stopping it, and opens a new one. The new output is made
+  // before the player's lock is taken, so that opening a device never holds up a stop.
   void CreateDefaultAU();
   void setDelegate(EndOfData endOfData);
   // `size` samples of `data` from sample `start` are played; both are kept within the block.
@@ -42,8 +43,13 @@ public:
   // Plays the data from its start, restarting when a play runs. False, with lastError(), when
   // the output cannot play (no device, a refused format).
   bool startPlay();
-  // Interrupts the play (a new play command).
-  void stopPlay();
+  // Interrupts the play, if one runs (a new play command), and returns the ticket of the play
+  // the command will start.
+  Generation stopPlay();
+  // What a play command does once its delay is over, from any thread: a fresh output, the data
+  // and the rate, and the start; unless a later command has stopped the player since `ticket`
+  // was handed out, in which case nothing is played (and true returned).
+  bool play(Generation ticket, SharedBlock data, double size, double sampleRate);
   // The end of the data of play `generation`: stops and releases the output, unless a later
   // play has started since.
   void stopClean(Generation generation);
@@ -57,6 +63,9 @@ private:
   struct Playback;
 
   void releaseOutput();
+  bool startLocked();
+  bool superseded(Generation ticket) const;
+  std::unique_ptr<AudioOutput> makeOutput();
 
   mutable std::mutex m_mutex;
   OutputFactory m_makeOutput;

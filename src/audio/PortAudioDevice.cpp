@@ -1,59 +1,30 @@
 #include "audio/PortAudioDevice.h"
 
 #include "audio/AudioLog.h"
+#include "audio/PortAudioHost.h"
 
 #include <algorithm>
-#include <alsa/asoundlib.h>
-#include <jack/jack.h>
 #include <portaudio.h>
 #include <string>
 
 namespace {
 
-void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
-void ignoreJack(const char*) {}
-
-// Probing the host APIs without a sound card or a JACK server prints dozens of lines to stderr.
-int initializeQuietly() {
-  snd_lib_error_set_handler(&ignoreAlsa);
-  jack_set_error_function(&ignoreJack);
-  jack_set_info_function(&ignoreJack);
-  return Pa_Initialize();
-}
-
 constexpr const char* kNoDevice = "no audio output device was found";
-
-bool defaultOutputParameters(PaStreamParameters& parameters) {
-  parameters.device = Pa_GetDefaultOutputDevice();
-  if (parameters.device == paNoDevice) return false;
-  const PaDeviceInfo* info = Pa_GetDeviceInfo(parameters.device);
-  if (!info) return false;
-  parameters.channelCount = 1;
-  parameters.sampleFormat = paFloat32;
-  parameters.suggestedLatency = info->defaultLowOutputLatency;
-  parameters.hostApiSpecificStreamInfo = nullptr;
-  return true;
-}
 
 } // namespace
 
-PortAudioDevice::PortAudioDevice() : m_initError(initializeQuietly()) {}
+PortAudioDevice::PortAudioDevice() : m_host(PortAudioHost::shared()) {}
 
 PortAudioDevice::~PortAudioDevice() {
   stop();
-  if (m_initError == paNoError) Pa_Terminate();
 }
 
 bool PortAudioDevice::acceptsRate(double sampleRate) {
-  PaStreamParameters parameters;
-  return m_initError == paNoError && defaultOutputParameters(parameters) &&
-         Pa_IsFormatSupported(nullptr, &parameters, sampleRate) == paFormatIsSupported;
+  return m_host->acceptsRate(sampleRate);
 }
 
 double PortAudioDevice::defaultRate() {
-  PaStreamParameters parameters;
-  if (m_initError != paNoError || !defaultOutputParameters(parameters)) return 0.0;
-  return Pa_GetDeviceInfo(parameters.device)->defaultSampleRate;
+  return m_host->defaultRate();
 }
 
 bool PortAudioDevice::fail(const std::string& logPrefix, int code) {
@@ -66,9 +37,9 @@ bool PortAudioDevice::fail(const std::string& logPrefix, int code) {
 
 bool PortAudioDevice::start(double sampleRate, Render render, Finished finished) {
   stop();
-  if (m_initError != paNoError) return fail("Pa_Initialize=", m_initError);
+  if (m_host->initError() != paNoError) return fail("Pa_Initialize=", m_host->initError());
   PaStreamParameters parameters;
-  if (!defaultOutputParameters(parameters)) {
+  if (!m_host->defaultOutputParameters(parameters)) {
     audioLog("FindNextComponent");
     m_lastError = kNoDevice;
     return false;

@@ -3,16 +3,16 @@
 #include "audio/AudioOutput.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
+
+class PortAudioHost;
 
 typedef void PaStream;
 struct PaStreamCallbackTimeInfo;
 
-// The default output device through PortAudio: one mono 32-bit float stream.
-//
-// Each instance initializes PortAudio for its lifetime (so a device plugged in since the last
-// play is seen). PortAudio's initialization is not thread-safe: create and destroy instances
-// from one thread at a time, as the player does under its lock.
+// The default output device through PortAudio: one mono 32-bit float stream. Instances are cheap:
+// they share the process's one initialised PortAudio.
 class PortAudioDevice : public OutputDevice {
 public:
   PortAudioDevice();
@@ -34,7 +34,7 @@ private:
   static void streamFinished(void* self);
   bool fail(const std::string& logPrefix, int code);
 
-  int m_initError;
+  std::shared_ptr<PortAudioHost> m_host;
   PaStream* m_stream = nullptr;
   Render m_render;
   Finished m_finished;

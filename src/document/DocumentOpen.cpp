@@ -109,7 +109,7 @@ std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
 
 std::uint8_t MyDocument::readFromData(const std::string& data, const std::string& typeName,
                                       std::string* error) {
-  _dataTableDictionary.clear();
+  installFrameTable({});
   m_strOpenWarning.clear();
   try {
     if (!openWaveModel(*this, std::as_bytes(std::span(data.data(), data.size()))) &&

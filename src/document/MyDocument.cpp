@@ -88,15 +88,21 @@ void MyDocument::buildFrameTable() {
     }
   }
 
-  _dataTableDictionary.clear();
+  FrameTable table;
   for (std::int32_t c = 0; c <= frames; ++c)
-    _dataTableDictionary.emplace(frameKey(static_cast<std::int64_t>(c) * interval),
-                                 std::move(columns[c]));
+    table.emplace_hint(table.end(), frameKey(static_cast<std::int64_t>(c) * interval),
+                       std::move(columns[c]));
+  installFrameTable(std::move(table));
 
   if (fromFile) {
     restoreAnchors();
     channel.m_snppDataImage_Col_Row = {};
   }
+}
+
+void MyDocument::installFrameTable(FrameTable table) {
+  _dataTableDictionary.swap(table);
+  ++m_nTableGeneration;
 }
 
 void MyDocument::restoreAnchors() {

@@ -40,9 +40,14 @@ public:
   // `missing` says so, as the workstation's documents do; a failed write leaves its reason in
   // m_strConfigurationWarning.
   explicit MyDocument(const std::filesystem::path& configurationPath,
-                      MissingConfiguration missing = MissingConfiguration::Create);
+                      MissingConfiguration missing);
 
   FrameTable _dataTableDictionary;
+  // Puts `table` in place of the frame table. Every whole replacement goes through here, so that
+  // whoever holds cell addresses of the old table can tell that they must look again.
+  void installFrameTable(FrameTable table);
+  // How many times the frame table was replaced since the document was made.
+  std::uint64_t tableGeneration() const { return m_nTableGeneration; }
   std::string _fileTypeName; // type name of the last file read or saved
   std::string _fileData;     // contents of the last file read or saved
   std::vector<std::string> _arrayUndo;
@@ -152,4 +157,5 @@ private:
   void restoreSnapshot(const std::string& snapshot);
   void rebuildFromStagingGrid(bool namedAnchors);
   bool m_bEdited = false;
+  std::uint64_t m_nTableGeneration = 0;
 };

@@ -48,14 +48,16 @@ std::vector<const Frame*> framesInTimeOrder(const FrameTable& table, std::size_t
   return frames;
 }
 
-void fillFrame(klatt_frame_t& engineFrame, const Frame& cells) {
+klatt_frame_t engineFrameOf(const Frame& cells) {
+  klatt_frame_t engineFrame{};
   for (int p = 0; p < kKlattFrameFields; ++p)
     engineFrame.*kKlattFrameField[p] = cells[p]._nValue;
+  return engineFrame;
 }
 
-} // namespace
-
-klatt_global_t configureSynthesis(Channels& current) {
+// The settings of a run of the channel's table. The rate choice is stored only when the signal
+// is installed: until then the channel describes the signal it holds.
+klatt_global_t engineSettings(Channels& current) {
   klatt_global_t g{};
   g.quiet = 1;
   g.source_kind = kNaturalSource;
@@ -69,10 +71,8 @@ klatt_global_t configureSynthesis(Channels& current) {
   bool highRate = false;
   for (int p = 0; p < kParameterCount; ++p)
     highRate = highRate || (isHighRateParameter(p) && current.m_Parameters[p].bSelected != 0);
-  current.m_bIncraseSampleRate = highRate ? 1 : 0;
-  current.m_dSampleRate = highRate ? kHighRate : kBaseRate;
   g.cascade_count = highRate ? 8 : 5;
-  g.sample_rate = static_cast<std::int32_t>(current.m_dSampleRate);
+  g.sample_rate = static_cast<std::int32_t>(highRate ? kHighRate : kBaseRate);
 
   const std::int64_t frameSamples =
       static_cast<std::int64_t>(current.updateIntervalMS()) * g.sample_rate / 1000;
@@ -81,63 +81,95 @@ klatt_global_t configureSynthesis(Channels& current) {
   return g;
 }
 
-void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
+void storeRateChoice(Channels& current, double sampleRate) {
+  current.m_bIncraseSampleRate = sampleRate == kHighRate ? 1 : 0;
+  current.m_dSampleRate = sampleRate;
+}
+
+} // namespace
+
+klatt_global_t configureSynthesis(Channels& current) {
+  const klatt_global_t g = engineSettings(current);
+  storeRateChoice(current, g.sample_rate);
+  return g;
+}
+
+SynthesisInput prepareSynthesis(MyDocument& doc) {
   Channels& current = doc.m_Channel[kCurrentChannel];
-  klatt_global_t g = configureSynthesis(current);
+  SynthesisInput input;
+  input.settings = engineSettings(current);
 
-  // The first run of a document has no previous signal: channel 1 then takes the new one.
-  const bool copyAfterRun = !(current.m_hData && current.m_hData->size() > 99);
-
-  // Everything the run needs is had before a channel changes, so running out of memory leaves
-  // both signals as they were.
-  const double sampleRate = g.sample_rate;
-  const double fileLength = sampleRate * current.m_dLengthMS / 1000.0;
-  auto block = std::make_shared<MemoryBlock>(signalBytes(fileLength));
-  const std::span<float> samples = block->as<float>();
+  input.fileLength = input.settings.sample_rate * current.m_dLengthMS / 1000.0;
+  input.signalBytes = signalBytes(input.fileLength);
+  const std::size_t sampleCount = input.signalBytes / sizeof(float);
 
   // Frames past the end of the signal are not heard.
-  const std::size_t frameSamples = static_cast<std::size_t>(g.frame_samples);
+  const std::size_t frameSamples = static_cast<std::size_t>(input.settings.frame_samples);
   const std::size_t columns = current.m_nColumnNum > 0 ? current.m_nColumnNum : 0;
   const std::size_t audible =
-      frameSamples == 0 ? 0 : std::min(columns, (samples.size() + frameSamples - 1) / frameSamples);
-  std::vector<const Frame*> frames;
+      frameSamples == 0 ? 0 : std::min(columns, (sampleCount + frameSamples - 1) / frameSamples);
+  try {
+    const std::vector<const Frame*> frames =
+        framesInTimeOrder(doc._dataTableDictionary, audible, current.updateIntervalMS());
+    input.frames.reserve(frames.size());
+    for (const Frame* frame : frames)
+      input.frames.push_back(frame ? std::optional(engineFrameOf(*frame)) : std::nullopt);
+  } catch (const std::bad_alloc&) {
+    memoryError();
+  }
+  return input;
+}
+
+SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry,
+                             std::ostream& log) {
+  klatt_global_t g = input.settings;
+  auto block = std::make_shared<MemoryBlock>(input.signalBytes);
+  const std::span<float> samples = block->as<float>();
+  const std::size_t frameSamples = static_cast<std::size_t>(g.frame_samples);
   std::vector<std::int32_t> engineOutput;
   try {
-    frames = framesInTimeOrder(doc._dataTableDictionary, audible, current.updateIntervalMS());
-    engineOutput.resize(audible == 0 ? 0 : frameSamples);
+    engineOutput.resize(input.frames.empty() ? 0 : frameSamples);
   } catch (const std::bad_alloc&) {
     memoryError();
   }
 
-  if (!copyAfterRun) doc.CopyCurrentToPrevious();
-  current.m_dSampleRate = sampleRate;
-  current.m_dwFileLength = fileLength;
-  current.m_hData.reset();
-
   log << "strat synthesize" << std::endl;
   CKlattEngine engine(carry);
   engine.parwave_init(&g);
-  klatt_frame_t engineFrame{};
-  for (std::size_t c = 0; c < audible; ++c) {
+  for (std::size_t c = 0; c < input.frames.size(); ++c) {
     // A missing frame is silence; the engine's state runs on into the next frame.
-    if (!frames[c]) continue;
-    fillFrame(engineFrame, *frames[c]);
+    if (!input.frames[c]) continue;
+    klatt_frame_t engineFrame = *input.frames[c];
     engine.parwave(&g, &engineFrame, engineOutput.data());
     const std::size_t start = c * frameSamples;
     const std::size_t n = std::min(frameSamples, samples.size() - start);
     for (std::size_t j = 0; j < n; ++j)
       samples[start + j] = static_cast<float>(engineOutput[j]) * (1.0f / 32768.0f);
   }
-  current.m_hData = std::move(block);
   log << "end synthesize" << std::endl;
+  return {std::move(block), static_cast<double>(g.sample_rate), input.fileLength};
+}
 
+void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log) {
+  Channels& current = doc.m_Channel[kCurrentChannel];
+  // The first run of a document has no previous signal: channel 1 then takes the new one.
+  const bool hadSignal = current.m_hData && current.m_hData->size() > 99;
+  if (hadSignal) doc.CopyCurrentToPrevious();
+  storeRateChoice(current, result.sampleRate);
+  current.m_dwFileLength = result.fileLength;
+  current.m_hData = std::move(result.samples);
   current.m_bSynthesize = 0;
   current.m_bSampleRateChanged = 0;
-  if (copyAfterRun) doc.CopyCurrentToPrevious();
+  if (!hadSignal) doc.CopyCurrentToPrevious();
   log << "done synthesize" << std::endl;
 }
 
-void SynthesizeWithWorkstationState(MyDocument& doc) {
+void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
+  const SynthesisInput input = prepareSynthesis(doc);
+  installSynthesis(doc, runSynthesis(input, carry, log), log);
+}
+
+SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input) {
   CarryStateLease lease = workstationCarryState();
-  Synthesize(doc, lease.state(), std::cerr);
+  return runSynthesis(input, lease.state(), std::cerr);
 }

@@ -2,8 +2,12 @@
 
 #include "KlattCarryState.h"
 #include "KlattTypes.h"
+#include "document/MemoryBlock.h"
 
+#include <cstddef>
 #include <iosfwd>
+#include <optional>
+#include <vector>
 
 class MyDocument;
 struct Channels;
@@ -15,11 +19,36 @@ struct Channels;
 // would not fit in memory.
 klatt_global_t configureSynthesis(Channels& current);
 
-// Synthesizes the frame table into channel 0 at the configured rate, keeping the previous
-// signal in channel 1 (a copy of the new one after a document's first run). `carry` is the
-// engine state that runs on from earlier runs. Logs to `log`; throws VeltranoError("Memory
-// Error", "Unable to allocate memory") when the memory cannot be had.
+// What a run needs, copied out of the document, so that it can run on another thread while the
+// table goes on changing: the engine settings and the audible frames in time order.
+struct SynthesisInput {
+  klatt_global_t settings{};
+  std::vector<std::optional<klatt_frame_t>> frames; // empty where the table lacks the frame
+  std::size_t signalBytes = 0;                      // of the new signal's block
+  double fileLength = 0.0;                          // samples, as the channel records them
+};
+
+// A finished run's signal, waiting to become channel 0.
+struct SynthesisResult {
+  SharedBlock samples;
+  double sampleRate = 0.0;
+  double fileLength = 0.0;
+};
+
+// Synthesizing channel 0 in three steps: copy what the run needs (on the document's thread),
+// run the engine (on any thread), and install the signal (on the document's thread again),
+// keeping the signal from before the run in channel 1 (a copy of the new one after a document's
+// first run). `carry` is the engine state that runs on from earlier runs. Nothing of the
+// document changes until the install, and every failure to get memory comes before it, as
+// VeltranoError("Memory Error", "Unable to allocate memory").
+SynthesisInput prepareSynthesis(MyDocument& doc);
+SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry,
+                             std::ostream& log);
+void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log);
+
+// The three steps at once, logging to `log`.
 void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);
 
-// The workstation's run: the process-wide carry state, held under its lock, and standard error.
-void SynthesizeWithWorkstationState(MyDocument& doc);
+// The workstation's run: the process-wide carry state, held under its lock, logging to standard
+// error.
+SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input);

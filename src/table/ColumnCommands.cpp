@@ -21,7 +21,7 @@ TableUpdate ColumnCommands::install(const Frame& header, std::vector<Frame> fram
   const std::int32_t interval = channel.updateIntervalMS();
   FrameTable table = buildAside([&] { return gridTable(header, std::move(frames), interval); });
   const auto count = static_cast<std::int32_t>(table.size() - 1);
-  m_document._dataTableDictionary.swap(table);
+  m_document.installFrameTable(std::move(table));
   channel.m_nColumnNum = count;
   channel.m_dLengthMS = static_cast<double>(interval) * count;
   m_document.updateChangeCount(MyDocument::Change::Done);

@@ -3,7 +3,6 @@
 #include "document/VeltranoError.h"
 
 #include <algorithm>
-#include <limits>
 
 void requireParameterRow(std::int32_t row) {
   if (row < 0 || row >= kParameterCount)
@@ -11,17 +10,14 @@ void requireParameterRow(std::int32_t row) {
 }
 
 std::int32_t TableRows::columnCount() const {
-  return static_cast<std::int32_t>(std::min<std::size_t>(m_document._dataTableDictionary.size(),
-                                                         std::numeric_limits<std::int32_t>::max()));
+  return m_columns.count();
 }
 
 Frame& TableRows::frameOfColumn(std::int32_t col) {
-  const std::int64_t interval = m_document.getChannel(kCurrentChannel).updateIntervalMS();
-  FrameTable& table = m_document._dataTableDictionary;
-  const auto frame = col < 0 ? table.end() : table.find(frameKey(col * interval));
-  if (frame == table.end())
+  Frame* frame = m_columns.frame(m_document, col);
+  if (!frame)
     throw VeltranoError("Range Error", "There is no frame column " + std::to_string(col) + ".");
-  return frame->second;
+  return *frame;
 }
 
 ImageAndTextCell& TableRows::cellAt(std::int32_t row, std::int32_t col) {

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "FrameColumns.h"
 #include "document/MyDocument.h"
 
 #include <cstdint>
 #include <vector>
 
 // Row access to the frame table as the table shows it: row r is parameter r, table column k
-// (from 1) is the frame under the key k * interval, and there are as many columns as keys.
+// the k-th frame in time order (0 the header), and there are as many columns as keys.
 class TableRows {
 public:
-  explicit TableRows(MyDocument& document) : m_document(document) {}
+  explicit TableRows(MyDocument& document) : m_document(document), m_columns(document) {}
 
   // Row `row`'s cell in every frame column 1 ... (column count - 1), in column order; the
   // cells themselves, so writes through them change the table.
@@ -32,6 +33,7 @@ private:
   Frame& frameOfColumn(std::int32_t col);
 
   MyDocument& m_document;
+  FrameColumns m_columns;
 };
 
 // Checks a parameter row index; throws VeltranoError for one outside 0 ... 47.

@@ -1,6 +1,8 @@
 #pragma once
 
-// What the table window has to do after an operation changed the document.
+#include "FrameColumns.h"
+
+// What the windows have to do after an operation changed the document.
 struct TableUpdate {
   enum class View {
     Unchanged, // nothing to redraw
@@ -10,6 +12,7 @@ struct TableUpdate {
   };
 
   View view = View::Unchanged;
+  CellAddress cell{};                 // the edited cell, for View::Cell
   bool synthesize = false;            // the table changed since the last synthesis
   bool closeDataEntryWindows = false; // their views no longer match the time grid
   bool synthesizeNow = false;         // the current signal must follow the new grid at once

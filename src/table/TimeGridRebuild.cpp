@@ -55,7 +55,7 @@ TableUpdate TimeGridRebuild::saveoptionsFile() {
     return grid;
   });
 
-  old.swap(table);
+  m_document.installFrameTable(std::move(table));
   channel.m_dSampleRate = m_document.m_dNewSampleRate;
   channel.m_dLengthMS = length;
   channel.m_nUpdateIntervalMS = interval;

@@ -21,7 +21,7 @@ TableUpdate TypedEdit::setObjectValue(std::string_view typed, std::int32_t colum
   if (channel.m_bDoAnchor == 1) edited._bAnchor = 1;
   cell = edited;
 
-  TableUpdate update{.view = TableUpdate::View::Cell, .synthesize = true};
+  TableUpdate update{.view = TableUpdate::View::Cell, .cell = {column, row}, .synthesize = true};
   if (channel.m_bDoInterpolate == 1) update = TableInterpolation(m_document)._InterpolateAll();
   m_document.saveRedo();
   return update;

@@ -83,7 +83,7 @@ TEST_P(PlaysWholeBuffers, InOrderInEveryBufferThenReportsTheEndOnce) {
   for (std::size_t channel = 0; channel < c.channels; ++channel)
     EXPECT_EQ(log->samples(channel), prefix(signal, c.played)) << "buffer " << channel;
   EXPECT_EQ(player.playedSamples(), c.played);
-  std::this_thread::sleep_for(20ms);
+  // stopClean released the output and joined its thread: every end it reported is in.
   EXPECT_EQ(ends.received().size(), 1u);
 }
 
@@ -203,6 +203,28 @@ TEST(AudioPlayer, PlaysItsOwnReferenceAfterTheCallerDroppedAndReplacedTheBuffer)
   ASSERT_TRUE(end);
   player.stopClean(*end);
   EXPECT_EQ(outputs.log(0)->samples(), signal);
+}
+
+TEST(AudioPlayer, APlayCommandPlaysUnlessALaterOneStoppedThePlayerSinceItsTicket) {
+  EndOfDataQueue ends;
+  CaptureOutputs outputs(captureOf(64));
+  AudioPlayer player(outputs.factory());
+  player.setDelegate(ends.delegate());
+  const auto first = countingSamples(640);
+  const auto second = countingSamples(320, -500.0f);
+
+  const AudioPlayer::Generation early = player.stopPlay();
+  const AudioPlayer::Generation late = player.stopPlay(); // a second press before the first played
+  EXPECT_TRUE(player.play(early, makeBlock(first), double(first.size()), 11025.0));
+  EXPECT_FALSE(player.isPlaying());
+  EXPECT_EQ(outputs.log(0), nullptr) << "a superseded play opens no output";
+
+  ASSERT_TRUE(player.play(late, makeBlock(second), double(second.size()), 22050.0));
+  const auto end = ends.wait();
+  ASSERT_TRUE(end);
+  player.stopClean(*end);
+  EXPECT_EQ(outputs.log(0)->samples(), second);
+  EXPECT_EQ(outputs.log(0)->sampleRate(), 22050.0);
 }
 
 TEST(AudioPlayer, RefusedStartReportsTheOutputsErrorAndStaysIdle) {

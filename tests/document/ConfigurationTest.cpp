@@ -77,7 +77,7 @@ MyDocument changedDocument() {
 TEST(Configuration, AFreshRunWritesTheBuiltInImage) {
   TempDir dir;
   const fs::path path = dir / "Veltrano" / "VeltranoConf.cfg";
-  MyDocument doc(path);
+  MyDocument doc(path, MissingConfiguration::Create);
   const std::vector<std::uint8_t> b = fileBytes(path);
   ASSERT_EQ(b.size(), 27820u);
   EXPECT_EQ(std::string(b.begin(), b.begin() + 16),
@@ -109,7 +109,7 @@ TEST(Configuration, AppliedImageReproducesTheSettingsButNeverChannelThree) {
   source.configurationFile = dir / "VeltranoConf.cfg";
   std::string reason;
   ASSERT_TRUE(source.saveConfig(&reason)) << reason;
-  MyDocument doc(dir / "VeltranoConf.cfg");
+  MyDocument doc(dir / "VeltranoConf.cfg", MissingConfiguration::Create);
   for (int c = 0; c < 3; ++c) {
     const Channels& channel = doc.getChannel(c);
     EXPECT_EQ(channel.m_nParameterNumber, 32);
@@ -157,7 +157,7 @@ TEST(Configuration, InvalidFilesAreIgnoredAndNotRewritten) {
   for (std::size_t i = 0; i < invalid.size(); ++i) {
     TempDir dir;
     writeBytes(dir / "c.cfg", invalid[i]);
-    MyDocument doc(dir / "c.cfg");
+    MyDocument doc(dir / "c.cfg", MissingConfiguration::Create);
     EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nColumnNum, 20) << "case " << i;
     EXPECT_EQ(doc._bShowGridData, 1) << "case " << i;
     EXPECT_EQ(fileBytes(dir / "c.cfg"), invalid[i]) << "case " << i;
@@ -185,7 +185,7 @@ TEST(Configuration, LongTextsAreCutAtTheirFieldSize) {
 TEST(Configuration, AFailedWriteIsReportedAndTheDocumentKeepsItsSettings) {
   TempDir dir;
   std::ofstream(dir / "file") << "x";
-  MyDocument doc(dir / "file" / "VeltranoConf.cfg");
+  MyDocument doc(dir / "file" / "VeltranoConf.cfg", MissingConfiguration::Create);
   EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nColumnNum, 20);
   std::string reason;
   EXPECT_FALSE(doc.saveConfig(&reason));
@@ -202,7 +202,7 @@ TEST(Configuration, RevertToDefaultDeletesTheFileAndTheNextDocumentRewritesIt) {
   std::string error;
   ASSERT_TRUE(deleteConfigurationFile(source.configurationFile, &error)) << error;
   EXPECT_TRUE(deleteConfigurationFile(source.configurationFile, &error)) << error;
-  MyDocument doc(source.configurationFile);
+  MyDocument doc(source.configurationFile, MissingConfiguration::Create);
   EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nColumnNum, 20);
   EXPECT_EQ(fileBytes(source.configurationFile), buildConfigurationImage(MyDocument()));
 }

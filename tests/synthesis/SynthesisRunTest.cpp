@@ -170,11 +170,36 @@ TEST(SynthesisRun, StopsAtTheEndOfTheSignalWhenTheTableIsLonger) {
 
 TEST(SynthesisRun, TheWorkstationsRunsCarryTheirStateOver) {
   MyDocument doc = newDocument();
-  SynthesizeWithWorkstationState(doc);
+  std::ostringstream log;
+  installSynthesis(doc, runSynthesisWithWorkstationState(prepareSynthesis(doc)), log);
   const std::vector<float> first = samplesOf(doc.m_Channel[kCurrentChannel]);
-  SynthesizeWithWorkstationState(doc);
+  installSynthesis(doc, runSynthesisWithWorkstationState(prepareSynthesis(doc)), log);
   EXPECT_NE(samplesOf(doc.m_Channel[kCurrentChannel]), first);
   EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), first);
+}
+
+TEST(SynthesisRun, TheDocumentChangesOnlyWhenTheSignalIsInstalled) {
+  MyDocument doc = newDocument();
+  const std::vector<float> before = synthesizeFresh(doc);
+  doc.m_Channel[kCurrentChannel].m_Parameters[kF7].bSelected = 1; // the next run is at 22050 Hz
+  const SynthesisInput input = prepareSynthesis(doc);
+  // Edits while the run goes on are not heard in it.
+  for (auto& [key, frame] : doc._dataTableDictionary)
+    frame[kAV]._nValue = 0;
+  KlattCarryState carry;
+  std::ostringstream log;
+  SynthesisResult result = runSynthesis(input, carry, log);
+  const Channels& current = doc.m_Channel[kCurrentChannel];
+  EXPECT_EQ(samplesOf(current), before);
+  EXPECT_EQ(current.m_dSampleRate, 11025.0);
+  EXPECT_EQ(current.m_bIncraseSampleRate, 0);
+
+  installSynthesis(doc, std::move(result), log);
+  EXPECT_EQ(current.m_dSampleRate, 22050.0);
+  EXPECT_EQ(current.m_bIncraseSampleRate, 1);
+  EXPECT_EQ(current.m_dwFileLength, 4410.0);
+  EXPECT_GT(peak(samplesOf(current), 0, 4410), 0.0f) << "the frames as they were when copied";
+  EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), before);
 }
 
 TEST(SynthesisRun, ARunThatCannotHaveItsMemoryLeavesBothSignalsAsTheyWere) {

@@ -10,7 +10,10 @@ using ::testing::ElementsAre;
 
 namespace {
 
-constexpr TableUpdate kCellEdited{.view = TableUpdate::View::Cell, .synthesize = true};
+// The edit of the cell at `frame` of `parameter`'s row.
+TableUpdate cellEdited(int frame, int parameter) {
+  return {.view = TableUpdate::View::Cell, .cell = {frame, parameter}, .synthesize = true};
+}
 
 struct TypedCase {
   const char* typed;
@@ -28,7 +31,7 @@ TEST_P(TypedValue, IsClampedIntoTheCellsLimits) {
   const TypedCase& c = GetParam();
   MyDocument document = tableDocument(3);
 
-  EXPECT_EQ(TypedEdit(document).setObjectValue(c.typed, 2, c.row), kCellEdited);
+  EXPECT_EQ(TypedEdit(document).setObjectValue(c.typed, 2, c.row), cellEdited(2, c.row));
 
   const ImageAndTextCell& cell = document._dataTableDictionary.at("20")[c.row];
   EXPECT_EQ(cell._nValue, c.stored);
@@ -53,7 +56,7 @@ TEST(TypedEdit, ComparesWithTheShownTextNotTheValue) {
   // A drawing stroke changes values and leaves the texts to be refreshed when it ends.
   document._dataTableDictionary.at("10")[kF0]._nValue = 1500;
   EXPECT_EQ(TypedEdit(document).setObjectValue("1000", 1, kF0), TableUpdate{});
-  EXPECT_EQ(TypedEdit(document).setObjectValue("1500", 1, kF0), kCellEdited);
+  EXPECT_EQ(TypedEdit(document).setObjectValue("1500", 1, kF0), cellEdited(1, kF0));
   EXPECT_EQ(document._dataTableDictionary.at("10")[kF0].text, "1500");
 }
 

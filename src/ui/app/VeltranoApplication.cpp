@@ -2,11 +2,12 @@
 
 #include "aboutApp.h"
 #include "document/ConfigurationFile.h"
+#include "document/DocumentOpen.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 #include "mainWindowController.h"
-#include "synthesis/SynthesisRun.h"
-#include "ui/maintable/Alerts.h"
+#include "ui/common/Alerts.h"
+#include "ui/document/DocumentSession.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -15,11 +16,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
-QString gAppPath;
 
 namespace {
 
@@ -39,28 +35,14 @@ void showCouldNotOpen(const std::filesystem::path& path, const std::string& reas
   box.exec();
 }
 
-// New and opened documents start from the application's configuration file (written when
-// missing).
-std::unique_ptr<MyDocument> makeDocument() {
-  const std::filesystem::path configuration = applicationConfigurationPath();
-  if (configuration.empty()) return std::make_unique<MyDocument>();
-  return std::make_unique<MyDocument>(configuration);
-}
-
-bool readWholeFile(const std::filesystem::path& path, std::string& bytes, std::string& reason) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    reason = "The file cannot be read (it is missing or access is denied).";
-    return false;
-  }
-  std::ostringstream contents;
-  contents << in.rdbuf();
-  if (in.bad()) {
-    reason = "Reading the file failed.";
-    return false;
-  }
-  bytes = std::move(contents).str();
-  return true;
+// The workstation's documents start from the application's configuration file, which is
+// written when it is missing.
+DocumentConfiguration workstationConfiguration() {
+  DocumentConfiguration configuration;
+  if (std::filesystem::path file = applicationConfigurationPath(); !file.empty())
+    configuration.file = std::move(file);
+  configuration.missing = MissingConfiguration::Create;
+  return configuration;
 }
 
 } // namespace
@@ -73,24 +55,24 @@ QString VeltranoApplication::nextUntitledName() {
 }
 
 mainWindowController* VeltranoApplication::newDocument() {
-  return makeWindowControllers(makeDocument(), nextUntitledName());
+  try {
+    return makeWindowControllers(::newDocument(workstationConfiguration()), nextUntitledName());
+  } catch (const VeltranoError& e) {
+    showOpenFailure(QString::fromStdString(e.reason));
+    return nullptr;
+  }
 }
 
 mainWindowController* VeltranoApplication::openDocument(const std::filesystem::path& path) {
-  std::string bytes;
-  std::string reason;
-  if (!readWholeFile(path, bytes, reason)) {
-    showCouldNotOpen(path, reason);
+  try {
+    return makeWindowControllers(openDocumentFile(path, workstationConfiguration()), QString());
+  } catch (const VeltranoError& e) {
+    if (e.name == kTableBuildError)
+      showOpenFailure(QString::fromStdString(e.reason));
+    else
+      showCouldNotOpen(path, e.reason);
     return nullptr;
   }
-  std::unique_ptr<MyDocument> document = makeDocument();
-  // A WAV model moves the location to a parameter file beside it while it is read.
-  document->fileURL = path;
-  if (document->readFromData(bytes, "stk", &reason) != 1) {
-    showCouldNotOpen(path, reason);
-    return nullptr;
-  }
-  return makeWindowControllers(std::move(document), QString());
 }
 
 void VeltranoApplication::openDocumentDialog(QWidget* parent) {
@@ -111,29 +93,21 @@ void VeltranoApplication::openDocumentDialog(QWidget* parent) {
 mainWindowController*
 VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
                                            const QString& untitledName) {
-  try {
-    document->buildFrameTable();
-    SynthesizeWithWorkstationState(*document);
-    const std::string openWarning = document->m_strOpenWarning;
-    const std::string configurationWarning = document->m_strConfigurationWarning;
-    auto* window = new mainWindowController(*this, std::move(document), untitledName);
-    window->show();
-    // The recording could not be converted: the document opens all the same, with a silent model.
-    if (!openWarning.empty())
-      showAlertSheet(window, QStringLiteral("error"), QString::fromStdString(openWarning),
-                     QStringLiteral("Close"));
-    if (!configurationWarning.empty())
-      showAlertSheet(window, tr("Settings Not Saved"),
-                     tr("The settings could not be saved: %1")
-                         .arg(QString::fromStdString(configurationWarning)),
-                     QStringLiteral("OK"));
-    return window;
-  } catch (const VeltranoError& e) {
-    showOpenFailure(QString::fromStdString(e.reason));
-  } catch (const std::exception& e) {
-    showOpenFailure(QString::fromLocal8Bit(e.what()));
-  }
-  return nullptr;
+  const std::string openWarning = document->m_strOpenWarning;
+  const std::string configurationWarning = document->m_strConfigurationWarning;
+  auto* window = new mainWindowController(
+      *this, std::make_shared<DocumentSession>(std::move(document)), untitledName);
+  window->show();
+  // The recording could not be converted: the document opens all the same, with a silent model.
+  if (!openWarning.empty())
+    showAlertSheet(window, QStringLiteral("error"), QString::fromStdString(openWarning),
+                   QStringLiteral("Close"));
+  if (!configurationWarning.empty())
+    showAlertSheet(
+        window, tr("Settings Not Saved"),
+        tr("The settings could not be saved: %1").arg(QString::fromStdString(configurationWarning)),
+        QStringLiteral("OK"));
+  return window;
 }
 
 void VeltranoApplication::aboutAppCommand() {

@@ -9,9 +9,6 @@ class MyDocument;
 class QWidget;
 class mainWindowController;
 
-// The folder of the executable, set once at start-up.
-extern QString gAppPath;
-
 // Creates documents and their windows and carries the application's commands. Several
 // documents may be open at once, each in its own window.
 class VeltranoApplication : public QObject {
@@ -28,8 +25,7 @@ public:
   // File > Open: asks for the files to open.
   void openDocumentDialog(QWidget* parent);
 
-  // Builds the document's frame table and opens its window. On failure the user is told
-  // ("Error in reading the file") and the document is dropped without a window.
+  // Opens the window of a document whose frame table is built, with the document's session.
   mainWindowController* makeWindowControllers(std::unique_ptr<MyDocument> document,
                                               const QString& untitledName);
 

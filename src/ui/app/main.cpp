@@ -6,7 +6,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrano"));
   QApplication::setOrganizationName(QStringLiteral("Veltrano"));
-  gAppPath = QCoreApplication::applicationDirPath();
 
   VeltranoApplication veltrano;
   // `veltrano FILE...` opens each file in a window of its own; with none, a new document.

@@ -2,7 +2,8 @@
 
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
-#include "ui/maintable/Alerts.h"
+#include "ui/common/Alerts.h"
+#include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
 #include <QAction>
@@ -32,21 +33,29 @@ QString toQString(const std::filesystem::path& path) {
 } // namespace
 
 mainWindowController::mainWindowController(VeltranoApplication& application,
-                                           std::unique_ptr<MyDocument> document,
+                                           std::shared_ptr<DocumentSession> session,
                                            const QString& untitledName, QWidget* parent)
-    : QMainWindow(parent), m_application(application), m_document(std::move(document)),
-      m_table(new mainTable(*m_document, this)), m_untitledName(untitledName) {
+    : QMainWindow(parent), m_application(application), m_session(std::move(session)),
+      m_table(new mainTable(*m_session, this)), m_untitledName(untitledName) {
   setAttribute(Qt::WA_DeleteOnClose);
   setCentralWidget(m_table);
+  m_session->addWindow(this);
   buildMenus();
-  connect(m_table, &mainTable::documentChanged, this, [this] {
+  connect(m_session.get(), &DocumentSession::documentChanged, this, [this] {
     refreshTitle();
     validateCommands();
   });
   connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &mainWindowController::validateCommands);
-  connect(m_table, &mainTable::statusMessage, this,
+  connect(m_session.get(), &DocumentSession::statusMessage, this,
           [this](const QString& message) { statusBar()->showMessage(message, 10000); });
+  // The table stays usable while the signal is made; the status bar says what is going on.
+  connect(m_session.get(), &DocumentSession::synthesisRunning, this, [this](bool running) {
+    if (running)
+      statusBar()->showMessage(tr("Synthesizing..."));
+    else if (statusBar()->currentMessage() == tr("Synthesizing..."))
+      statusBar()->clearMessage();
+  });
   refreshTitle();
   validateCommands();
   placeAtOpeningFrame();
@@ -54,14 +63,18 @@ mainWindowController::mainWindowController(VeltranoApplication& application,
 
 mainWindowController::~mainWindowController() = default;
 
+MyDocument& mainWindowController::document() const {
+  return m_session->document();
+}
+
 QString mainWindowController::displayName() const {
-  if (m_document->fileURL.empty()) return m_untitledName;
-  return QString::fromStdString(m_document->fileURL.filename().string());
+  if (document().fileURL.empty()) return m_untitledName;
+  return QString::fromStdString(document().fileURL.filename().string());
 }
 
 void mainWindowController::refreshTitle() {
   setWindowTitle(displayName() + QStringLiteral("[*]"));
-  setWindowModified(m_document->isDocumentEdited());
+  setWindowModified(document().isDocumentEdited());
 }
 
 void mainWindowController::placeAtOpeningFrame() {
@@ -81,13 +94,23 @@ QAction* mainWindowController::addCommand(QMenu& menu, const QString& title, con
   return action;
 }
 
+void mainWindowController::addSessionCommand(QMenu& menu, const char* name) {
+  menu.addAction(m_session->action(QString::fromLatin1(name)));
+}
+
 QAction* mainWindowController::command(const QString& name) const {
-  return menuBar()->findChild<QAction*>(name);
+  for (const QMenu* menu : menuBar()->findChildren<QMenu*>())
+    for (QAction* action : menu->actions())
+      if (action->objectName() == name) return action;
+  return nullptr;
 }
 
 void mainWindowController::validateCommands() {
-  for (QAction* action : menuBar()->findChildren<QAction*>())
-    if (!action->objectName().isEmpty()) action->setEnabled(m_table->validateMenuItem(*action));
+  m_session->validateActions();
+  for (const QMenu* menu : menuBar()->findChildren<QMenu*>())
+    for (QAction* action : menu->actions())
+      if (!action->objectName().isEmpty() && !m_session->actions().contains(action))
+        action->setEnabled(m_table->validateMenuItem(*action));
 }
 
 void mainWindowController::buildMenus() {
@@ -106,10 +129,8 @@ void mainWindowController::buildMenus() {
           &QAction::triggered, this, [this] { saveDocumentAs(); });
   connect(addCommand(*file, tr("Save Selected &Only..."), "_saveSelectedOnly:"),
           &QAction::triggered, this, &mainWindowController::saveSelectedOnly);
-  connect(addCommand(*file, tr("Revert to Sa&ved"), "revertDocumentToSaved:"), &QAction::triggered,
-          table, &mainTable::revertDocumentToSaved);
-  connect(addCommand(*file, tr("Save A&udio..."), "_fileSaveAudio:"), &QAction::triggered, table,
-          &mainTable::fileSaveAudio);
+  addSessionCommand(*file, "revertDocumentToSaved:");
+  addSessionCommand(*file, "_fileSaveAudio:");
   file->addSeparator();
   connect(addCommand(*file, tr("Revert to &Default Configuration..."),
                      "_fileRevertDefaultConfiguration:"),
@@ -120,10 +141,8 @@ void mainWindowController::buildMenus() {
           qApp, &QApplication::closeAllWindows);
 
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-  connect(addCommand(*edit, tr("&Undo"), "undo:", QKeySequence::Undo), &QAction::triggered, table,
-          &mainTable::undo);
-  connect(addCommand(*edit, tr("&Redo"), "redo:", QKeySequence::Redo), &QAction::triggered, table,
-          &mainTable::redo);
+  addSessionCommand(*edit, "undo:");
+  addSessionCommand(*edit, "redo:");
   edit->addSeparator();
   connect(addCommand(*edit, tr("&Add Frames..."), "_editAddColumns:"), &QAction::triggered, table,
           &mainTable::editAddColumns);
@@ -145,14 +164,9 @@ void mainWindowController::buildMenus() {
           &QAction::triggered, table, &mainTable::InterpolateSelection);
 
   QMenu* play = menuBar()->addMenu(tr("&Play"));
-  connect(
-      addCommand(*play, tr("Play &Current"), "_PlayCurrent:", QKeySequence(Qt::CTRL | Qt::Key_1)),
-      &QAction::triggered, table, &mainTable::PlayCurrent);
-  connect(
-      addCommand(*play, tr("Play &Previous"), "_PlayPrevious:", QKeySequence(Qt::CTRL | Qt::Key_2)),
-      &QAction::triggered, table, &mainTable::PlayPrevious);
-  connect(addCommand(*play, tr("Play &Model"), "_PlayAudio:", QKeySequence(Qt::CTRL | Qt::Key_3)),
-          &QAction::triggered, table, &mainTable::PlayAudio);
+  addSessionCommand(*play, "_PlayCurrent:");
+  addSessionCommand(*play, "_PlayPrevious:");
+  addSessionCommand(*play, "_PlayAudio:");
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,
@@ -164,25 +178,24 @@ void mainWindowController::buildMenus() {
 
 bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
   std::string error;
-  if (m_document->saveToURL(path, &error) == 1) {
+  if (document().saveToURL(path, &error) == 1) {
     refreshTitle();
     validateCommands();
     return true;
   }
   showAlertSheet(this, tr("Save Error"),
-                 tr("The document could not be saved as \"%1\": %2")
-                     .arg(toQString(path), QString::fromStdString(error)),
+                 tr("The document could not be saved: %1").arg(QString::fromStdString(error)),
                  QStringLiteral("OK"));
   validateCommands();
   return false;
 }
 
 void mainWindowController::saveDocument() {
-  if (m_document->fileURL.empty()) {
+  if (document().fileURL.empty()) {
     saveDocumentAs();
     return;
   }
-  saveDocumentTo(m_document->fileURL);
+  saveDocumentTo(document().fileURL);
 }
 
 void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
@@ -193,12 +206,12 @@ void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
   panel->setNameFilter(tr("Parameter files (*.stk)"));
   panel->setDefaultSuffix(QStringLiteral("stk"));
   panel->setWindowModality(Qt::WindowModal);
-  const QString folder = m_document->fileURL.empty()
+  const QString folder = document().fileURL.empty()
                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                             : toQString(m_document->fileURL.parent_path());
+                             : toQString(document().fileURL.parent_path());
   panel->setDirectory(folder);
-  panel->selectFile(m_document->fileURL.empty() ? m_untitledName + QStringLiteral(".stk")
-                                                : displayName());
+  panel->selectFile(document().fileURL.empty() ? m_untitledName + QStringLiteral(".stk")
+                                               : displayName());
   connect(panel, &QFileDialog::fileSelected, this, [this, afterSave](const QString& chosen) {
     if (saveDocumentTo(std::filesystem::path(chosen.toStdString())) && afterSave) afterSave();
   });
@@ -206,15 +219,22 @@ void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
 }
 
 void mainWindowController::saveSelectedOnly() {
-  m_document->m_bSaveAll = 0;
+  document().m_bSaveAll = 0;
   saveDocumentAs();
 }
 
 void mainWindowController::closeEvent(QCloseEvent* event) {
-  if (!m_document->isDocumentEdited()) {
-    event->accept();
+  if (!mayClose()) {
+    event->ignore();
     return;
   }
+  // The document closes with this window, and its other windows with it.
+  m_session->closeWindows(this);
+  event->accept();
+}
+
+bool mainWindowController::mayClose() {
+  if (!document().isDocumentEdited()) return true;
   QMessageBox box(QMessageBox::Warning, tr("Veltrano"),
                   tr("Do you want to save the changes made to \"%1\"?").arg(displayName()),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
@@ -222,21 +242,14 @@ void mainWindowController::closeEvent(QCloseEvent* event) {
   box.setDefaultButton(QMessageBox::Save);
   switch (box.exec()) {
   case QMessageBox::Discard:
-    event->accept();
-    return;
+    return true;
   case QMessageBox::Save:
-    if (m_document->fileURL.empty()) {
+    if (document().fileURL.empty()) {
       saveDocumentAs([this] { close(); });
-      event->ignore();
-      return;
+      return false;
     }
-    if (saveDocumentTo(m_document->fileURL))
-      event->accept();
-    else
-      event->ignore();
-    return;
+    return saveDocumentTo(document().fileURL);
   default:
-    event->ignore();
-    return;
+    return false;
   }
 }

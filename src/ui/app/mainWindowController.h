@@ -5,22 +5,25 @@
 #include <functional>
 #include <memory>
 
+class DocumentSession;
 class MyDocument;
 class QAction;
 class QMenu;
 class VeltranoApplication;
 class mainTable;
 
-// The main window of one document. It owns the document: closing the window closes it.
+// The main window of one document: its table, its menus and the file commands. Closing it
+// closes the document and the document's other windows.
 class mainWindowController : public QMainWindow {
   Q_OBJECT
 
 public:
-  mainWindowController(VeltranoApplication& application, std::unique_ptr<MyDocument> document,
+  mainWindowController(VeltranoApplication& application, std::shared_ptr<DocumentSession> session,
                        const QString& untitledName, QWidget* parent = nullptr);
   ~mainWindowController() override;
 
-  MyDocument& document() const { return *m_document; }
+  DocumentSession& session() const { return *m_session; }
+  MyDocument& document() const;
   mainTable& table() const { return *m_table; }
 
   // The command with this identifier (its menu command name), or null.
@@ -42,14 +45,17 @@ protected:
   void closeEvent(QCloseEvent* event) override;
 
 private:
+  // Asks about unsaved changes; true when the window may close now.
+  bool mayClose();
   void buildMenus();
   QAction* addCommand(QMenu& menu, const QString& title, const char* name,
                       const QKeySequence& shortcut = {});
+  void addSessionCommand(QMenu& menu, const char* name);
   void refreshTitle();
   void placeAtOpeningFrame();
 
   VeltranoApplication& m_application;
-  std::unique_ptr<MyDocument> m_document;
+  std::shared_ptr<DocumentSession> m_session;
   mainTable* m_table;
   QString m_untitledName;
 };

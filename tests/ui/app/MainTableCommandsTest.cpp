@@ -5,7 +5,7 @@
 #include "table/ColumnCommands.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/mainWindowController.h"
-#include "ui/maintable/FrameTableModel.h"
+#include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
 #include <QAbstractButton>
@@ -43,6 +43,7 @@ protected:
   }
 
   mainTable& table() { return window->table(); }
+  DocumentSession& session() { return window->session(); }
   MyDocument& doc() { return window->document(); }
   const ImageAndTextCell& cell(const char* key, int row) {
     return doc()._dataTableDictionary.at(key)[row];
@@ -58,17 +59,19 @@ protected:
     window->command(QString::fromLatin1(command))->trigger();
   }
 
-  // Types into the cell as a user does: a click, the text, Return.
+  // Types into the cell as a user does: a click, the text, Return; returns once the editor has
+  // handed the text over and closed.
   void type(int row, int column, const QString& text) {
     QWidget* viewport = table().viewport();
     const QPoint centre = table().visualRect(table().model()->index(row, column)).center();
     QTest::mouseClick(viewport, Qt::LeftButton, {}, centre);
     QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre);
-    QWidget* editor = QApplication::focusWidget();
+    QPointer<QWidget> editor = QApplication::focusWidget();
     ASSERT_NE(editor, viewport);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 2000));
   }
 
   void selectCells(int row, int column, int lastRow, int lastColumn) {
@@ -113,18 +116,18 @@ TEST_F(MainTableCommands, TypedValuesAreClampedAndTheShownValueTakesNoSnapshot) 
   type(kF0, 3, "6000");
   ASSERT_TRUE(QTest::qWaitFor([&] { return cell("30", kF0)._nValue == 5000; }, 2000));
   EXPECT_EQ(table().model()->data(table().model()->index(kF0, 3)).toString(), "5000");
-  EXPECT_EQ(table()._bSynthesize, 1);
+  EXPECT_EQ(session()._bSynthesize, 1);
   EXPECT_TRUE(window->isWindowModified());
 
   type(kF0, 4, "abc");
   ASSERT_TRUE(QTest::qWaitFor([&] { return cell("40", kF0)._nValue == 500; }, 2000));
 
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session().isSynthesizing(); }, 5000));
+  session()._bSynthesize = 0;
   const std::size_t snapshots = doc()._arrayUndo.size();
-  table()._bSynthesize = 0;
   type(kF0, 4, "500");
-  QTest::qWait(50);
   EXPECT_EQ(doc()._arrayUndo.size(), snapshots);
-  EXPECT_EQ(table()._bSynthesize, 0);
+  EXPECT_EQ(session()._bSynthesize, 0);
 }
 
 TEST_F(MainTableCommands, UndoAndRedoWalkTheStatesAndFollowTheirRules) {

@@ -4,6 +4,7 @@
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/aboutApp.h"
 #include "ui/app/mainWindowController.h"
+#include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
 #include <QAbstractButton>
@@ -64,7 +65,7 @@ TEST(MainWindow, PaintsGroupColours) {
   mainTable& table = window->table();
   window->document().m_bgColor[2] = {0.0, 0.0, 1.0, 1.0};
   window->document().buildFrameTable();
-  table.reloadTable();
+  window->session().tableWasRebuilt();
   const QImage image = table.viewport()->grab().toImage();
   auto pixelAt = [&](int row, int column) {
     return QColor(

@@ -5,6 +5,7 @@
 #include "document/MyDocument.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/mainWindowController.h"
+#include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
 #include <QAbstractButton>
@@ -48,10 +49,12 @@ protected:
     QApplication::closeAllWindows();
   }
 
+  // Opens the window and waits for the synthesis that every document starts with.
   void open(mainWindowController* opened) {
     window = opened;
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return currentSignal() != nullptr; }, 5000));
   }
   void trigger(const char* command) {
     window->validateCommands();
@@ -81,24 +84,23 @@ protected:
 TEST_F(Playback, PlayCurrentSynthesizesOnlyAfterAnEdit) {
   open(app.newDocument());
   const MemoryBlock* opened = currentSignal();
-  ASSERT_NE(opened, nullptr); // the window synthesizes when it opens
 
   trigger("_PlayCurrent:");
   waitForPlayToEnd(0);
   EXPECT_EQ(currentSignal(), opened) << "nothing changed: no synthesis";
 
-  window->table().refreshTable(); // as the drawing views do after a stroke
+  window->session().refreshTable(); // as the drawing views do after a stroke
   trigger("_PlayCurrent:");
   waitForPlayToEnd(1);
   const MemoryBlock* resynthesized = currentSignal();
   EXPECT_NE(resynthesized, opened);
-  EXPECT_EQ(window->table()._bSynthesize, 0);
+  EXPECT_EQ(window->session()._bSynthesize, 0);
 
   trigger("_PlayCurrent:");
   waitForPlayToEnd(2);
   EXPECT_EQ(currentSignal(), resynthesized);
 
-  window->table().refreshTable();
+  window->session().refreshTable();
   trigger("_PlayPrevious:");
   waitForPlayToEnd(3);
   EXPECT_EQ(currentSignal(), resynthesized) << "the previous signal never synthesizes";
@@ -142,11 +144,22 @@ TEST_F(Playback, APlayCommandDuringPlaybackStopsAtOnceAndStartsAgainAfterTheDela
       << "the new play starts from the beginning";
 }
 
+TEST_F(Playback, ThePlayOfAChangedTableSaysItIsSynthesizingUntilTheSignalIsThere) {
+  open(app.newDocument());
+  QStringList messages;
+  QObject::connect(window->statusBar(), &QStatusBar::messageChanged,
+          [&](const QString& message) { messages.push_back(message); });
+  window->session().refreshTable();
+  trigger("_PlayCurrent:");
+  waitForPlayToEnd(0);
+  EXPECT_EQ(messages, (QStringList{"Synthesizing...", ""}));
+}
+
 TEST_F(Playback, AChannelWithoutSamplesPlaysNothingAndTheModelCommandIsOff) {
   open(app.newDocument());
   window->validateCommands();
   EXPECT_FALSE(window->command("_PlayAudio:")->isEnabled());
-  window->table().PlayDocument(kModelChannel);
+  EXPECT_FALSE(window->session().PlayDocument(kModelChannel, gSoundPlayer().stopPlay()));
   EXPECT_EQ(outputsMade, 0);
 }
 
@@ -214,7 +227,7 @@ TEST_F(Playback, SaveAudioOffersAudioWavAndWritesTheCurrentSignal) {
   EXPECT_EQ(std::filesystem::file_size(folder / "take1.wav"), 48u + 4410u);
 
   EXPECT_FALSE(
-      window->table().saveAudioTo(QString::fromStdString((folder / "no" / "x.wav").string())));
+      window->session().saveAudioTo(QString::fromStdString((folder / "no" / "x.wav").string())));
   QMessageBox* box = waitForModal<QMessageBox>();
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->text().contains("x.wav"));

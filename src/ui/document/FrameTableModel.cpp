@@ -1,48 +1,35 @@
 #include "FrameTableModel.h"
 
+#include "ui/qtcanvas/QtCanvas.h"
+
 #include <QBrush>
 #include <QColor>
 
-namespace {
-
-QColor toQColor(const RGBAColor& c) {
-  return QColor::fromRgbF(c.red, c.green, c.blue, c.alpha);
-}
-
-} // namespace
-
-FrameTableModel::FrameTableModel(MyDocument& document, QObject* parent)
-    : QAbstractTableModel(parent), m_document(document) {
-  reload();
-}
+FrameTableModel::FrameTableModel(const MyDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), m_document(document), m_columns(document) {}
 
 void FrameTableModel::reload() {
   beginResetModel();
-  m_columns.clear();
-  m_columns.reserve(m_document._dataTableDictionary.size());
-  for (const auto& entry : m_document._dataTableDictionary)
-    m_columns.push_back(&entry);
+  m_columns.refresh(m_document);
   endResetModel();
 }
 
 int FrameTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || m_columns.empty() ? 0 : kParameterCount;
+  return parent.isValid() || m_columns.count() == 0 ? 0 : kParameterCount;
 }
 
 int FrameTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+  return parent.isValid() ? 0 : m_columns.count();
 }
 
 const ImageAndTextCell* FrameTableModel::cellAt(const QModelIndex& index) const {
-  if (!index.isValid() || index.column() >= static_cast<int>(m_columns.size()) ||
-      index.row() >= kParameterCount)
-    return nullptr;
-  return &m_columns[index.column()]->second[index.row()];
+  if (!index.isValid()) return nullptr;
+  return m_columns.cell(m_document, {index.column(), index.row()});
 }
 
 bool FrameTableModel::isRowShown(int row) const {
-  return !m_columns.empty() && row >= 0 && row < kParameterCount &&
-         m_columns.front()->second[row]._bSelected == 1;
+  const ImageAndTextCell* header = m_columns.cell(m_document, {0, row});
+  return header && header->_bSelected == 1;
 }
 
 QVariant FrameTableModel::data(const QModelIndex& index, int role) const {
@@ -54,7 +41,7 @@ QVariant FrameTableModel::data(const QModelIndex& index, int role) const {
   case Qt::EditRole:
     return QString::fromStdString(header ? cell->_strName.str() : cell->text);
   case Qt::BackgroundRole:
-    return QBrush(cell->_bAnchor == 1 ? QColor(Qt::red) : toQColor(cell->_nsbgColor));
+    return QBrush(cell->_bAnchor == 1 ? QColor(Qt::red) : QtCanvas::toQColor(cell->_nsbgColor));
   case Qt::ToolTipRole:
     return QString::fromStdString(cell->_strDefinition);
   case Qt::TextAlignmentRole:
@@ -65,11 +52,10 @@ QVariant FrameTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FrameTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= static_cast<int>(m_columns.size()))
+  if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.count())
     return QAbstractTableModel::headerData(section, orientation, role);
   if (role == Qt::DisplayRole)
-    return section == 0 ? QStringLiteral("param")
-                        : QString::fromStdString(m_columns[section]->first);
+    return section == 0 ? QStringLiteral("param") : QString::number(m_columns.time(section));
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   return {};
 }

@@ -1,30 +1,33 @@
 #pragma once
 
-#include "document/MyDocument.h"
+#include "table/FrameColumns.h"
 
 #include <QAbstractTableModel>
-#include <vector>
+
+class MyDocument;
 
 // The document's frame table as a Qt table: one row per parameter, column 0 the parameter
-// names, columns 1 ... N the frames in time order.
+// names, columns 1 ... N the frames in time order. Cells are looked up by their place at every
+// read; after the table was replaced they read as empty until reload() lays the columns out
+// again, so a rebuild can never leave the views reading freed frames.
 class FrameTableModel : public QAbstractTableModel {
   Q_OBJECT
 
 public:
-  explicit FrameTableModel(MyDocument& document, QObject* parent = nullptr);
+  explicit FrameTableModel(const MyDocument& document, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  // A typed value is handed on as `edited`; the table decides what it does to the document.
+  // A typed value is handed on as `edited`; the session decides what it does to the document.
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
   // Whether parameter `row` is shown, as the header frame says.
   bool isRowShown(int row) const;
 
-  // Call after the frame table was rebuilt: the columns are looked up afresh.
+  // Call after the frame table was replaced: the columns are laid out afresh.
   void reload();
   // Call after cells changed in place: one cell, or every cell.
   void cellChanged(int row, int column);
@@ -36,7 +39,6 @@ signals:
 private:
   const ImageAndTextCell* cellAt(const QModelIndex& index) const;
 
-  MyDocument& m_document;
-  // Frames by column, so that a long document's cells are reached without walking the map.
-  std::vector<const FrameTable::value_type*> m_columns;
+  const MyDocument& m_document;
+  FrameColumns m_columns;
 };

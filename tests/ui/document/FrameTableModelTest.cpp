@@ -1,4 +1,8 @@
-#include "ui/maintable/FrameTableModel.h"
+#include "ui/document/FrameTableModel.h"
+
+#include "document/MyDocument.h"
+#include "table/ColumnCommands.h"
+#include "ui/document/DocumentSession.h"
 
 #include <QAbstractItemModelTester>
 #include <QBrush>
@@ -47,4 +51,42 @@ TEST(FrameTableModel, BackgroundIsTheGroupColourAndRedForAnchors) {
   EXPECT_EQ(background(kF1, 3), QColor::fromRgbF(0.0, 0.5, 1.0));
   EXPECT_EQ(background(kF2, 3), QColor(Qt::red));
   EXPECT_EQ(background(kF0, 3), QColor(Qt::white));
+}
+
+TEST(FrameTableModel, ReadsNothingFromAReplacedTableUntilItIsReloaded) {
+  MyDocument doc = builtDocument();
+  FrameTableModel model(doc);
+  doc.buildFrameTable();
+  EXPECT_FALSE(model.data(model.index(kF0, 5), Qt::DisplayRole).isValid());
+  EXPECT_FALSE(model.isRowShown(kF0));
+  model.reload();
+  EXPECT_EQ(model.data(model.index(kF0, 5), Qt::DisplayRole).toString(), "1000");
+}
+
+TEST(FrameTableModel, StaysConsistentThroughAColumnRemovalAndItsUndo) {
+  auto document = std::make_unique<MyDocument>(builtDocument());
+  DocumentSession session(std::move(document));
+  FrameTableModel& model = session.tableModel();
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  MyDocument& doc = session.document();
+  for (auto [key, value] : {std::pair{"50", 11}, std::pair{"60", 22}}) {
+    ImageAndTextCell& cell = doc._dataTableDictionary.at(key)[kAV];
+    cell._nValue = value;
+    cell.setInttoStringValue(value);
+  }
+
+  ASSERT_TRUE(session.edit(
+      [&] {
+        return ColumnCommands(doc)._editRemoveColumns({2, 4});
+      },
+      QStringLiteral("OK")));
+  ASSERT_EQ(model.columnCount(), 18);
+  EXPECT_EQ(model.headerData(17, Qt::Horizontal, Qt::DisplayRole).toString(), "170");
+  EXPECT_EQ(model.data(model.index(kAV, 2), Qt::DisplayRole).toString(), "11");
+  EXPECT_EQ(model.data(model.index(kAV, 3), Qt::DisplayRole).toString(), "22");
+
+  session.undo();
+  ASSERT_EQ(model.columnCount(), 21);
+  EXPECT_EQ(model.data(model.index(kAV, 5), Qt::DisplayRole).toString(), "11");
+  EXPECT_EQ(model.data(model.index(kAV, 2), Qt::DisplayRole).toString(), "60");
 }

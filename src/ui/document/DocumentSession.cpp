@@ -1,0 +1,285 @@
+#include "DocumentSession.h"
+
+#include "FrameTableModel.h"
+#include "document/AtomicFile.h"
+#include "ui/common/Alerts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWidget>
+#include <iostream>
+
+namespace {
+
+// A play command starts its channel this long after it stopped the sound that was playing.
+constexpr int kPlayDelayMS = 100;
+
+} // namespace
+
+DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document)
+    : m_document(std::move(document)), m_columns(*m_document),
+      m_model(new FrameTableModel(*m_document, this)) {
+  // The model follows first, so that every other observer reads the new layout.
+  connect(this, &DocumentSession::tableRebuilt, m_model, &FrameTableModel::reload);
+  connect(this, &DocumentSession::cellChanged, m_model,
+          [this](int frame, int parameter) { m_model->cellChanged(parameter, frame); });
+  connect(this, &DocumentSession::allCellsChanged, m_model, &FrameTableModel::allCellsChanged);
+  connect(this, &DocumentSession::documentChanged, this, &DocumentSession::validateActions);
+
+  addAction(tr("&Undo"), "undo:", &DocumentSession::undo, QKeySequence::Undo);
+  addAction(tr("&Redo"), "redo:", &DocumentSession::redo, QKeySequence::Redo);
+  addAction(tr("Revert to Sa&ved"),
+            "revertDocumentToSaved:", &DocumentSession::revertDocumentToSaved);
+  addAction(tr("Save A&udio..."), "_fileSaveAudio:", &DocumentSession::fileSaveAudio);
+  addAction(tr("Play &Current"), "_PlayCurrent:", &DocumentSession::PlayCurrent,
+            QKeySequence(Qt::CTRL | Qt::Key_1));
+  addAction(tr("Play &Previous"), "_PlayPrevious:", &DocumentSession::PlayPrevious,
+            QKeySequence(Qt::CTRL | Qt::Key_2));
+  addAction(tr("Play &Model"), "_PlayAudio:", &DocumentSession::PlayAudio,
+            QKeySequence(Qt::CTRL | Qt::Key_3));
+  validateActions();
+
+  // A document is synthesized when it opens.
+  markForSynthesis();
+  makeCurrentSignal();
+}
+
+// The jobs are members: they are cancelled and waited for before the document goes.
+DocumentSession::~DocumentSession() = default;
+
+void DocumentSession::addAction(const QString& title, const char* name,
+                                void (DocumentSession::*command)(), const QKeySequence& shortcut) {
+  auto* action = new QAction(title, this);
+  action->setObjectName(QString::fromLatin1(name));
+  action->setShortcut(shortcut);
+  connect(action, &QAction::triggered, this, command);
+  m_actions.push_back(action);
+}
+
+QAction* DocumentSession::action(const QString& name) const {
+  for (QAction* action : m_actions)
+    if (action->objectName() == name) return action;
+  return nullptr;
+}
+
+void DocumentSession::validateActions() {
+  action(QStringLiteral("undo:"))->setEnabled(m_document->canUndo() == 1);
+  action(QStringLiteral("redo:"))->setEnabled(m_document->canRedo() == 1);
+  action(QStringLiteral("revertDocumentToSaved:"))->setEnabled(m_document->canRevert() == 1);
+  action(QStringLiteral("_PlayAudio:"))
+      ->setEnabled(m_document->getChannel(kModelChannel).m_hData != nullptr);
+}
+
+const ImageAndTextCell* DocumentSession::cell(CellAddress address) const {
+  return m_columns.cell(*m_document, address);
+}
+
+void DocumentSession::markForSynthesis() {
+  _bSynthesize = 1;
+  ++m_edits;
+}
+
+void DocumentSession::apply(const TableUpdate& update) {
+  switch (update.view) {
+  case TableUpdate::View::Unchanged:
+    break;
+  case TableUpdate::View::Cell:
+    emit cellChanged(update.cell.frame, update.cell.parameter);
+    break;
+  case TableUpdate::View::Reload:
+    emit allCellsChanged();
+    break;
+  case TableUpdate::View::Columns:
+    tableWasRebuilt();
+    break;
+  }
+  if (update.synthesize || update.synthesizeNow) markForSynthesis();
+  if (update.closeDataEntryWindows) emit timeGridChanged();
+  if (update.synthesizeNow) makeCurrentSignal();
+  emit documentChanged();
+}
+
+void DocumentSession::refreshTable() {
+  markForSynthesis();
+  m_document->updateChangeCount(MyDocument::Change::Done);
+  emit allCellsChanged();
+  emit documentChanged();
+}
+
+void DocumentSession::tableWasRebuilt() {
+  m_columns.refresh(*m_document);
+  emit tableRebuilt();
+}
+
+void DocumentSession::restored() {
+  tableWasRebuilt();
+  markForSynthesis();
+  emit documentChanged();
+}
+
+void DocumentSession::undo() {
+  attempt([&] { m_document->doUndo(); }, QStringLiteral("OK"));
+  restored();
+}
+
+void DocumentSession::redo() {
+  attempt([&] { m_document->doRedo(); }, QStringLiteral("OK"));
+  restored();
+}
+
+void DocumentSession::revertDocumentToSaved() {
+  attempt([&] { m_document->doRevertDocumentToSaved(); },
+          QStringLiteral("Error in Revert to Save"));
+  restored();
+  makeCurrentSignal();
+}
+
+void DocumentSession::makeCurrentSignal(std::function<void()> then) {
+  if (_bSynthesize == 0) {
+    if (then) then();
+    return;
+  }
+  if (then) m_afterSynthesis.push_back(std::move(then));
+  // A run of the table as it is now is under way already.
+  if (m_synthesis.isRunning() && m_synthesizedEdits == m_edits) return;
+  startSynthesis();
+}
+
+void DocumentSession::startSynthesis() {
+  std::shared_ptr<const SynthesisInput> input;
+  try {
+    input = std::make_shared<const SynthesisInput>(prepareSynthesis(*m_document));
+  } catch (const VeltranoError& error) {
+    synthesisFailed(error);
+    return;
+  }
+  m_synthesizedEdits = m_edits;
+  emit synthesisRunning(true);
+  m_synthesis.start([input](std::stop_token) { return runSynthesisWithWorkstationState(*input); },
+                    [this](SynthesisResult result) { installSignal(std::move(result)); },
+                    [this](const VeltranoError& error) { synthesisFailed(error); });
+}
+
+void DocumentSession::installSignal(SynthesisResult result) {
+  const bool upToDate = m_synthesizedEdits == m_edits;
+  // Whoever waits wants the table as it is now: a run of an older table is not worth keeping.
+  if (!upToDate && !m_afterSynthesis.empty()) {
+    startSynthesis();
+    return;
+  }
+  installSynthesis(*m_document, std::move(result), std::cerr);
+  if (upToDate) _bSynthesize = 0;
+  emit synthesisRunning(false);
+  emit channelChanged(kPreviousChannel);
+  emit channelChanged(kCurrentChannel);
+  for (const std::function<void()>& then : std::exchange(m_afterSynthesis, {}))
+    then();
+}
+
+void DocumentSession::synthesisFailed(const VeltranoError& error) {
+  m_afterSynthesis.clear();
+  emit synthesisRunning(false);
+  alert(error, QStringLiteral("OK"));
+}
+
+void DocumentSession::play(int channel) {
+  // The sound stops at once; the chosen channel starts after the delay, from its beginning.
+  const AudioPlayer::Generation ticket = gSoundPlayer().stopPlay();
+  QTimer::singleShot(kPlayDelayMS, this,
+                     [this, channel, ticket] { PlayDocument(channel, ticket); });
+}
+
+bool DocumentSession::PlayDocument(int channel, AudioPlayer::Generation ticket) {
+  if (channel == kCurrentChannel) {
+    makeCurrentSignal([this, ticket] { startPlayback(kCurrentChannel, ticket); });
+    return true;
+  }
+  if (!m_document->getChannel(channel).m_hData) return false;
+  startPlayback(channel, ticket);
+  return true;
+}
+
+void DocumentSession::startPlayback(int channel, AudioPlayer::Generation ticket) {
+  const Channels& signal = m_document->getChannel(channel);
+  if (!signal.m_hData) return;
+  AudioPlayer& player = gSoundPlayer();
+  // The end of the data arrives on the output's thread; the player is stopped on this one.
+  player.setDelegate([](AudioPlayer::Generation generation) {
+    QMetaObject::invokeMethod(
+        qApp, [generation] { gSoundPlayer().stopClean(generation); }, Qt::QueuedConnection);
+  });
+  // Opening the device takes a while: it happens on a worker, with the samples shared.
+  m_playback.start(
+      [ticket, data = signal.m_hData, size = signal.m_dwFileLength,
+       rate = signal.m_dSampleRate](std::stop_token) {
+        AudioPlayer& player = gSoundPlayer();
+        return player.play(ticket, data, size, rate) ? std::string() : player.lastError();
+      },
+      [this](const std::string& error) {
+        if (!error.empty())
+          emit statusMessage(tr("Cannot play: %1").arg(QString::fromStdString(error)));
+      },
+      [this](const VeltranoError& error) { alert(error, QStringLiteral("OK")); });
+}
+
+void DocumentSession::fileSaveAudio() {
+  auto* panel = new QFileDialog(hostWindow());
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setAcceptMode(QFileDialog::AcceptSave);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  panel->setWindowModality(Qt::WindowModal);
+  panel->setNameFilter(tr("WAV files (*.wav)"));
+  panel->setDefaultSuffix(QStringLiteral("wav"));
+  panel->setLabelText(QFileDialog::Accept, tr("save as wav"));
+  panel->setLabelText(QFileDialog::FileName, tr("Save Audio as"));
+  panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  panel->selectFile(QStringLiteral("audio.wav"));
+  connect(panel, &QFileDialog::fileSelected, this, &DocumentSession::saveAudioTo);
+  panel->open();
+}
+
+bool DocumentSession::saveAudioTo(const QString& path) {
+  const std::vector<std::byte> bytes = m_document->save_Wave_FileType();
+  std::string reason;
+  const bool written = writeFileAtomically(
+      path.toStdString(),
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason);
+  std::cerr << (written ? "yes" : "no") << '\n';
+  if (!written)
+    alert(tr("Save Audio"),
+          tr("The audio could not be saved: %1").arg(QString::fromStdString(reason)),
+          QStringLiteral("OK"));
+  return written;
+}
+
+void DocumentSession::addWindow(QWidget* window) {
+  std::erase_if(m_windows, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  m_windows.emplace_back(window);
+}
+
+void DocumentSession::closeWindows(QWidget* keep) {
+  for (const QPointer<QWidget>& window : std::vector(m_windows))
+    if (window && window != keep) window->close();
+}
+
+QWidget* DocumentSession::hostWindow() const {
+  QWidget* first = nullptr;
+  for (const QPointer<QWidget>& window : m_windows) {
+    if (!window) continue;
+    if (window->isActiveWindow()) return window;
+    if (!first) first = window;
+  }
+  return first;
+}
+
+void DocumentSession::alert(const QString& title, const QString& message,
+                            const QString& buttonText) {
+  showAlertSheet(hostWindow(), title, message, buttonText);
+}
+
+void DocumentSession::alert(const VeltranoError& error, const QString& buttonText) {
+  showAlertSheet(hostWindow(), error, buttonText);
+}

@@ -1,0 +1,217 @@
+#include "ui/document/DocumentSession.h"
+
+#include "TempDir.h"
+#include "audio/AudioPlayer.h"
+#include "audio/CaptureAudioOutput.h"
+#include "document/ChannelSignal.h"
+#include "document/MyDocument.h"
+#include "dsp/Spectrogram.h"
+#include "table/ColumnCommands.h"
+#include "table/FrameColumns.h"
+#include "table/TypedEdit.h"
+#include "ui/common/AnalysisJob.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+#include <atomic>
+#include <future>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Frame k of the new document's f0 row holds 1000 + k, so a cell's value names the frame it
+// came from.
+std::unique_ptr<MyDocument> numberedDocument() {
+  auto doc = std::make_unique<MyDocument>();
+  doc->buildFrameTable();
+  for (auto& [key, frame] : doc->_dataTableDictionary) {
+    if (key == "0") continue;
+    ImageAndTextCell& cell = frame[kF0];
+    cell._nValue = 1000 + std::stoi(key) / 10;
+    cell.setInttoStringValue(cell._nValue);
+  }
+  return doc;
+}
+
+// A stand-in for a view: it holds cell addresses and the generation of the table it laid them
+// out on, refreshes when the session says the table was rebuilt, and reads through the session.
+class AddressHoldingView : public QObject {
+public:
+  AddressHoldingView(DocumentSession& session, std::vector<CellAddress> addresses)
+      : m_session(session), m_addresses(std::move(addresses)), m_columns(session.document()) {
+    connect(&session, &DocumentSession::tableRebuilt, this,
+            [this] { m_columns.refresh(m_session.document()); });
+  }
+
+  // The f0 values under the held addresses; -1 where the address names no cell.
+  std::vector<int> read() const {
+    std::vector<int> values;
+    for (const CellAddress& address : m_addresses) {
+      const ImageAndTextCell* cell = m_columns.cell(m_session.document(), address);
+      values.push_back(cell ? cell->_nValue : -1);
+    }
+    return values;
+  }
+
+private:
+  DocumentSession& m_session;
+  std::vector<CellAddress> m_addresses;
+  FrameColumns m_columns;
+};
+
+class SessionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gSoundPlayer().setOutputFactory([this]() -> std::unique_ptr<AudioOutput> {
+      ++outputsMade;
+      return std::make_unique<CaptureAudioOutput>(CaptureSettings{}, played);
+    });
+  }
+  void TearDown() override { gSoundPlayer().stopPlay(); }
+
+  std::atomic<int> outputsMade = 0;
+  std::shared_ptr<CaptureLog> played = std::make_shared<CaptureLog>();
+};
+
+} // namespace
+
+TEST_F(SessionTest, AViewHoldingCellAddressesReadsTheRightCellsThroughEveryRebuild) {
+  TempDir folder;
+  DocumentSession session(numberedDocument());
+  MyDocument& doc = session.document();
+  ASSERT_TRUE(doc.saveToURL(folder / "saved.stk", nullptr));
+  AddressHoldingView view(session, {{2, kF0}, {5, kF0}, {20, kF0}});
+  ASSERT_EQ(view.read(), (std::vector<int>{1002, 1005, 1020}));
+
+  // Three frames in front: the places now hold frames that were three places further left.
+  doc._nindexModifyColumn = kAtBeginning;
+  doc._nDurationModifyColumn = 30;
+  ASSERT_TRUE(session.edit([&] { return ColumnCommands(doc).modifyColumns({}); }, "OK"));
+  EXPECT_EQ(view.read(), (std::vector<int>{1000, 1002, 1017}));
+
+  // Frames 1 ... 4 removed (the three new ones and the old first): the old ones move back.
+  ASSERT_TRUE(session.edit([&] { return ColumnCommands(doc)._editRemoveColumns({1, 4}); }, "OK"));
+  EXPECT_EQ(view.read(), (std::vector<int>{1003, 1006, -1}));
+
+  session.undo();
+  EXPECT_EQ(view.read(), (std::vector<int>{1000, 1002, 1017}));
+
+  // A value typed meanwhile is read where it was typed, until revert brings the saved table.
+  ASSERT_TRUE(session.edit([&] { return TypedEdit(doc).setObjectValue("2222", 5, kF0); }, "OK"));
+  EXPECT_EQ(view.read(), (std::vector<int>{1000, 2222, 1017}));
+  session.revertDocumentToSaved();
+  EXPECT_EQ(view.read(), (std::vector<int>{1002, 1005, 1020}));
+}
+
+TEST_F(SessionTest, AnAddressOfAReplacedTableNamesNoCellUntilTheViewRefreshes) {
+  DocumentSession session(numberedDocument());
+  FrameColumns stale(session.document());
+  ASSERT_EQ(stale.cell(session.document(), {5, kF0})->_nValue, 1005);
+  session.undo(); // nothing to undo, yet the session rebuilds
+  session.document().buildFrameTable();
+  EXPECT_EQ(stale.cell(session.document(), {5, kF0}), nullptr);
+  stale.refresh(session.document());
+  EXPECT_EQ(stale.cell(session.document(), {5, kF0})->_nValue, 1000);
+}
+
+namespace {
+
+// A stand-in for an analysis window: it holds the session and computes spectrograms of the
+// current signal in the background, again and again until it is told to stop.
+class AnalysingWindow : public QWidget {
+public:
+  explicit AnalysingWindow(std::shared_ptr<DocumentSession> session)
+      : m_session(std::move(session)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_session->addWindow(this);
+  }
+
+  // Analyses until told to stop; `ended` is set as the run returns.
+  void analyse(std::promise<void>& started, std::atomic<bool>& ended) {
+    const SharedSignal signal = sharedSignalOf(m_session->document().getChannel(kCurrentChannel));
+    const AnalysisSettings settings = m_session->document().m_analysis;
+    m_job.start(
+        [signal, settings, &started, &ended](std::stop_token stop) {
+          started.set_value();
+          int runs = 0;
+          for (; !stop.stop_requested(); ++runs)
+            computeSpectrogram(signal.span(), signal.sampleRate, settings, {}, 0, stop);
+          ended = true;
+          return runs;
+        },
+        [](int) { ADD_FAILURE() << "a cancelled run delivers nothing"; });
+  }
+
+private:
+  std::shared_ptr<DocumentSession> m_session;
+  AnalysisJob<int> m_job;
+};
+
+} // namespace
+
+TEST_F(SessionTest, ClosingAWindowWhileItsAnalysisRunsStopsAndJoinsTheRun) {
+  auto session = std::make_shared<DocumentSession>(numberedDocument());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session->isSynthesizing(); }, 5000));
+  std::weak_ptr<DocumentSession> watched = session;
+
+  QPointer<AnalysingWindow> window = new AnalysingWindow(session);
+  session.reset(); // the window alone keeps the document now
+  window->show();
+  std::promise<void> started;
+  std::atomic<bool> ended = false;
+  window->analyse(started, ended);
+  started.get_future().wait();
+
+  window->close();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 5000));
+  EXPECT_TRUE(ended) << "the run was stopped and waited for before the window went";
+  EXPECT_TRUE(watched.expired()) << "the document went with its last window";
+  QCoreApplication::processEvents();
+}
+
+TEST_F(SessionTest, PlayingSynthesizesOnAWorkerOnceAndAPressDuringTheRunRestartsCleanly) {
+  DocumentSession session(numberedDocument());
+  MyDocument& doc = session.document();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isSynthesizing(); }, 5000));
+  doc._nindexModifyColumn = kAtEnd;
+  doc._nDurationModifyColumn = 60000; // a minute of table
+  ASSERT_TRUE(session.edit([&] { return ColumnCommands(doc).modifyColumns({}); }, "OK"));
+  ASSERT_EQ(session._bSynthesize, 1);
+
+  int installed = 0;
+  QObject::connect(&session, &DocumentSession::channelChanged,
+                   [&](int channel) { installed += channel == kCurrentChannel; });
+  session.PlayCurrent();
+  session.PlayCurrent();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return played->bufferCount() > 0; }, 10000));
+  EXPECT_EQ(installed, 1) << "one synthesis served both presses";
+  EXPECT_EQ(outputsMade, 1) << "the first press was superseded before it opened a device";
+  EXPECT_EQ(session._bSynthesize, 0);
+  const Channels& current = doc.getChannel(kCurrentChannel);
+  EXPECT_EQ(current.m_dwFileLength, 11025.0 * 60.2);
+  const std::vector<float> start = played->samples();
+  ASSERT_GE(start.size(), 512u);
+  EXPECT_TRUE(std::equal(start.begin(), start.begin() + 512, current.m_hData->as<float>().begin()));
+}
+
+TEST_F(SessionTest, ASynthesisThatFailsBeforeAPlayIsShown) {
+  QWidget window;
+  window.show();
+  DocumentSession session(numberedDocument());
+  session.addWindow(&window);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isSynthesizing(); }, 5000));
+  session.document().getChannel(kCurrentChannel).m_dLengthMS = 1e300; // no such block exists
+  session.refreshTable();
+  session.PlayCurrent();
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 5000));
+  EXPECT_EQ(box->windowTitle(), "Memory Error");
+  EXPECT_EQ(box->text(), "Unable to allocate memory");
+  box->close();
+}
