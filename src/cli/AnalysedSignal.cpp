@@ -1,6 +1,7 @@
 #include "AnalysedSignal.h"
 
 #include "DocumentSupport.h"
+#include "dsp/AnalysisSignal.h"
 #include "synthesis/SynthesisRun.h"
 
 #include <algorithm>
@@ -8,23 +9,15 @@
 
 AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
                                Source source)
-    : m_document(openDocumentFor(args, path, io)),
-      m_channel(source == Source::Model ? kModelChannel : kCurrentChannel) {
+    : m_document(openDocumentFor(args, path, io)) {
   if (source == Source::Synthesis) {
     KlattCarryState carry; // a fresh state: the same table always gives the same track
     Synthesize(*m_document, carry, io.log());
   }
+  m_signal = analysisSignal(*m_document, source == Source::Model ? kModelChannel : kCurrentChannel);
   if (samples().empty())
     throw InputError(path + (source == Source::Model ? ": holds no model recording"
                                                      : ": its table synthesizes no samples"));
-}
-
-std::span<const float> AnalysedSignal::samples() const {
-  const Channels& model = channel();
-  if (!model.m_hData) return {};
-  const std::span<const float> all = model.m_hData->as<float>();
-  const double length = std::max(model.m_dwFileLength, 0.0);
-  return all.first(std::min(all.size(), static_cast<std::size_t>(length)));
 }
 
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi) {

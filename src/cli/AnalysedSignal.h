@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliSupport.h"
+#include "document/ChannelSignal.h"
 #include "document/MyDocument.h"
 #include "dsp/Spectrogram.h"
 
@@ -20,15 +21,13 @@ public:
   AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
                  Source source = Source::Model);
 
-  std::span<const float> samples() const;
-  double sampleRate() const { return channel().m_dSampleRate; }
+  std::span<const float> samples() const { return m_signal.span(); }
+  double sampleRate() const { return m_signal.sampleRate; }
   const AnalysisSettings& settings() const { return m_document->m_analysis; }
 
 private:
-  const Channels& channel() const { return m_document->getChannel(m_channel); }
-
   std::unique_ptr<MyDocument> m_document;
-  int m_channel;
+  SharedSignal m_signal;
 };
 
 // A whole-number option value between lo and hi; bad usage otherwise.

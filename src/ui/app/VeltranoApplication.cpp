@@ -96,7 +96,7 @@ VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
   const std::string openWarning = document->m_strOpenWarning;
   const std::string configurationWarning = document->m_strConfigurationWarning;
   auto* window = new mainWindowController(
-      *this, std::make_shared<DocumentSession>(std::move(document)), untitledName);
+      *this, std::make_shared<DocumentSession>(std::move(document), untitledName));
   window->show();
   // The recording could not be converted: the document opens all the same, with a silent model.
   if (!openWarning.empty())

@@ -34,9 +34,9 @@ QString toQString(const std::filesystem::path& path) {
 
 mainWindowController::mainWindowController(VeltranoApplication& application,
                                            std::shared_ptr<DocumentSession> session,
-                                           const QString& untitledName, QWidget* parent)
+                                           QWidget* parent)
     : QMainWindow(parent), m_application(application), m_session(std::move(session)),
-      m_table(new mainTable(*m_session, this)), m_untitledName(untitledName) {
+      m_table(new mainTable(*m_session, this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setCentralWidget(m_table);
   m_session->addWindow(this);
@@ -68,8 +68,7 @@ MyDocument& mainWindowController::document() const {
 }
 
 QString mainWindowController::displayName() const {
-  if (document().fileURL.empty()) return m_untitledName;
-  return QString::fromStdString(document().fileURL.filename().string());
+  return m_session->displayName();
 }
 
 void mainWindowController::refreshTitle() {
@@ -210,7 +209,7 @@ void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                              : toQString(document().fileURL.parent_path());
   panel->setDirectory(folder);
-  panel->selectFile(document().fileURL.empty() ? m_untitledName + QStringLiteral(".stk")
+  panel->selectFile(document().fileURL.empty() ? displayName() + QStringLiteral(".stk")
                                                : displayName());
   connect(panel, &QFileDialog::fileSelected, this, [this, afterSave](const QString& chosen) {
     if (saveDocumentTo(std::filesystem::path(chosen.toStdString())) && afterSave) afterSave();

@@ -19,7 +19,7 @@ class mainWindowController : public QMainWindow {
 
 public:
   mainWindowController(VeltranoApplication& application, std::shared_ptr<DocumentSession> session,
-                       const QString& untitledName, QWidget* parent = nullptr);
+                       QWidget* parent = nullptr);
   ~mainWindowController() override;
 
   DocumentSession& session() const { return *m_session; }
@@ -57,5 +57,4 @@ private:
   VeltranoApplication& m_application;
   std::shared_ptr<DocumentSession> m_session;
   mainTable* m_table;
-  QString m_untitledName;
 };

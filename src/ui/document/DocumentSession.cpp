@@ -19,8 +19,8 @@ constexpr int kPlayDelayMS = 100;
 
 } // namespace
 
-DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document)
-    : m_document(std::move(document)), m_columns(*m_document),
+DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QString& untitledName)
+    : m_document(std::move(document)), m_untitledName(untitledName), m_columns(*m_document),
       m_model(new FrameTableModel(*m_document, this)) {
   // The model follows first, so that every other observer reads the new layout.
   connect(this, &DocumentSession::tableRebuilt, m_model, &FrameTableModel::reload);
@@ -49,6 +49,11 @@ DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document)
 
 // The jobs are members: they are cancelled and waited for before the document goes.
 DocumentSession::~DocumentSession() = default;
+
+QString DocumentSession::displayName() const {
+  if (m_document->fileURL.empty()) return m_untitledName;
+  return QString::fromStdString(m_document->fileURL.filename().string());
+}
 
 void DocumentSession::addAction(const QString& title, const char* name,
                                 void (DocumentSession::*command)(), const QKeySequence& shortcut) {
@@ -263,6 +268,13 @@ void DocumentSession::addWindow(QWidget* window) {
 void DocumentSession::closeWindows(QWidget* keep) {
   for (const QPointer<QWidget>& window : std::vector(m_windows))
     if (window && window != keep) window->close();
+}
+
+QList<QWidget*> DocumentSession::windows() const {
+  QList<QWidget*> open;
+  for (const QPointer<QWidget>& window : m_windows)
+    if (window) open.push_back(window);
+  return open;
 }
 
 QWidget* DocumentSession::hostWindow() const {

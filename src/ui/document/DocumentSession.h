@@ -35,8 +35,13 @@ class DocumentSession : public QObject {
   Q_OBJECT
 
 public:
-  explicit DocumentSession(std::unique_ptr<MyDocument> document);
+  // `untitledName` names the document until it has a file ("Untitled", "Untitled 2", ...).
+  explicit DocumentSession(std::unique_ptr<MyDocument> document,
+                           const QString& untitledName = QString());
   ~DocumentSession() override;
+
+  // The document's name as its windows show it: the file's name, or the untitled name.
+  QString displayName() const;
 
   MyDocument& document() { return *m_document; }
   const MyDocument& document() const { return *m_document; }
@@ -98,6 +103,10 @@ public:
   void addWindow(QWidget* window);
   void closeWindows(QWidget* keep = nullptr);
   QWidget* hostWindow() const;
+  // The document's windows that are still open, in the order they were added.
+  QList<QWidget*> windows() const;
+  // Asks the table to make `column` its selected column (a view follows the pointer's frame).
+  void selectaColumn(int column) { emit columnSelectionRequested(column); }
 
   // Shows an alert on the host window: `title`, `message` and one button.
   void alert(const QString& title, const QString& message, const QString& buttonText);
@@ -118,6 +127,7 @@ signals:
   void statusMessage(const QString& message);
   // The current signal is being synthesized (true), or that run is over (false).
   void synthesisRunning(bool running);
+  void columnSelectionRequested(int column);
 
 private:
   void addAction(const QString& title, const char* name, void (DocumentSession::*command)(),
@@ -130,6 +140,7 @@ private:
   void startPlayback(int channel, AudioPlayer::Generation ticket);
 
   std::unique_ptr<MyDocument> m_document;
+  QString m_untitledName;
   FrameColumns m_columns;
   FrameTableModel* m_model;
   QList<QAction*> m_actions;

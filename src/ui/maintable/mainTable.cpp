@@ -47,6 +47,7 @@ mainTable::mainTable(DocumentSession& session, QWidget* parent)
 
   connect(&m_session.tableModel(), &FrameTableModel::edited, this, &mainTable::typedEdit);
   connect(&m_session, &DocumentSession::tableRebuilt, this, &mainTable::applyLayout);
+  connect(&m_session, &DocumentSession::columnSelectionRequested, this, &mainTable::selectaColumn);
   connect(this, &QAbstractItemView::pressed, this, &mainTable::selectRowOfName);
   applyLayout();
 }
