@@ -29,9 +29,10 @@ class QWidget;
 // changed since the current signal was synthesized, the making of the current signal (on a
 // worker, and only after a change), and the document-wide commands (undo, redo, revert, the
 // three play commands, save audio) with their enabling rules. It turns every change into
-// signals the windows observe. Windows share the session (std::shared_ptr) and never hold each
-// other, so the document outlives every window that shows it, whatever order they close in.
-class DocumentSession : public QObject {
+// signals the windows observe. Windows share the session (std::shared_ptr; a window opening
+// another passes on shared_from_this()) and never hold each other, so the document outlives
+// every window that shows it, whatever order they close in.
+class DocumentSession : public QObject, public std::enable_shared_from_this<DocumentSession> {
   Q_OBJECT
 
 public:
