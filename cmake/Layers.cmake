@@ -14,11 +14,16 @@ function(add_layer_folders dir)
   endforeach()
 endfunction()
 
-# veltrano_add_test(<target> SOURCES ... LIBS ... [QT]): one GoogleTest program per folder.
-# QT programs use the Qt test main (offscreen platform, private config folder);
+# veltrano_add_test(<target> SOURCES ... LIBS ... [QT] [THREADS]): one GoogleTest program per
+# folder. QT programs use the Qt test main (offscreen platform, private config folder);
 # the others use the plain core main.
+# Every test of the folder carries the folder's name (dsp, ui/app, ...) as a CTest label.
+# THREADS marks a program whose tests run work on threads of its own: its tests also carry the
+# label "threads" and the target threads_tests builds it, so that the ThreadSanitizer lane
+# builds and runs it (ctest -L threads).
+add_custom_target(threads_tests)
 function(veltrano_add_test target)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;THREADS" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   if(ARG_QT)
     target_link_libraries(${target} PRIVATE veltrano_test_main_qt ${ARG_LIBS})
@@ -27,5 +32,12 @@ function(veltrano_add_test target)
   endif()
   target_compile_definitions(${target} PRIVATE
     VELTRANO_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(DIRECTORY PROPERTY LABELS ${folder})
+  set(labels)
+  if(ARG_THREADS)
+    add_dependencies(threads_tests ${target})
+    set(labels PROPERTIES LABELS threads)
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 ${labels})
 endfunction()
