@@ -147,6 +147,10 @@ void mainWindowController::buildMenus() {
           &mainTable::editAddColumns);
   connect(addCommand(*edit, tr("Re&move Frames"), "_editRemoveColumns:"), &QAction::triggered,
           table, &mainTable::editRemoveColumns);
+  connect(addCommand(*edit, tr("&Copy"), "copy:", QKeySequence::Copy), &QAction::triggered, table,
+          &mainTable::copy);
+  connect(addCommand(*edit, tr("&Paste"), "paste:", QKeySequence::Paste), &QAction::triggered,
+          table, &mainTable::paste);
   connect(addCommand(*edit, tr("Select &All"), "selectAll:", QKeySequence::SelectAll),
           &QAction::triggered, table, &QTableView::selectAll);
 

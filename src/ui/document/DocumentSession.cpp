@@ -104,6 +104,7 @@ void DocumentSession::apply(const TableUpdate& update) {
   if (update.synthesize || update.synthesizeNow) markForSynthesis();
   if (update.closeDataEntryWindows) emit timeGridChanged();
   if (update.synthesizeNow) makeCurrentSignal();
+  if (!update.note.empty()) emit statusMessage(QString::fromStdString(update.note));
   emit documentChanged();
 }
 
