@@ -7,6 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -137,8 +139,31 @@ void DocumentSession::redo() {
 }
 
 void DocumentSession::revertDocumentToSaved() {
-  attempt([&] { m_document->doRevertDocumentToSaved(); },
-          QStringLiteral("Error in Revert to Save"));
+  if (!m_document->isDocumentEdited()) {
+    revertNow();
+    return;
+  }
+  // Unsaved edits are lost by a revert: the user says so first.
+  auto* box = new QMessageBox(
+      QMessageBox::Warning, tr("Revert to Saved"),
+      tr("Discard the changes made to \"%1\" and go back to the saved file?").arg(displayName()),
+      QMessageBox::NoButton, hostWindow());
+  QPushButton* revert = box->addButton(tr("Revert"), QMessageBox::DestructiveRole);
+  box->addButton(QMessageBox::Cancel);
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  connect(box, &QMessageBox::buttonClicked, this, [this, revert](QAbstractButton* clicked) {
+    if (clicked == revert) revertNow();
+  });
+  box->open();
+}
+
+void DocumentSession::revertNow() {
+  const bool reverted = attempt([&] { m_document->doRevertDocumentToSaved(); },
+                                QStringLiteral("Error in Revert to Save"));
+  // The table is the saved one again.
+  if (reverted) m_document->updateChangeCount(MyDocument::Change::Cleared);
   restored();
   makeCurrentSignal();
 }

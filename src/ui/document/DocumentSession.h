@@ -73,6 +73,7 @@ public:
   // Document commands.
   void undo();
   void redo();
+  // Goes back to the saved file, asking first when there are unsaved edits.
   void revertDocumentToSaved();
   void PlayCurrent() { play(kCurrentChannel); }
   void PlayPrevious() { play(kPreviousChannel); }
@@ -135,6 +136,7 @@ private:
                  const QKeySequence& shortcut = {});
   void markForSynthesis();
   void restored();
+  void revertNow();
   void startSynthesis();
   void installSignal(SynthesisResult result);
   void synthesisFailed(const VeltranoError& error);

@@ -340,9 +340,21 @@ TEST_F(MainTableCommands, RevertIsOfferedAfterASaveAndRestoresTheSavedTable) {
   EXPECT_EQ(table().model()->columnCount(), 26);
   EXPECT_TRUE(window->isWindowModified());
 
-  trigger("revertDocumentToSaved:");
-  EXPECT_EQ(table().model()->columnCount(), 21);
+  // The unsaved edits would be lost: the command asks first, and Cancel keeps them.
+  for (const bool cancel : {true, false}) {
+    trigger("revertDocumentToSaved:");
+    QMessageBox* box = waitForModal<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(),
+              "Discard the changes made to \"saved.stk\" and go back to the saved file?");
+    for (QAbstractButton* button : box->buttons())
+      if ((button == box->button(QMessageBox::Cancel)) == cancel) button->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000));
+    EXPECT_EQ(table().model()->columnCount(), cancel ? 26 : 21);
+  }
   EXPECT_EQ(cell("30", kF1)._bAnchor, 1);
+  EXPECT_FALSE(window->isWindowModified()) << "the table is the saved one again";
+  EXPECT_EQ(window->windowTitle(), "saved.stk[*]");
 }
 
 TEST_F(MainTableCommands, SaveAsAsksForALocationAndFailuresAreReported) {
