@@ -22,8 +22,8 @@
 // it, so that no run outlives its owner and no result reaches an owner that is gone.
 //
 // A run is told to stop through its std::stop_token; work that takes long checks it between its
-// steps. A VeltranoError thrown by the work (or a failed allocation, as "Memory Error")
-// abandons the run and goes to the failure callback instead.
+// steps. A VeltranoError thrown by the work (a failed allocation as "Memory Error", any other
+// exception as "Analysis Error") abandons the run and goes to the failure callback instead.
 template <class Result> class AnalysisJob {
 public:
   using Work = std::function<Result(std::stop_token)>;
@@ -54,6 +54,9 @@ public:
               outcome->error = error;
             } catch (const std::bad_alloc&) {
               outcome->error = VeltranoError("Memory Error", "Unable to allocate memory");
+            } catch (const std::exception&) {
+              // Whatever else went wrong, the run ends with an answer the user can read.
+              outcome->error = VeltranoError("Analysis Error", "The computation failed.");
             }
           }
           // Delivered only while the receiver, and with it the job, still exists.
