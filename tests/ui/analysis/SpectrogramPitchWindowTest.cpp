@@ -77,6 +77,11 @@ TEST_F(SpectrogramPitchWindow, OpensAt800By400WithTheSpectrogramStackedOverThePi
   EXPECT_EQ(image.format(), QImage::Format_Grayscale8);
   EXPECT_EQ(window->pitchOverSpectrogram().text(), "Pitch over spectrogram");
   EXPECT_FALSE(window->pitchOverSpectrogram().isChecked());
+  // The document's commands, in the window's context menu and by their shortcuts.
+  EXPECT_EQ(window->contextMenuPolicy(), Qt::ActionsContextMenu);
+  for (const char* command : {"undo:", "redo:", "_PlayCurrent:", "_PlayAudio:"})
+    EXPECT_TRUE(window->actions().contains(session->action(QString::fromLatin1(command))))
+        << command;
 }
 
 TEST_F(SpectrogramPitchWindow, ThePitchStripDrawsTheVoicedFramesOverItsGrids) {
