@@ -2,6 +2,7 @@
 
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
+#include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
@@ -166,6 +167,15 @@ void mainWindowController::buildMenus() {
   addSessionCommand(*play, "_PlayCurrent:");
   addSessionCommand(*play, "_PlayPrevious:");
   addSessionCommand(*play, "_PlayAudio:");
+
+  QMenu* analysis = menuBar()->addMenu(tr("A&nalysis"));
+  connect(addCommand(*analysis, tr("&Spectrogram and Pitch"), "_analysisSpectrogramPitch:"),
+          &QAction::triggered, this,
+          [this] { SpectrogramPitchController::open(*m_session, kCurrentChannel); });
+  connect(addCommand(*analysis, tr("Spectrogram and Pitch of &Model"),
+                     "_analysisSpectrogramPitchModel:"),
+          &QAction::triggered, this,
+          [this] { SpectrogramPitchController::open(*m_session, kModelChannel); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,
