@@ -114,6 +114,12 @@ SharedSignal sharedSignalOf(const Channels& channel) {
   return signal;
 }
 
+double synthesisSampleRate(const Channels& current) {
+  for (int p = 0; p < kParameterCount; ++p)
+    if (isHighRateParameter(p) && current.m_Parameters[p].bSelected != 0) return kHighSynthesisRate;
+  return kSynthesisRate;
+}
+
 void Duplicate(Channels& channel, const Channels& source) {
   channel.m_nChannelType = source.m_nChannelType;
   channel.m_hData.reset();

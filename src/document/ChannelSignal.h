@@ -24,6 +24,15 @@ struct SharedSignal {
 // holds (none for a negative or missing length) and m_dSampleRate.
 SharedSignal sharedSignalOf(const Channels& channel);
 
+// The two rates a synthesis runs at.
+inline constexpr double kSynthesisRate = 11025.0;
+inline constexpr double kHighSynthesisRate = 22050.0; // with eight cascade formants
+
+// The rate the next synthesis of channel 0's table runs at: kHighSynthesisRate when any
+// sixth-to-eighth formant parameter is shown, kSynthesisRate otherwise, whatever the channel's
+// signal was synthesized at before.
+double synthesisSampleRate(const Channels& current);
+
 // Makes `channel` a copy of the source's signal: samples, length, rate, resolution, data type
 // and pitch track. Its parameter definitions, frame timing and synthesis switches stay.
 void Duplicate(Channels& channel, const Channels& source);

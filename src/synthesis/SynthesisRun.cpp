@@ -2,6 +2,7 @@
 
 #include "CKlattEngine.h"
 #include "KlattTables.h"
+#include "document/ChannelSignal.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 
@@ -19,9 +20,6 @@ static_assert(kKlattFrameField[kF0] == &klatt_frame_t::f0 &&
               kKlattFrameField[kAB] == &klatt_frame_t::ab &&
               kKlattFrameField[kB1F] == &klatt_frame_t::b1f &&
               kKlattFrameField[kGAIN] == &klatt_frame_t::gain);
-
-constexpr double kBaseRate = 11025.0;
-constexpr double kHighRate = 22050.0;
 
 [[noreturn]] void memoryError() {
   throw VeltranoError("Memory Error", "Unable to allocate memory");
@@ -68,11 +66,9 @@ klatt_global_t engineSettings(Channels& current) {
   g.flutter_percent = 0;
   g.model = current.m_bCascade_Parallel != 0 ? 1 : 2;
 
-  bool highRate = false;
-  for (int p = 0; p < kParameterCount; ++p)
-    highRate = highRate || (isHighRateParameter(p) && current.m_Parameters[p].bSelected != 0);
-  g.cascade_count = highRate ? 8 : 5;
-  g.sample_rate = static_cast<std::int32_t>(highRate ? kHighRate : kBaseRate);
+  const double rate = synthesisSampleRate(current);
+  g.cascade_count = rate == kHighSynthesisRate ? 8 : 5;
+  g.sample_rate = static_cast<std::int32_t>(rate);
 
   const std::int64_t frameSamples =
       static_cast<std::int64_t>(current.updateIntervalMS()) * g.sample_rate / 1000;
@@ -82,7 +78,7 @@ klatt_global_t engineSettings(Channels& current) {
 }
 
 void storeRateChoice(Channels& current, double sampleRate) {
-  current.m_bIncraseSampleRate = sampleRate == kHighRate ? 1 : 0;
+  current.m_bIncraseSampleRate = sampleRate == kHighSynthesisRate ? 1 : 0;
   current.m_dSampleRate = sampleRate;
 }
 
