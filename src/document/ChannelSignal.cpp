@@ -7,6 +7,7 @@
 #include <bit>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -103,6 +104,47 @@ std::span<const float> SharedSignal::span() const {
   if (!samples) return {};
   const std::span<const float> all = samples->as<float>();
   return all.first(std::min(count, all.size()));
+}
+
+std::shared_ptr<RateCopies> makeRateCopies() {
+  return std::make_shared<RateCopies>();
+}
+
+SharedSignal RateCopies::at(const SharedSignal& signal, double rate, const Convert& convert) {
+  std::optional<std::promise<SharedSignal>> making;
+  Copy copy;
+  {
+    const std::lock_guard lock(m_lock);
+    if (m_samples.lock() != signal.samples || m_count != signal.count ||
+        m_sampleRate != signal.sampleRate) {
+      m_copies.clear();
+      m_samples = signal.samples;
+      m_count = signal.count;
+      m_sampleRate = signal.sampleRate;
+    }
+    Copy& entry = m_copies[rate];
+    if (!entry) {
+      making.emplace();
+      entry = std::make_shared<const std::shared_future<SharedSignal>>(making->get_future());
+    }
+    copy = entry;
+  }
+  // The conversion runs outside the lock: copies at other rates need not wait for it.
+  if (making) {
+    try {
+      making->set_value(convert(signal, rate));
+    } catch (...) {
+      forget(rate, copy);
+      making->set_exception(std::current_exception());
+    }
+  }
+  return copy->get();
+}
+
+void RateCopies::forget(double rate, const Copy& copy) {
+  const std::lock_guard lock(m_lock);
+  const auto it = m_copies.find(rate);
+  if (it != m_copies.end() && it->second == copy) m_copies.erase(it);
 }
 
 SharedSignal sharedSignalOf(const Channels& channel) {
