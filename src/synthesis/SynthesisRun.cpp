@@ -132,6 +132,7 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
   log << "strat synthesize" << std::endl;
   CKlattEngine engine(carry);
   engine.parwave_init(&g);
+  std::size_t clipped = 0;
   for (std::size_t c = 0; c < input.frames.size(); ++c) {
     // A missing frame is silence; the engine's state runs on into the next frame.
     if (!input.frames[c]) continue;
@@ -139,11 +140,13 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
     engine.parwave(&g, &engineFrame, engineOutput.data());
     const std::size_t start = c * frameSamples;
     const std::size_t n = std::min(frameSamples, samples.size() - start);
-    for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t j = 0; j < n; ++j) {
+      clipped += engineOutput[j] >= 32767 || engineOutput[j] <= -32768;
       samples[start + j] = static_cast<float>(engineOutput[j]) * (1.0f / 32768.0f);
+    }
   }
   log << "end synthesize" << std::endl;
-  return {std::move(block), static_cast<double>(g.sample_rate), input.fileLength};
+  return {std::move(block), static_cast<double>(g.sample_rate), input.fileLength, clipped};
 }
 
 void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log) {
@@ -160,9 +163,12 @@ void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log
   log << "done synthesize" << std::endl;
 }
 
-void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
+std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
   const SynthesisInput input = prepareSynthesis(doc);
-  installSynthesis(doc, runSynthesis(input, carry, log), log);
+  SynthesisResult result = runSynthesis(input, carry, log);
+  const std::size_t clipped = result.clippedSamples;
+  installSynthesis(doc, std::move(result), log);
+  return clipped;
 }
 
 SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input) {
