@@ -4,10 +4,20 @@
 #include "document/MyDocument.h"
 
 SharedSignal analysisSignal(const MyDocument& document, int channel) {
+  return analysisSource(document, channel).signal();
+}
+
+AnalysisSource analysisSource(const MyDocument& document, int channel) {
   const Channels& source = document.getChannel(channel);
-  const SharedSignal signal = sharedSignalOf(source);
+  AnalysisSource s{sharedSignalOf(source), source.m_dSampleRate, nullptr};
   const double rate = synthesisSampleRate(document.getChannel(kCurrentChannel));
-  if (channel != kModelChannel || signal.span().empty() || !(signal.sampleRate > rate))
-    return signal;
-  return source.m_pRateCopies->at(signal, rate, resampledSignal);
+  if (channel == kModelChannel && !s.recorded.span().empty() && s.recorded.sampleRate > rate) {
+    s.rate = rate;
+    s.copies = source.m_pRateCopies;
+  }
+  return s;
+}
+
+SharedSignal AnalysisSource::signal() const {
+  return copies ? copies->at(recorded, rate, resampledSignal) : recorded;
 }

@@ -104,6 +104,27 @@ TEST(ModelAnalysis, AModelTooFastToConvertIsRefused) {
   EXPECT_THROW(analysisSignal(doc, kModelChannel), VeltranoError);
 }
 
+TEST(ModelAnalysis, ASourceConvertsOnAnyThreadTheModelAndRateItWasTakenWith) {
+  MyDocument doc = documentWithModel(48000.0, false);
+  const AnalysisSource source = analysisSource(doc, kModelChannel);
+  const SharedSignal recorded = sharedSignalOf(doc.getChannel(kModelChannel));
+  EXPECT_EQ(source.recorded.samples, recorded.samples) << "nothing converted yet";
+
+  // The document goes on: another model, another rate.
+  ASSERT_EQ(doc.Read_WAVE_FileType(toneFile(48000.0, 0.25)), 0);
+  doc.getChannel(kCurrentChannel).m_Parameters[kF6].bSelected = 1;
+
+  SharedSignal converted;
+  std::jthread([&] { converted = source.signal(); }).join();
+  EXPECT_EQ(converted.sampleRate, 11025.0);
+  EXPECT_NEAR(static_cast<double>(converted.count), 0.5 * 11025.0, 1.0);
+  EXPECT_EQ(converted.span()[1000], resampledSignal(recorded, 11025.0).span()[1000]);
+
+  const SharedSignal now = analysisSignal(doc, kModelChannel);
+  EXPECT_EQ(now.sampleRate, 22050.0);
+  EXPECT_NEAR(static_cast<double>(now.count), 0.25 * 22050.0, 1.0);
+}
+
 SharedSignal fastModel() {
   static const MyDocument doc = documentWithModel(48000.0, false);
   return sharedSignalOf(doc.getChannel(kModelChannel));
