@@ -33,6 +33,9 @@ struct SynthesisResult {
   SharedBlock samples;
   double sampleRate = 0.0;
   double fileLength = 0.0;
+  // How many of its samples the engine's output stage clipped to -32768 or 32767 (full scale),
+  // for the user to be told: 0 for a clean run.
+  std::size_t clippedSamples = 0;
 };
 
 // Synthesizing channel 0 in three steps: copy what the run needs (on the document's thread),
@@ -46,8 +49,8 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
                              std::ostream& log);
 void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log);
 
-// The three steps at once, logging to `log`.
-void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);
+// The three steps at once, logging to `log`; returns the run's clippedSamples.
+std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);
 
 // The workstation's run: the process-wide carry state, held under its lock, logging to standard
 // error.
