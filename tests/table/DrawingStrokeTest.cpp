@@ -1,5 +1,6 @@
 #include "table/DrawingStroke.h"
 
+#include "CellStates.h"
 #include "FrameGridCheck.h"
 #include "TableDocuments.h"
 #include "document/VeltranoError.h"
@@ -12,25 +13,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <string>
-#include <tuple>
 #include <vector>
 
 using ::testing::ElementsAre;
-
-namespace {
-
-// Every frame cell as (key, parameter, value, shown text, anchor).
-using CellState = std::tuple<std::string, int, int, std::string, int>;
-
-std::vector<CellState> cellStates(const MyDocument& document) {
-  std::vector<CellState> cells;
-  for (const auto& [key, frame] : document._dataTableDictionary)
-    for (int p = 0; p < kParameterCount; ++p)
-      cells.emplace_back(key, p, frame[p]._nValue, frame[p].text, frame[p]._bAnchor);
-  return cells;
-}
-
-} // namespace
 
 TEST(DrawingStroke, WritesValueAndTextOfItsParametersInTheOneFrameDrawn) {
   MyDocument document = tableDocument(5);
