@@ -3,6 +3,7 @@
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
 #include "ui/common/Alerts.h"
+#include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
@@ -166,6 +167,10 @@ void mainWindowController::buildMenus() {
   addSessionCommand(*play, "_PlayCurrent:");
   addSessionCommand(*play, "_PlayPrevious:");
   addSessionCommand(*play, "_PlayAudio:");
+
+  QMenu* dataEntry = menuBar()->addMenu(tr("&Data Entry"));
+  connect(addCommand(*dataEntry, tr("&Graphical Data Entry"), "_dataentryGraphical:"),
+          &QAction::triggered, this, [this] { dataentryGraphicalController::open(*m_session); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,
