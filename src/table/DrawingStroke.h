@@ -20,8 +20,8 @@ public:
 
   // Sets the stroke's parameters in frame `frame` (1 ... N, in time order) to `value`, as the
   // pointer gave it (not clamped), value and shown text together. A frame outside 1 ... N
-  // writes nothing; false then.
-  bool draw(std::int32_t frame, std::int32_t value);
+  // writes nothing.
+  void draw(std::int32_t frame, std::int32_t value);
 
   // The release: takes the redo snapshot (which throws VeltranoError as the press does).
   void finish();

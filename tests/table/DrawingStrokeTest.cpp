@@ -20,7 +20,7 @@ using ::testing::ElementsAre;
 TEST(DrawingStroke, WritesValueAndTextOfItsParametersInTheOneFrameDrawn) {
   MyDocument document = tableDocument(5);
   DrawingStroke stroke(document, {kF1, kA1F});
-  EXPECT_TRUE(stroke.draw(3, 777));
+  stroke.draw(3, 777);
 
   EXPECT_THAT(rowValues(document, kF1), ElementsAre(500, 500, 777, 500, 500));
   EXPECT_THAT(rowValues(document, kA1F), ElementsAre(30, 30, 777, 30, 30));
@@ -43,7 +43,7 @@ TEST(DrawingStroke, AFrameOutsideTheTableWritesNothing) {
   const std::vector<CellState> before = cellStates(document);
   // Place 0 is the header; a strip left of the first or right of the last names no frame.
   for (const int frame : {0, -1, 5, INT_MIN, INT_MAX})
-    EXPECT_FALSE(stroke.draw(frame, 2000)) << frame;
+    stroke.draw(frame, 2000);
   EXPECT_EQ(cellStates(document), before);
 }
 

@@ -103,6 +103,21 @@ TEST_F(DrawingViews, AClickWithoutDragTakesAnUndoAndARedoSnapshotAndChangesNothi
   EXPECT_EQ(cellStates(doc()), before);
 }
 
+TEST_F(DrawingViews, APressWhoseReleaseWasLostEndsTheStrokeBeforeItStartsTheNext) {
+  QWidget& f0 = view("_viewF0");
+  QTest::mousePress(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
+  QTest::mouseMove(&f0, {middleOf(2), 50});
+  QTest::mousePress(&f0, Qt::LeftButton, {}, {middleOf(3), 20});
+  EXPECT_EQ(doc()._arrayUndo.size(), 2u);
+  EXPECT_EQ(doc()._arrayRedo.size(), 1u) << "the first stroke ended";
+  QTest::mouseMove(&f0, {middleOf(3), 20});
+  QTest::mouseRelease(&f0, Qt::LeftButton, {}, {middleOf(3), 20});
+
+  session().action("undo:")->trigger();
+  EXPECT_EQ(value(2, kF0), 1500) << "undo takes back the second stroke only";
+  EXPECT_EQ(value(3, kF0), 1000);
+}
+
 namespace {
 
 // After clicking `chooser`, a stroke over `view` draws `parameter`, or nothing at all (no
