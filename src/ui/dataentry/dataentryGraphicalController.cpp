@@ -51,7 +51,7 @@ constexpr int kOpeningBottom = 300;
 constexpr int kOpeningWidth = 800;
 constexpr int kOpeningHeight = 400;
 
-// The layout's y counts up from the board's bottom edge; the widgets' counts down from its top.
+// The layout's y counts up from the bottom edge; the widgets' counts down from the board's top.
 QRect onBoard(const WindowBox& box, int boardHeight) {
   return {box.x, boardHeight - box.y - box.height, std::max(0, box.width), std::max(0, box.height)};
 }
@@ -155,16 +155,18 @@ bool dataentryGraphicalController::eventFilter(QObject* watched, QEvent* event) 
 }
 
 void dataentryGraphicalController::specialWindowDidResize() {
+  // The layout divides the whole window's height: the menu bar takes the room at the top that
+  // a title bar takes in a window frame. The board shares the window's bottom edge.
   const int width = m_board->width();
-  const int height = m_board->height();
-  m_viewF0->setGeometry(onBoard(drawingViewBox(DrawingViewRow::F0, width, height), height));
-  m_viewFormants->setGeometry(
-      onBoard(drawingViewBox(DrawingViewRow::Formants, width, height), height));
-  m_viewOthers->setGeometry(
-      onBoard(drawingViewBox(DrawingViewRow::Amplitudes, width, height), height));
+  const int frameHeight = height();
+  const auto place = [&](QWidget& widget, const WindowBox& box) {
+    widget.setGeometry(onBoard(box, m_board->height()));
+  };
+  place(*m_viewF0, drawingViewBox(DrawingViewRow::F0, width, frameHeight));
+  place(*m_viewFormants, drawingViewBox(DrawingViewRow::Formants, width, frameHeight));
+  place(*m_viewOthers, drawingViewBox(DrawingViewRow::Amplitudes, width, frameHeight));
   for (int c = 0; c < kChooserCount; ++c)
-    m_choosers->button(c)->setGeometry(
-        onBoard(chooserBox(static_cast<Chooser>(c), height), height));
+    place(*m_choosers->button(c), chooserBox(static_cast<Chooser>(c), frameHeight));
   for (int entry = 0; entry < kColorWellCount; ++entry)
-    m_colorWells[entry]->setGeometry(onBoard(colorWellBox(entry, height), height));
+    place(*m_colorWells[entry], colorWellBox(entry, frameHeight));
 }

@@ -45,7 +45,7 @@ protected:
 private:
   void buildMenus();
   void placeAtOpeningFrame();
-  // Puts the views and controls where the layout says for the board's present size.
+  // Puts the views and controls where the layout says for the window's present size.
   void specialWindowDidResize();
 
   std::shared_ptr<DocumentSession> m_session;

@@ -15,7 +15,7 @@ void DataEntryTest::SetUp() {
   entry = openDataEntry();
   ASSERT_NE(entry, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(entry));
-  sizeBoard(kBoardWidth, kBoardHeight);
+  sizeWindow(kWindowWidth, kWindowHeight);
   ASSERT_EQ(view("_viewF0").size(), QSize(600, 100));
 }
 
@@ -37,9 +37,11 @@ dataentryGraphicalController* DataEntryTest::openDataEntry() {
   return opened;
 }
 
-void DataEntryTest::sizeBoard(int width, int height) {
-  entry->resize(entry->size() + QSize(width, height) - board().size());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return board().size() == QSize(width, height); }, 2000));
+void DataEntryTest::sizeWindow(int width, int height) {
+  entry->resize(width, height);
+  const QWidget& board = *entry->centralWidget();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return board.width() == width && board.geometry().bottom() == height - 1; }, 2000));
 }
 
 DocumentSession& DataEntryTest::session() const {
@@ -52,10 +54,6 @@ MyDocument& DataEntryTest::doc() const {
 
 mainTable& DataEntryTest::table() const {
   return main->table();
-}
-
-QWidget& DataEntryTest::board() const {
-  return *entry->centralWidget();
 }
 
 ParameterDrawingView& DataEntryTest::view(const char* name) const {

@@ -21,13 +21,13 @@ class mainTable;
 class QAbstractButton;
 
 // A new document (20 frames 10 ms apart) with its graphical data-entry window opened from the
-// main window's command, the window's board sized 705 x 426 so that the F0 view is 600 x 100,
-// the formant view 600 x 200 and the amplitude view 600 x 95: frame f is the strip from
+// main window's command, the window sized 705 x 426 so that the F0 view is 600 x 100, the
+// formant view 600 x 200 and the amplitude view 600 x 95: frame f is the strip from
 // x = 30 (f - 1) to 30 f.
 class DataEntryTest : public ::testing::Test {
 protected:
-  static constexpr int kBoardWidth = 705;
-  static constexpr int kBoardHeight = 426;
+  static constexpr int kWindowWidth = 705;
+  static constexpr int kWindowHeight = 426;
   static constexpr int kViewWidth = 600;
 
   void SetUp() override;
@@ -35,13 +35,12 @@ protected:
 
   // Opens the data-entry window through the main window's command; null when none came.
   dataentryGraphicalController* openDataEntry();
-  // Resizes the window so that its board (everything below the menu bar) is width x height.
-  void sizeBoard(int width, int height);
+  // Resizes the window and waits until its board (below the menu bar) has followed.
+  void sizeWindow(int width, int height);
 
   DocumentSession& session() const;
   MyDocument& doc() const;
   mainTable& table() const;
-  QWidget& board() const;
   ParameterDrawingView& view(const char* name) const;
   QAbstractButton& button(const char* name) const;
 

@@ -27,7 +27,8 @@ std::vector<std::string> checkedChoosers(const dataentryGraphicalController& win
   return on;
 }
 
-// The widget's box in the layout's terms: y up from the board's bottom edge.
+// The widget's box in the layout's terms: y up from the bottom edge the board shares with the
+// window.
 WindowBox boxOnBoard(const QWidget& widget) {
   const QRect g = widget.geometry();
   return {g.x(), widget.parentWidget()->height() - g.y() - g.height(), g.width(), g.height()};
@@ -70,8 +71,8 @@ TEST_F(DataEntryWindow, ExactlyOneChooserIsOnAfterEveryClick) {
 }
 
 TEST_F(DataEntryWindow, PutsEveryControlAndViewWhereTheLayoutSaysAfterEachResize) {
-  for (const QSize size : {QSize(kBoardWidth, kBoardHeight), QSize(900, 601)}) {
-    sizeBoard(size.width(), size.height());
+  for (const QSize size : {QSize(kWindowWidth, kWindowHeight), QSize(900, 601)}) {
+    sizeWindow(size.width(), size.height());
     const int h = size.height();
     for (int c = 0; c < kChooserCount; ++c)
       EXPECT_EQ(boxOnBoard(button(kChooserNames[c])), chooserBox(static_cast<Chooser>(c), h))
@@ -86,7 +87,7 @@ TEST_F(DataEntryWindow, PutsEveryControlAndViewWhereTheLayoutSaysAfterEachResize
               drawingViewBox(DrawingViewRow::Amplitudes, size.width(), h));
   }
   // The F0 chooser an eighth of 400 up, A3F 84 below the top of it.
-  sizeBoard(kBoardWidth, kBoardHeight);
+  sizeWindow(kWindowWidth, kWindowHeight);
   EXPECT_EQ(boxOnBoard(button("_F0")).y, 50);
   EXPECT_EQ(boxOnBoard(button("_A3F")).y, 316);
 }
