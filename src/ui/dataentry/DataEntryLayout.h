@@ -1,8 +1,8 @@
 #pragma once
 
 // Where the graphical data-entry window puts its drawing views and controls. Boxes are in the
-// window's own coordinates as its layout is worded: x from the left edge, y up from the bottom
-// edge to the box's lower side. All arithmetic is on integers and truncates toward zero.
+// window's coordinates with y growing upward: x from the left edge, y from the bottom edge up
+// to the box's lower side. All arithmetic is on integers and truncates toward zero.
 
 struct WindowBox {
   int x = 0;
