@@ -4,6 +4,7 @@
 #include "document/MyDocument.h"
 #include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
+#include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
@@ -176,6 +177,10 @@ void mainWindowController::buildMenus() {
                      "_analysisSpectrogramPitchModel:"),
           &QAction::triggered, this,
           [this] { SpectrogramPitchController::open(*m_session, kModelChannel); });
+
+  QMenu* dataEntry = menuBar()->addMenu(tr("&Data Entry"));
+  connect(addCommand(*dataEntry, tr("&Graphical Data Entry"), "_dataentryGraphical:"),
+          &QAction::triggered, this, [this] { dataentryGraphicalController::open(*m_session); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,
