@@ -21,9 +21,7 @@ int runSynth(CommandArgs args, CommandStreams& io) {
 
   const Channels& current = doc->getChannel(kCurrentChannel);
   if (clipped > 0)
-    io.report(files.back() + ": warning: the synthesis clipped " + std::to_string(clipped) +
-              " of " + std::to_string(static_cast<long long>(current.m_dwFileLength)) +
-              " samples at full scale: lower the gain or the source amplitudes");
+    io.report(files.back() + ": warning: " + clippingNote(clipped, current.m_dwFileLength));
   io.out() << "samples=" << static_cast<long long>(current.m_dwFileLength) << '\n'
            << "sample_rate=" << current.m_dSampleRate << '\n';
   return 0;

@@ -163,6 +163,12 @@ void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log
   log << "done synthesize" << std::endl;
 }
 
+std::string clippingNote(std::size_t clippedSamples, double signalSamples) {
+  return "the synthesis clipped " + std::to_string(clippedSamples) + " of " +
+         std::to_string(static_cast<long long>(signalSamples)) +
+         " samples at full scale: lower the gain or the source amplitudes";
+}
+
 std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
   const SynthesisInput input = prepareSynthesis(doc);
   SynthesisResult result = runSynthesis(input, carry, log);

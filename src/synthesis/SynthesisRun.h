@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 class MyDocument;
@@ -48,6 +49,10 @@ SynthesisInput prepareSynthesis(MyDocument& doc);
 SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry,
                              std::ostream& log);
 void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log);
+
+// What a run that clipped says of it: "the synthesis clipped N of M samples at full scale: ..."
+// with what to do about it.
+std::string clippingNote(std::size_t clippedSamples, double signalSamples);
 
 // The three steps at once, logging to `log`; returns the run's clippedSamples.
 std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);

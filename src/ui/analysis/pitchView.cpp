@@ -18,8 +18,10 @@ void pitchView::setup(std::int32_t channel) {
   const MyDocument& document = m_session->document();
   m_dLengthMS = document.getChannel(channel).m_dLengthMS;
   m_job.start(
-      [signal = analysisSignal(document, channel),
+      // A model above the synthesis rate is converted on the worker, not here.
+      [source = analysisSource(document, channel),
        settings = document.m_analysis](std::stop_token stop) {
+        const SharedSignal signal = source.signal();
         return computePitchTrack(signal.span(), signal.sampleRate, settings, 0, stop);
       },
       [this](PitchTrack track) {

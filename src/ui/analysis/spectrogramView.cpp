@@ -49,8 +49,11 @@ void spectrogramView::DoSpectrogramOperation() {
   m_dLengthMS = document.getChannel(_nChannel).m_dLengthMS;
   const SpectrogramSize size{m_rSpectrogram.right, m_rSpectrogram.bottom};
   m_job.start(
-      [signal = analysisSignal(document, _nChannel), settings = document.m_analysis, size](
-          std::stop_token stop) { return computeSpectrogramPicture(signal, settings, size, stop); },
+      // A model above the synthesis rate is converted on the worker, not here.
+      [source = analysisSource(document, _nChannel), settings = document.m_analysis,
+       size](std::stop_token stop) {
+        return computeSpectrogramPicture(source.signal(), settings, size, stop);
+      },
       [this](SpectrogramPicture picture) { installPicture(std::move(picture)); },
       [this](const VeltranoError&) { installPicture({}); });
   update();
