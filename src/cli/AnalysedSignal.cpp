@@ -1,6 +1,7 @@
 #include "AnalysedSignal.h"
 
 #include "DocumentSupport.h"
+#include "document/VeltranoError.h"
 #include "dsp/AnalysisSignal.h"
 #include "synthesis/SynthesisRun.h"
 
@@ -14,7 +15,12 @@ AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path,
     KlattCarryState carry; // a fresh state: the same table always gives the same track
     Synthesize(*m_document, carry, io.log());
   }
-  m_signal = analysisSignal(*m_document, source == Source::Model ? kModelChannel : kCurrentChannel);
+  try {
+    m_signal =
+        analysisSignal(*m_document, source == Source::Model ? kModelChannel : kCurrentChannel);
+  } catch (const VeltranoError& error) {
+    throw InputError(path + ": " + error.reason);
+  }
   if (samples().empty())
     throw InputError(path + (source == Source::Model ? ": holds no model recording"
                                                      : ": its table synthesizes no samples"));

@@ -11,13 +11,14 @@
 
 // The signal an analysis command works on, from a document opened from a file as the
 // workstation opens it, with the document's analysis settings: the model recording, or the
-// synthesis of the document's table.
+// synthesis of the document's table. A model recorded above the synthesis rate is analysed
+// at that rate, as the workstation analyses it.
 class AnalysedSignal {
 public:
   enum class Source { Model, Synthesis };
 
-  // Throws InputError naming the file when it cannot be read or opened, or holds no model. The
-  // synthesis logs its run on io.log().
+  // Throws InputError naming the file when it cannot be read or opened, holds no model, or its
+  // model cannot be converted to the synthesis rate. The synthesis logs its run on io.log().
   AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
                  Source source = Source::Model);
 

@@ -3,6 +3,7 @@
 #include "synthesis/SynthesisRun.h"
 
 #include <ostream>
+#include <string>
 
 int runSynth(CommandArgs args, CommandStreams& io) {
   const bool fresh = args.takeFlag("--new");
@@ -14,11 +15,13 @@ int runSynth(CommandArgs args, CommandStreams& io) {
       fresh ? newDocumentFor(args, io) : openDocumentFor(args, files[0], io);
   // A fresh carry state: the same table always gives the same samples.
   KlattCarryState carry;
-  Synthesize(*doc, carry, io.log());
+  const std::size_t clipped = Synthesize(*doc, carry, io.log());
   const std::vector<std::byte> wave = doc->save_Wave_FileType();
   writeOutput(files.back(), {reinterpret_cast<const char*>(wave.data()), wave.size()});
 
   const Channels& current = doc->getChannel(kCurrentChannel);
+  if (clipped > 0)
+    io.report(files.back() + ": warning: " + clippingNote(clipped, current.m_dwFileLength));
   io.out() << "samples=" << static_cast<long long>(current.m_dwFileLength) << '\n'
            << "sample_rate=" << current.m_dSampleRate << '\n';
   return 0;

@@ -7,6 +7,7 @@
 #include <bit>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -105,6 +106,47 @@ std::span<const float> SharedSignal::span() const {
   return all.first(std::min(count, all.size()));
 }
 
+std::shared_ptr<RateCopies> makeRateCopies() {
+  return std::make_shared<RateCopies>();
+}
+
+SharedSignal RateCopies::at(const SharedSignal& signal, double rate, const Convert& convert) {
+  std::optional<std::promise<SharedSignal>> making;
+  Copy copy;
+  {
+    const std::lock_guard lock(m_lock);
+    if (m_samples.lock() != signal.samples || m_count != signal.count ||
+        m_sampleRate != signal.sampleRate) {
+      m_copies.clear();
+      m_samples = signal.samples;
+      m_count = signal.count;
+      m_sampleRate = signal.sampleRate;
+    }
+    Copy& entry = m_copies[rate];
+    if (!entry) {
+      making.emplace();
+      entry = std::make_shared<const std::shared_future<SharedSignal>>(making->get_future());
+    }
+    copy = entry;
+  }
+  // The conversion runs outside the lock: copies at other rates need not wait for it.
+  if (making) {
+    try {
+      making->set_value(convert(signal, rate));
+    } catch (...) {
+      forget(rate, copy);
+      making->set_exception(std::current_exception());
+    }
+  }
+  return copy->get();
+}
+
+void RateCopies::forget(double rate, const Copy& copy) {
+  const std::lock_guard lock(m_lock);
+  const auto it = m_copies.find(rate);
+  if (it != m_copies.end() && it->second == copy) m_copies.erase(it);
+}
+
 SharedSignal sharedSignalOf(const Channels& channel) {
   SharedSignal signal{channel.m_hData, 0, channel.m_dSampleRate};
   const std::size_t held = channel.m_hData ? channel.m_hData->as<float>().size() : 0;
@@ -112,6 +154,12 @@ SharedSignal sharedSignalOf(const Channels& channel) {
   if (length > 0.0)
     signal.count = length < static_cast<double>(held) ? static_cast<std::size_t>(length) : held;
   return signal;
+}
+
+double synthesisSampleRate(const Channels& current) {
+  for (int p = 0; p < kParameterCount; ++p)
+    if (isHighRateParameter(p) && current.m_Parameters[p].bSelected != 0) return kHighSynthesisRate;
+  return kSynthesisRate;
 }
 
 void Duplicate(Channels& channel, const Channels& source) {

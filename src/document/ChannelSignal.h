@@ -5,6 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -20,9 +25,40 @@ struct SharedSignal {
   std::span<const float> span() const;
 };
 
+// Copies of one signal at other rates, each made once and shared by every caller: a caller
+// that asks for a copy another thread is making waits for that one. A signal with other
+// samples, length or rate replaces the copies of the one before.
+class RateCopies {
+public:
+  using Convert = std::function<SharedSignal(const SharedSignal& signal, double rate)>;
+
+  // `signal` at `rate`, made by `convert` unless a copy is there. When `convert` throws, every
+  // caller waiting for that copy gets the exception, and the next call tries again.
+  SharedSignal at(const SharedSignal& signal, double rate, const Convert& convert);
+
+private:
+  using Copy = std::shared_ptr<const std::shared_future<SharedSignal>>;
+  void forget(double rate, const Copy& copy);
+
+  std::mutex m_lock;
+  std::weak_ptr<const MemoryBlock> m_samples; // of the signal the copies were made from
+  std::size_t m_count = 0;
+  double m_sampleRate = 0.0;
+  std::map<double, Copy> m_copies;
+};
+
 // The signal of `channel`: its m_hData, the whole samples of m_dwFileLength that the block
 // holds (none for a negative or missing length) and m_dSampleRate.
 SharedSignal sharedSignalOf(const Channels& channel);
+
+// The two rates a synthesis runs at.
+inline constexpr double kSynthesisRate = 11025.0;
+inline constexpr double kHighSynthesisRate = 22050.0; // with eight cascade formants
+
+// The rate the next synthesis of channel 0's table runs at: kHighSynthesisRate when any
+// sixth-to-eighth formant parameter is shown, kSynthesisRate otherwise, whatever the channel's
+// signal was synthesized at before.
+double synthesisSampleRate(const Channels& current);
 
 // Makes `channel` a copy of the source's signal: samples, length, rate, resolution, data type
 // and pitch track. Its parameter definitions, frame timing and synthesis switches stay.

@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+class RateCopies;
+// A new, empty store of a channel's signal at other rates.
+std::shared_ptr<RateCopies> makeRateCopies();
+
 // One row of the staging grid: the values of one frame for parameters 0 ... 47 (48, 49 unused).
 using StagingRow = std::array<std::int16_t, 50>;
 
@@ -27,6 +31,8 @@ struct Channels {
   std::int32_t m_nDataType = 0; // 3 once the samples are floats read from a WAV file
 
   std::shared_ptr<const PitchTrack> m_pPitchTrack; // none until one is computed
+  // The signal at other rates, made for its analyses; copies of the record share it.
+  std::shared_ptr<RateCopies> m_pRateCopies = makeRateCopies();
 
   ParameterSet m_Parameters{};
   std::int32_t m_nParameterNumber = 0; // shown parameters

@@ -1,7 +1,23 @@
 #include "AnalysisSignal.h"
 
+#include "Resampling.h"
 #include "document/MyDocument.h"
 
 SharedSignal analysisSignal(const MyDocument& document, int channel) {
-  return sharedSignalOf(document.getChannel(channel));
+  return analysisSource(document, channel).signal();
+}
+
+AnalysisSource analysisSource(const MyDocument& document, int channel) {
+  const Channels& source = document.getChannel(channel);
+  AnalysisSource s{sharedSignalOf(source), source.m_dSampleRate, nullptr};
+  const double rate = synthesisSampleRate(document.getChannel(kCurrentChannel));
+  if (channel == kModelChannel && !s.recorded.span().empty() && s.recorded.sampleRate > rate) {
+    s.rate = rate;
+    s.copies = source.m_pRateCopies;
+  }
+  return s;
+}
+
+SharedSignal AnalysisSource::signal() const {
+  return copies ? copies->at(recorded, rate, resampledSignal) : recorded;
 }

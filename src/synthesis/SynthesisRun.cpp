@@ -2,6 +2,7 @@
 
 #include "CKlattEngine.h"
 #include "KlattTables.h"
+#include "document/ChannelSignal.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 
@@ -19,9 +20,6 @@ static_assert(kKlattFrameField[kF0] == &klatt_frame_t::f0 &&
               kKlattFrameField[kAB] == &klatt_frame_t::ab &&
               kKlattFrameField[kB1F] == &klatt_frame_t::b1f &&
               kKlattFrameField[kGAIN] == &klatt_frame_t::gain);
-
-constexpr double kBaseRate = 11025.0;
-constexpr double kHighRate = 22050.0;
 
 [[noreturn]] void memoryError() {
   throw VeltranoError("Memory Error", "Unable to allocate memory");
@@ -68,11 +66,9 @@ klatt_global_t engineSettings(Channels& current) {
   g.flutter_percent = 0;
   g.model = current.m_bCascade_Parallel != 0 ? 1 : 2;
 
-  bool highRate = false;
-  for (int p = 0; p < kParameterCount; ++p)
-    highRate = highRate || (isHighRateParameter(p) && current.m_Parameters[p].bSelected != 0);
-  g.cascade_count = highRate ? 8 : 5;
-  g.sample_rate = static_cast<std::int32_t>(highRate ? kHighRate : kBaseRate);
+  const double rate = synthesisSampleRate(current);
+  g.cascade_count = rate == kHighSynthesisRate ? 8 : 5;
+  g.sample_rate = static_cast<std::int32_t>(rate);
 
   const std::int64_t frameSamples =
       static_cast<std::int64_t>(current.updateIntervalMS()) * g.sample_rate / 1000;
@@ -82,7 +78,7 @@ klatt_global_t engineSettings(Channels& current) {
 }
 
 void storeRateChoice(Channels& current, double sampleRate) {
-  current.m_bIncraseSampleRate = sampleRate == kHighRate ? 1 : 0;
+  current.m_bIncraseSampleRate = sampleRate == kHighSynthesisRate ? 1 : 0;
   current.m_dSampleRate = sampleRate;
 }
 
@@ -136,6 +132,7 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
   log << "strat synthesize" << std::endl;
   CKlattEngine engine(carry);
   engine.parwave_init(&g);
+  std::size_t clipped = 0;
   for (std::size_t c = 0; c < input.frames.size(); ++c) {
     // A missing frame is silence; the engine's state runs on into the next frame.
     if (!input.frames[c]) continue;
@@ -143,11 +140,13 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
     engine.parwave(&g, &engineFrame, engineOutput.data());
     const std::size_t start = c * frameSamples;
     const std::size_t n = std::min(frameSamples, samples.size() - start);
-    for (std::size_t j = 0; j < n; ++j)
+    for (std::size_t j = 0; j < n; ++j) {
+      clipped += engineOutput[j] >= 32767 || engineOutput[j] <= -32768;
       samples[start + j] = static_cast<float>(engineOutput[j]) * (1.0f / 32768.0f);
+    }
   }
   log << "end synthesize" << std::endl;
-  return {std::move(block), static_cast<double>(g.sample_rate), input.fileLength};
+  return {std::move(block), static_cast<double>(g.sample_rate), input.fileLength, clipped};
 }
 
 void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log) {
@@ -164,9 +163,18 @@ void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log
   log << "done synthesize" << std::endl;
 }
 
-void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
+std::string clippingNote(std::size_t clippedSamples, double signalSamples) {
+  return "the synthesis clipped " + std::to_string(clippedSamples) + " of " +
+         std::to_string(static_cast<long long>(signalSamples)) +
+         " samples at full scale: lower the gain or the source amplitudes";
+}
+
+std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
   const SynthesisInput input = prepareSynthesis(doc);
-  installSynthesis(doc, runSynthesis(input, carry, log), log);
+  SynthesisResult result = runSynthesis(input, carry, log);
+  const std::size_t clipped = result.clippedSamples;
+  installSynthesis(doc, std::move(result), log);
+  return clipped;
 }
 
 SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <vector>
 
 class MyDocument;
@@ -33,6 +34,9 @@ struct SynthesisResult {
   SharedBlock samples;
   double sampleRate = 0.0;
   double fileLength = 0.0;
+  // How many of its samples the engine's output stage clipped to -32768 or 32767 (full scale),
+  // for the user to be told: 0 for a clean run.
+  std::size_t clippedSamples = 0;
 };
 
 // Synthesizing channel 0 in three steps: copy what the run needs (on the document's thread),
@@ -46,8 +50,12 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
                              std::ostream& log);
 void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log);
 
-// The three steps at once, logging to `log`.
-void Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);
+// What a run that clipped says of it: "the synthesis clipped N of M samples at full scale: ..."
+// with what to do about it.
+std::string clippingNote(std::size_t clippedSamples, double signalSamples);
+
+// The three steps at once, logging to `log`; returns the run's clippedSamples.
+std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);
 
 // The workstation's run: the process-wide carry state, held under its lock, logging to standard
 // error.

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Regenerates the WAV fixtures of the document tests (needs sox; the tests do not)."""
+"""Regenerates the WAV fixtures of the tests (needs sox and alsa-utils; the tests do not)."""
 import os
 import struct
 import subprocess
@@ -55,6 +55,12 @@ sox(bytes([0xFF, 0x7F, 0x80, 0x00, 0x9E, 0x1E, 0xFF, 0xFF]), "mulaw.wav",
     "-r", "8000", "-e", "mu-law", "-b", "8", "-c", "1")
 sox(struct.pack("<12h", 1000, -1, 2000, -2, 3000, -3, 4000, -4, 5000, -5, 6000, -6), "stereo16.wav",
     "-r", "44100", "-e", "signed", "-b", "16", "-c", "2")
+
+# A real voice recorded at 48 kHz ("front left", from alsa-utils' sounds) and its 11025-Hz copy
+# by sox's own converter, for the analyses of models recorded above the synthesis rate.
+VOICE = "/usr/share/sounds/alsa/Front_Left.wav"
+subprocess.run(["sox", VOICE, os.path.join(HERE, "front-left-48000.wav")], check=True)
+subprocess.run(["sox", VOICE, "-r", "11025", os.path.join(HERE, "front-left-11025.wav")], check=True)
 
 short = chunks_of("mono16_short.wav")
 info = chunk(b"LIST", b"INFOICMT" + struct.pack("<I", 6) + b"notes\0")

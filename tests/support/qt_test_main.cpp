@@ -1,6 +1,8 @@
 #include "TempDir.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +18,14 @@ void filterPlatformNoise(QtMsgType type, const QMessageLogContext& context,
   if (g_previousHandler) g_previousHandler(type, context, message);
 }
 
+// Windows a test closed are deleted when it ends, as the event loop would delete them: their
+// documents and background work go with them, and nothing of one test is left for the next.
+class DeleteClosedWindows : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -30,5 +40,9 @@ int main(int argc, char** argv) {
 
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
-  return RUN_ALL_TESTS();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new DeleteClosedWindows);
+  const int result = RUN_ALL_TESTS();
+  // Windows still open go before the application, joining whatever work they had running.
+  qDeleteAll(QApplication::topLevelWidgets());
+  return result;
 }

@@ -7,7 +7,8 @@
 # libraries would also hide every race of ours in code that Qt runs (thread-pool tasks, slots,
 # timers). Here a report is ours when one of its accesses (or lock acquisitions, or a leaked
 # thread's creation) happens in our code: in its stack, the innermost frame outside the
-# sanitizer's runtime and the C and C++ runtime libraries lies in the test program itself.
+# sanitizer's runtime and the C and C++ runtime libraries lies in the test program itself, and
+# not in Qt's headers.
 # Reports whose every access happens inside Qt (or the libraries it calls) are Qt's alone.
 #
 # Set `program` to the test program's file name.
@@ -70,7 +71,8 @@ in_access && !decided && /^    #[0-9]+ / {
   module = module_of($0)
   if (is_runtime(module)) next
   decided = 1
-  if (module == program) ours = 1
+  # Qt's inline code compiled into the program is still Qt's.
+  if (module == program && $0 !~ /\/qt6\//) ours = 1
 }
 
 END { end_report(); exit found > 0 ? 1 : 0 }

@@ -1,6 +1,7 @@
 #include "VeltranoApplication.h"
 
 #include <QApplication>
+#include <QEvent>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -15,5 +16,9 @@ int main(int argc, char** argv) {
     opened += veltrano.openDocument(std::filesystem::path(file.toStdString())) != nullptr;
   if (files.isEmpty()) opened += veltrano.newDocument() != nullptr;
   if (opened == 0) return 1;
-  return app.exec();
+  const int result = app.exec();
+  // Windows closed at the end are deleted before the application: their documents' background
+  // work is joined.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return result;
 }

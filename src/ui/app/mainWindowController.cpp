@@ -2,7 +2,9 @@
 
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
+#include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
+#include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
@@ -170,6 +172,19 @@ void mainWindowController::buildMenus() {
   addSessionCommand(*play, "_PlayCurrent:");
   addSessionCommand(*play, "_PlayPrevious:");
   addSessionCommand(*play, "_PlayAudio:");
+
+  QMenu* analysis = menuBar()->addMenu(tr("A&nalysis"));
+  connect(addCommand(*analysis, tr("&Spectrogram and Pitch"), "_analysisSpectrogramPitch:"),
+          &QAction::triggered, this,
+          [this] { SpectrogramPitchController::open(*m_session, kCurrentChannel); });
+  connect(addCommand(*analysis, tr("Spectrogram and Pitch of &Model"),
+                     "_analysisSpectrogramPitchModel:"),
+          &QAction::triggered, this,
+          [this] { SpectrogramPitchController::open(*m_session, kModelChannel); });
+
+  QMenu* dataEntry = menuBar()->addMenu(tr("&Data Entry"));
+  connect(addCommand(*dataEntry, tr("&Graphical Data Entry"), "_dataentryGraphical:"),
+          &QAction::triggered, this, [this] { dataentryGraphicalController::open(*m_session); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,

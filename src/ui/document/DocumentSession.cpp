@@ -201,6 +201,11 @@ void DocumentSession::installSignal(SynthesisResult result) {
     startSynthesis();
     return;
   }
+  if (result.clippedSamples > 0) {
+    QString note = QString::fromStdString(clippingNote(result.clippedSamples, result.fileLength));
+    note[0] = note[0].toUpper();
+    emit statusMessage(note);
+  }
   installSynthesis(*m_document, std::move(result), std::cerr);
   if (upToDate) _bSynthesize = 0;
   emit synthesisRunning(false);

@@ -165,6 +165,8 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("_anchorRemoveSelection:") ||
       command == QLatin1String("_InterpolateSelection:"))
     return !selectedRowIndexes().empty();
+  if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
+    return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
   return true;
 }
 

@@ -215,3 +215,22 @@ TEST_F(SessionTest, ASynthesisThatFailsBeforeAPlayIsShown) {
   EXPECT_EQ(box->text(), "Unable to allocate memory");
   box->close();
 }
+
+TEST_F(SessionTest, ASynthesisThatClipsSaysHowManySamplesItClipped) {
+  DocumentSession session(numberedDocument());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isSynthesizing(); }, 5000));
+  for (auto& [key, frame] : session.document()._dataTableDictionary) {
+    frame[kGAIN]._nValue = 85;
+    frame[kAV]._nValue = 70;
+  }
+  QStringList messages;
+  QObject::connect(&session, &DocumentSession::statusMessage,
+                   [&](const QString& message) { messages.push_back(message); });
+  session.refreshTable();
+  session.makeCurrentSignal();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isSynthesizing(); }, 5000));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("The synthesis clipped ")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith(" of 2205 samples at full scale: lower the gain or the source "
+                                   "amplitudes"));
+}

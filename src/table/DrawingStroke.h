@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FrameColumns.h"
+#include "document/MyDocument.h"
+
+#include <cstdint>
+#include <vector>
+
+// One stroke of the mouse over a drawing view, as an edit of the frame table: pressing takes
+// the undo snapshot, each pointer sample sets the stroke's parameters in the one frame under
+// it, releasing takes the redo snapshot. Each write finds its cells by their place in the table
+// as it is at that moment and changes nothing else, so whatever else changed the table
+// meanwhile (a typed value, frames added or removed, an interpolation, an undo) stays as it is
+// wherever the stroke did not draw.
+class DrawingStroke {
+public:
+  // The press: takes the undo snapshot (which throws VeltranoError when the table cannot be
+  // written). `parameters` are the rows the stroke draws.
+  DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters);
+
+  // Sets the stroke's parameters in frame `frame` (1 ... N, in time order) to `value`, as the
+  // pointer gave it (not clamped), value and shown text together. A frame outside 1 ... N
+  // writes nothing.
+  void draw(std::int32_t frame, std::int32_t value);
+
+  // The release: takes the redo snapshot (which throws VeltranoError as the press does).
+  void finish();
+
+private:
+  MyDocument& m_document;
+  std::vector<std::int32_t> m_parameters;
+  FrameColumns m_columns;
+};

@@ -1,0 +1,199 @@
+#include "ParameterDrawingView.h"
+
+#include "plot/Canvas.h"
+#include "plot/PlotPrimitives.h"
+#include "plot/StripMapping.h"
+#include "ui/document/DocumentSession.h"
+#include "ui/qtcanvas/QtCanvas.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace {
+
+// Frames where a track's amplitude is lower than this are silent, and the track not shown.
+constexpr std::int32_t kLowestAudibleAmplitude = 11;
+constexpr int kSquareSize = 4;
+constexpr double kLabelX = 40.0;
+constexpr double kLabelY = 10.0;
+
+std::int16_t toInt16(int v) {
+  return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
+                                                   std::numeric_limits<std::int16_t>::max()));
+}
+
+// A square's box; one far outside the view is kept outside rather than wrapped into it.
+Rect squareAt(int x, int y) {
+  const int left = std::clamp<int>(x, std::numeric_limits<std::int16_t>::min(),
+                                   std::numeric_limits<std::int16_t>::max() - kSquareSize);
+  const int top = std::clamp<int>(y, std::numeric_limits<std::int16_t>::min(),
+                                  std::numeric_limits<std::int16_t>::max() - kSquareSize);
+  return {toInt16(top), toInt16(left), toInt16(top + kSquareSize), toInt16(left + kSquareSize)};
+}
+
+} // namespace
+
+ParameterDrawingView::ParameterDrawingView(std::shared_ptr<DocumentSession> session,
+                                           std::vector<Track> tracks, Style style, QWidget* parent)
+    : QWidget(parent), m_session(std::move(session)), m_tracks(std::move(tracks)),
+      m_active(m_tracks.size(), false), m_style(style) {
+  // Moves without a button pressed report the pointer's frame to the main table.
+  setMouseTracking(true);
+  DocumentSession* observed = m_session.get();
+  connect(observed, &DocumentSession::cellChanged, this, &ParameterDrawingView::setup);
+  connect(observed, &DocumentSession::allCellsChanged, this, &ParameterDrawingView::setup);
+  connect(observed, &DocumentSession::tableRebuilt, this, &ParameterDrawingView::setup);
+  // The time grid spans channel 0's length, which a synthesis sets.
+  connect(observed, &DocumentSession::channelChanged, this, &ParameterDrawingView::setup);
+}
+
+ParameterDrawingView::~ParameterDrawingView() = default;
+
+void ParameterDrawingView::activeParameter(std::string_view name) {
+  for (std::size_t i = 0; i < m_tracks.size(); ++i)
+    m_active[i] = m_tracks[i].name == name;
+  update();
+}
+
+bool ParameterDrawingView::hasActiveParameter() const {
+  return std::find(m_active.begin(), m_active.end(), true) != m_active.end();
+}
+
+std::vector<std::int32_t> ParameterDrawingView::activeParameters() const {
+  std::vector<std::int32_t> parameters;
+  for (std::size_t i = 0; i < m_tracks.size(); ++i)
+    if (m_active[i]) parameters.push_back(m_tracks[i].parameter);
+  return parameters;
+}
+
+void ParameterDrawingView::setup() {
+  update();
+}
+
+bool ParameterDrawingView::isInside(QPointF at) const {
+  return at.x() >= 0 && at.x() < width() && at.y() >= 0 && at.y() < height();
+}
+
+std::optional<std::int32_t> ParameterDrawingView::frameUnder(double x) const {
+  const std::int32_t strips = session().document().getChannel(kCurrentChannel).m_nColumnNum;
+  const std::optional<int> strip = stripUnder(frameStrips(width(), strips), x);
+  const std::int32_t frames = session().columns().count() - 1;
+  if (!strip || *strip < 0 || *strip >= frames) return std::nullopt;
+  return *strip + 1;
+}
+
+std::optional<std::int32_t> ParameterDrawingView::valueUnder(double y) const {
+  return valueAt(fullScaleValues(height(), m_style.fullScale), y);
+}
+
+void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !isInside(event->position()) || !hasActiveParameter())
+    return;
+  // A stroke whose release went elsewhere (a dialog took the mouse) ends before the next.
+  endStroke();
+  m_trace.clear();
+  session().attempt([&] { m_stroke.emplace(session().document(), activeParameters()); },
+                    QStringLiteral("OK"));
+}
+
+void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
+  const QPointF at = event->position();
+  const bool dragging = event->buttons() != Qt::NoButton;
+  if ((dragging && !m_stroke) || !isInside(at)) return;
+  const std::optional<std::int32_t> frame = frameUnder(at.x());
+  if (!frame) return;
+  session().selectaColumn(*frame);
+  if (!dragging) return;
+  const std::optional<std::int32_t> value = valueUnder(at.y());
+  if (!value) return;
+  m_trace.push_back(at);
+  m_stroke->draw(*frame, *value);
+  update();
+}
+
+void ParameterDrawingView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) endStroke();
+}
+
+void ParameterDrawingView::endStroke() {
+  if (!m_stroke) return;
+  std::optional<DrawingStroke> stroke = std::exchange(m_stroke, std::nullopt);
+  m_trace.clear();
+  session().attempt([&] { stroke->finish(); }, QStringLiteral("OK"));
+  // The stroke's cells are written; the table, the sibling views and this one show them.
+  session().refreshTable();
+  update();
+}
+
+void ParameterDrawingView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QtCanvas canvas(painter);
+  drawRect(canvas);
+}
+
+void ParameterDrawingView::drawRect(TextCanvas& canvas) {
+  const MyDocument& document = session().document();
+  const Rect bounds{0, 0, toInt16(height()), toInt16(width())};
+  canvas.setFillColor(RGBAColor::white());
+  canvas.fillRect(bounds);
+  canvas.setStrokeColor(RGBAColor::black());
+  canvas.frameRect(bounds);
+
+  const AnalysisSettings& settings = document.m_analysis;
+  // Labels are placed below the bottom edge, out of sight, unless the view carries them.
+  TimeGrids(canvas, bounds, 0, true, 0.0,
+            std::trunc(document.getChannel(kCurrentChannel).m_dLengthMS), settings.m_nSpecTimeGrid,
+            m_style.labelsTime);
+  const ValueGrid grid = valueGrid(settings);
+  DrawAnyGrid(canvas, bounds, grid.lo, grid.hi, grid.step, 1, true);
+
+  drawTrace(canvas, traceColor(document));
+  for (std::size_t i = 0; i < m_tracks.size(); ++i)
+    if (!m_style.showsActiveOnly || m_active[i]) drawTrack(canvas, m_tracks[i]);
+}
+
+void ParameterDrawingView::drawTrace(TextCanvas& canvas, const RGBAColor& color) const {
+  if (m_trace.empty()) return;
+  std::vector<OvalBox> points;
+  points.reserve(m_trace.size());
+  for (const QPointF& at : m_trace)
+    points.push_back({at.x(), at.y(), 1.0, 1.0});
+  canvas.setStrokeColor(color);
+  canvas.setFillColor(color);
+  canvas.drawOvals(points);
+}
+
+bool ParameterDrawingView::isAudible(const Track& track, const Frame& cells) {
+  return !track.audibleWith || cells[*track.audibleWith]._nValue >= kLowestAudibleAmplitude;
+}
+
+void ParameterDrawingView::drawTrack(TextCanvas& canvas, const Track& track) const {
+  const MyDocument& document = session().document();
+  const RGBAColor color =
+      track.colorEntry ? document.m_ColorTracing[*track.colorEntry] : RGBAColor::black();
+  canvas.setStrokeColor(color);
+  canvas.setFillColor(color);
+  const StripAxis time = frameStrips(width(), document.getChannel(kCurrentChannel).m_nColumnNum);
+  const ValueAxis values = fullScaleValues(height(), m_style.fullScale);
+  const FrameColumns& columns = session().columns();
+  std::vector<OvalBox> squares;
+  for (std::int32_t frame = 1; frame < columns.count(); ++frame) {
+    const Frame* cells = columns.frame(document, frame);
+    if (!cells || !isAudible(track, *cells)) continue;
+    const std::optional<int> x = stripPixel(time, frame - 1);
+    const std::optional<int> y = valueY(values, (*cells)[track.parameter]._nValue);
+    if (!x || !y) break;
+    canvas.fillRect(squareAt(*x, *y));
+    squares.push_back({static_cast<double>(*x), static_cast<double>(*y), kSquareSize, kSquareSize});
+  }
+  if (!squares.empty()) canvas.drawOvals(squares);
+  if (!track.label.empty()) {
+    canvas.setFillColor(RGBAColor::black());
+    canvas.drawText(std::string(track.label), kLabelX, kLabelY);
+  }
+}

@@ -1,0 +1,26 @@
+#include "viewF0.h"
+
+#include "ui/document/DocumentSession.h"
+
+namespace {
+
+constexpr int kColorEntry = 0;
+
+} // namespace
+
+viewF0::viewF0(std::shared_ptr<DocumentSession> session, QWidget* parent)
+    : ParameterDrawingView(std::move(session), {{kF0, "f0", "", kAV, kColorEntry}},
+                           {.fullScale = 3000, .labelsTime = true}, parent) {}
+
+void viewF0::setColor(const RGBAColor& color) {
+  session().document().m_ColorTracing[kColorEntry] = color;
+  update();
+}
+
+ParameterDrawingView::ValueGrid viewF0::valueGrid(const AnalysisSettings& settings) const {
+  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid};
+}
+
+RGBAColor viewF0::traceColor(const MyDocument& document) const {
+  return document.m_ColorTracing[kColorEntry];
+}

@@ -1,0 +1,144 @@
+#include "table/DrawingStroke.h"
+
+#include "CellStates.h"
+#include "FrameGridCheck.h"
+#include "TableDocuments.h"
+#include "document/VeltranoError.h"
+#include "table/ColumnCommands.h"
+#include "table/TableInterpolation.h"
+#include "table/TypedEdit.h"
+
+#include <climits>
+#include <functional>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using ::testing::ElementsAre;
+
+TEST(DrawingStroke, WritesValueAndTextOfItsParametersInTheOneFrameDrawn) {
+  MyDocument document = tableDocument(5);
+  DrawingStroke stroke(document, {kF1, kA1F});
+  stroke.draw(3, 777);
+
+  EXPECT_THAT(rowValues(document, kF1), ElementsAre(500, 500, 777, 500, 500));
+  EXPECT_THAT(rowValues(document, kA1F), ElementsAre(30, 30, 777, 30, 30));
+  EXPECT_THAT(rowValues(document, kF2), ElementsAre(1500, 1500, 1500, 1500, 1500));
+  EXPECT_EQ(document._dataTableDictionary.at("30")[kF1].text, "777");
+  EXPECT_TRUE(frameGridHolds(document));
+}
+
+TEST(DrawingStroke, KeepsThePointersValueBeyondTheCellsLimits) {
+  MyDocument document = tableDocument(2);
+  DrawingStroke stroke(document, {kF0});
+  stroke.draw(1, 30);   // the bottom of the view, below f0's minimum of 500
+  stroke.draw(2, 9000); // above the view's full scale
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(30, 9000));
+}
+
+TEST(DrawingStroke, AFrameOutsideTheTableWritesNothing) {
+  MyDocument document = tableDocument(4);
+  DrawingStroke stroke(document, {kF0});
+  const std::vector<CellState> before = cellStates(document);
+  // Place 0 is the header; a strip left of the first or right of the last names no frame.
+  for (const int frame : {0, -1, 5, INT_MIN, INT_MAX})
+    stroke.draw(frame, 2000);
+  EXPECT_EQ(cellStates(document), before);
+}
+
+TEST(DrawingStroke, APressAndReleaseWithoutDrawingTakesBothSnapshotsAndChangesNoValue) {
+  MyDocument document = tableDocument(3);
+  const std::vector<CellState> before = cellStates(document);
+  DrawingStroke stroke(document, {kF0});
+  EXPECT_EQ(document._arrayUndo.size(), 1u);
+  EXPECT_TRUE(document._arrayRedo.empty());
+  stroke.finish();
+  EXPECT_EQ(document._arrayRedo.size(), 1u);
+  EXPECT_TRUE(document.isDocumentEdited());
+  EXPECT_EQ(cellStates(document), before);
+}
+
+TEST(DrawingStroke, UndoRestoresTheTableExactlyAndRedoBringsTheStrokeBack) {
+  MyDocument document = tableDocument(6);
+  anchor(document, kF0, {2, 5});
+  const std::vector<CellState> before = cellStates(document);
+  DrawingStroke stroke(document, {kF0});
+  for (const int frame : {1, 2, 3})
+    stroke.draw(frame, 1200 + frame);
+  stroke.finish();
+  const std::vector<CellState> drawn = cellStates(document);
+
+  document.doUndo();
+  EXPECT_EQ(cellStates(document), before);
+  EXPECT_FALSE(document.canUndo());
+  document.doRedo();
+  EXPECT_EQ(cellStates(document), drawn);
+}
+
+TEST(DrawingStroke, ATableThatCannotBeWrittenRefusesThePress) {
+  MyDocument document = tableDocument(3);
+  document._dataTableDictionary.erase("20");
+  EXPECT_THROW(DrawingStroke(document, {kF0}), VeltranoError);
+  EXPECT_TRUE(document._arrayUndo.empty());
+}
+
+namespace {
+
+struct MidStrokeCase {
+  const char* name;
+  std::function<void(MyDocument&)> change;
+  std::vector<int> f0; // frames 1 ... N once the stroke drew 1111 at frame 1 and 2222 at 3
+};
+
+void PrintTo(const MidStrokeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ChangeDuringAStroke : public ::testing::TestWithParam<MidStrokeCase> {};
+
+} // namespace
+
+// f0 of frame k starts as 1000 + k; the stroke draws frame 1, the table changes, the stroke
+// draws frame 3 of the table as it is then.
+TEST_P(ChangeDuringAStroke, IsKeptWhereverTheStrokeDidNotDraw) {
+  const MidStrokeCase& c = GetParam();
+  MyDocument document = tableDocument(6);
+  setRow(document, kF0, {1001, 1002, 1003, 1004, 1005, 1006});
+  DrawingStroke stroke(document, {kF0});
+  stroke.draw(1, 1111);
+  c.change(document);
+  stroke.draw(3, 2222);
+  stroke.finish();
+
+  EXPECT_EQ(rowValues(document, kF0), c.f0);
+  EXPECT_TRUE(frameGridHolds(document));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ChangeDuringAStroke,
+    ::testing::Values(
+        MidStrokeCase{"TypedValue",
+                      [](MyDocument& d) { TypedEdit(d).setObjectValue("1500", 5, kF0); },
+                      {1111, 1002, 2222, 1004, 1500, 1006}},
+        MidStrokeCase{"FramesRemoved",
+                      [](MyDocument& d) {
+                        ColumnCommands(d)._editRemoveColumns({2, 3});
+                      },
+                      {1111, 1004, 2222, 1006}},
+        MidStrokeCase{"FramesInserted",
+                      [](MyDocument& d) {
+                        d._nindexModifyColumn = kAtBeginning;
+                        d._nDurationModifyColumn = 20;
+                        ColumnCommands(d).modifyColumns({});
+                      },
+                      {1000, 1000, 2222, 1002, 1003, 1004, 1005, 1006}},
+        MidStrokeCase{"Interpolated",
+                      [](MyDocument& d) {
+                        anchor(d, kF0, {1, 5});
+                        TableInterpolation(d)._InterpolateAll();
+                      },
+                      {1111, 1084, 2222, 1031, 1005, 1006}},
+        MidStrokeCase{
+            "Undone", [](MyDocument& d) { d.doUndo(); }, {1001, 1002, 2222, 1004, 1005, 1006}}),
+    [](const auto& info) { return std::string(info.param.name); });
