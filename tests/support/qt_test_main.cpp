@@ -4,8 +4,11 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
+#include <QWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -43,6 +46,11 @@ int main(int argc, char** argv) {
   ::testing::UnitTest::GetInstance()->listeners().Append(new DeleteClosedWindows);
   const int result = RUN_ALL_TESTS();
   // Windows still open go before the application, joining whatever work they had running.
-  qDeleteAll(QApplication::topLevelWidgets());
+  // (Deleting a window deletes its dialogs, which are top-level widgets too.)
+  std::vector<QPointer<QWidget>> windows;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    windows.emplace_back(window);
+  for (const QPointer<QWidget>& window : windows)
+    delete window.data();
   return result;
 }
