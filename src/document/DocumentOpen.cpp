@@ -1,6 +1,7 @@
 #include "DocumentOpen.h"
 
 #include "DocumentLimits.h"
+#include "WaveFile.h"
 #include "VeltranoError.h"
 
 #include <cerrno>
@@ -123,4 +124,14 @@ std::uint8_t MyDocument::readFromData(const std::string& data, const std::string
   _fileTypeName = typeName;
   _fileData = data;
   return 1;
+}
+
+void loadModelRecording(MyDocument& document, const std::filesystem::path& path) {
+  const std::string bytes = readWholeFile(path);
+  Channels model = document.m_Channel[kModelChannel];
+  document.m_strOpenWarning.clear();
+  if (!readWaveModel(model, std::as_bytes(std::span(bytes.data(), bytes.size())),
+                     &document.m_strOpenWarning))
+    throw VeltranoError(std::string(kUnknownFileError), "The file is not a WAV recording.");
+  document.m_Channel[kModelChannel] = std::move(model);
 }

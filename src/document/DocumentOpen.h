@@ -37,3 +37,9 @@ std::unique_ptr<MyDocument> newDocument(const DocumentConfiguration& configurati
 // is wrong (without the path: callers name the file in their reports).
 std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
                                              const DocumentConfiguration& configuration);
+
+// Loads the WAV recording at `path` as the document's model (channel 2), leaving its table and
+// settings alone; a recording that could not be converted leaves its alert in m_strOpenWarning.
+// Throws VeltranoError named kUnreadableFileError, or kUnknownFileError when the file is no WAV
+// recording; the document keeps its model then.
+void loadModelRecording(MyDocument& document, const std::filesystem::path& path);

@@ -24,3 +24,13 @@ std::int32_t integerValueOf(std::string_view text) {
   if (negative) return static_cast<std::int32_t>(-value);
   return static_cast<std::int32_t>(std::min(value, kLimit - 1));
 }
+
+std::optional<std::int32_t> wholeNumberIn(std::string_view text) {
+  std::string_view s = withoutLeadingBlanks(text);
+  const std::size_t last = s.find_last_not_of(" \t\n\v\f\r");
+  s = s.substr(0, last == std::string_view::npos ? 0 : last + 1);
+  const std::string_view digits = !s.empty() && (s[0] == '+' || s[0] == '-') ? s.substr(1) : s;
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+    return std::nullopt;
+  return integerValueOf(s);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // The text after its leading blanks (spaces, tabs, line and page breaks).
@@ -10,3 +11,7 @@ std::string_view withoutLeadingBlanks(std::string_view text);
 // blanks, an optional sign, then digits up to the first other character ("25ms" is 25); a text
 // that does not start with a number gives 0. Values beyond 32 bits saturate.
 std::int32_t integerValueOf(std::string_view text);
+
+// The value of a text that is a whole number and nothing else ("-12", " 40 "), saturated at 32
+// bits; nothing for any other text ("abc", "25ms", "1.5", "").
+std::optional<std::int32_t> wholeNumberIn(std::string_view text);

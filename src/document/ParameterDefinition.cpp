@@ -102,6 +102,37 @@ std::optional<int> parameterGroupColour(int p) {
   return kBuiltIn[p].group;
 }
 
+std::string_view parameterUnit(int p) {
+  switch (p) {
+  case kF0:
+    return "0.1 Hz";
+  case kAV:
+  case kAH:
+  case kAF:
+  case kTL:
+  case kAB:
+  case kA8F:
+  case kA7F:
+  case kA6F:
+  case kA5F:
+  case kA4F:
+  case kA3F:
+  case kA2F:
+  case kA1F:
+  case kANV:
+  case kAPV:
+  case kATU:
+  case kGAIN:
+    return "dB";
+  case kOQ:
+    return "samples";
+  case kSKEW:
+    return "half samples";
+  default:
+    return "Hz";
+  }
+}
+
 bool isHighRateParameter(int p) {
   switch (p) {
   case kF8:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // The synthesizer has 48 control parameters in a fixed order; a channel keeps room for 50.
 inline constexpr int kParameterCount = 48;
@@ -86,6 +87,10 @@ const ParameterSet& builtInParameters();
 // The entry of the document's group colours that paints parameter p's row; f0 has none and
 // stays white.
 std::optional<int> parameterGroupColour(int p);
+
+// The unit of parameter p's values as users read it: "0.1 Hz" for f0, "dB", "Hz", "samples",
+// "half samples" (skew).
+std::string_view parameterUnit(int p);
 
 // The parameters whose showing switches synthesis to 22050 Hz with eight cascade formants.
 bool isHighRateParameter(int p);

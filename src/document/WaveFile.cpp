@@ -142,19 +142,22 @@ std::vector<std::byte> waveFileBytes(std::span<const float> samples, std::uint32
   return out;
 }
 
-std::int32_t MyDocument::Read_WAVE_FileType(std::span<const std::byte> data) {
+bool readWaveModel(Channels& model, std::span<const std::byte> data, std::string* warning) {
   const std::optional<WaveChunks> wave = parseWaveChunks(data);
-  if (!wave) return -1;
-  Channels& model = m_Channel[kModelChannel];
+  if (!wave) return false;
   model.m_dSampleRate = wave->format.sampleRate;
   model.m_dwFileLength = static_cast<double>(wave->dataBytes / wave->format.blockAlign);
   model.m_dLengthMS = model.m_dwFileLength * 1000 / model.m_dSampleRate;
   readData(model, data.first(wave->dataOffset + wave->dataBytes), model.m_dwFileLength,
-           static_cast<double>(wave->dataOffset), sampleLayout(wave->format), false,
-           &m_strOpenWarning);
+           static_cast<double>(wave->dataOffset), sampleLayout(wave->format), false, warning);
   model.m_nChannelType = 1;
   model.m_nResolutionBits = 32;
   model.m_nDataType = 3;
+  return true;
+}
+
+std::int32_t MyDocument::Read_WAVE_FileType(std::span<const std::byte> data) {
+  if (!readWaveModel(m_Channel[kModelChannel], data, &m_strOpenWarning)) return -1;
   updateChangeCount(Change::Done);
   // A later save writes a parameter file beside the recording, never over it.
   if (!fileURL.empty()) fileURL.replace_extension("stk");

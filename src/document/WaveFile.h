@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 // The "fmt " facts of a RIFF/WAVE file that its reading uses; for an extensible file the tag is
@@ -27,6 +28,11 @@ struct WaveChunks {
 // Walks the chunks of `bytes`. Nothing when they are not RIFF/WAVE, have no data chunk after a
 // format chunk with a sample rate and a block align, or store samples in an unknown format.
 std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes);
+
+// Reads the recording in `data` into `model` (samples, rate, length, data type) when the bytes
+// are an accepted WAV file; false, with `model` untouched, when they are not. A recording whose
+// samples could not be converted leaves the reason in `warning` and a silent model.
+bool readWaveModel(Channels& model, std::span<const std::byte> data, std::string* warning);
 
 // How the samples of a file in `format` are stored, one sample frame per block align.
 SampleLayout sampleLayout(const WaveFormat& format);

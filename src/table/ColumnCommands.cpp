@@ -29,16 +29,17 @@ TableUpdate ColumnCommands::install(const Frame& header, std::vector<Frame> fram
 }
 
 TableUpdate ColumnCommands::modifyColumns(const std::vector<int>& selectedColumns) {
-  m_document.saveUndo(); // before any check: a command that changes nothing can still be undone
   const std::optional<IndexSpan> selection = selectedSpan(selectedColumns);
   const std::int32_t location = m_document._nindexModifyColumn;
-  if (location == kAfterSelection && !selection) return {};
-
   Channels& channel = m_document.getChannel(kCurrentChannel);
   const std::int32_t interval = channel.updateIntervalMS();
-  const std::vector<const Frame*> old = framesAfterHeader(m_document._dataTableDictionary);
   const std::int64_t inserted = std::max(m_document._nDurationModifyColumn / interval, 0);
+  // A command that inserts nothing is no edit: no snapshot, no change mark.
+  if ((location == kAfterSelection && !selection) || inserted == 0) return {};
+
+  const std::vector<const Frame*> old = framesAfterHeader(m_document._dataTableDictionary);
   checkGridFits(static_cast<std::int64_t>(old.size()) + inserted, interval);
+  m_document.saveUndo();
 
   std::size_t split = old.size();
   if (location == kAtBeginning) split = 0;
@@ -59,10 +60,10 @@ TableUpdate ColumnCommands::modifyColumns(const std::vector<int>& selectedColumn
 }
 
 TableUpdate ColumnCommands::_editRemoveColumns(const std::vector<int>& selectedColumns) {
-  m_document.saveUndo();
   const std::optional<IndexSpan> selection = selectedSpan(selectedColumns);
   if (!selection)
     throw VeltranoError("No Column Selected", "Select a colum or a range of clumns first.");
+  m_document.saveUndo();
 
   const std::vector<const Frame*> old = framesAfterHeader(m_document._dataTableDictionary);
   // Columns c ... last are frames c ... last, at indexes c - 1 ... last - 1 of `old`.

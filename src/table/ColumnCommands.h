@@ -10,15 +10,16 @@ enum ColumnLocation : int { kAtBeginning = 0, kAfterSelection = 1, kAtEnd = 2 };
 
 // Inserting and removing frame columns. Both keep the frame keys a gapless run of multiples
 // of the interval, so frames keep their order and anchors move with them. Both take an undo
-// snapshot before anything is checked, so even a command that changes nothing leaves one; they
-// take no redo snapshot, so they cannot be redone.
+// snapshot when they change the table, and none when they change nothing (then the document
+// stays unchanged too); they take no redo snapshot, so they cannot be redone.
 class ColumnCommands {
 public:
   explicit ColumnCommands(MyDocument& document) : m_document(document) {}
 
   // Inserts _nDurationModifyColumn / interval new frames at the place _nindexModifyColumn
   // names; "after the selection" goes after the lowest selected column (the header column
-  // counts as column 1) and with no selection changes nothing.
+  // counts as column 1) and with no selection changes nothing; so does a duration shorter
+  // than one interval.
   TableUpdate modifyColumns(const std::vector<int>& selectedColumns);
 
   // Removes every column from the lowest to the highest selected one. Throws

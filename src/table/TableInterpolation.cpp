@@ -42,5 +42,5 @@ TableUpdate TableInterpolation::_InterpolateAll() {
 
 TableUpdate TableInterpolation::_InterpolateSelection(const std::vector<int>& selectedRows) {
   const auto span = selectedSpan(selectedRows);
-  return span ? interpolateRows(span->first, span->last) : interpolateRows(0, -1);
+  return span ? interpolateRows(span->first, span->last) : TableUpdate{};
 }

@@ -20,8 +20,8 @@ public:
   // Every row, hidden parameters included.
   TableUpdate _InterpolateAll();
 
-  // Every row from the lowest to the highest selected one; with none selected no row changes,
-  // but the command still counts as an edit.
+  // Every row from the lowest to the highest selected one; with none selected nothing changes
+  // and no snapshot is taken.
   TableUpdate _InterpolateSelection(const std::vector<int>& selectedRows);
 
 private:

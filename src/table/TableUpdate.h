@@ -2,6 +2,8 @@
 
 #include "FrameColumns.h"
 
+#include <string>
+
 // What the windows have to do after an operation changed the document.
 struct TableUpdate {
   enum class View {
@@ -16,6 +18,7 @@ struct TableUpdate {
   bool synthesize = false;            // the table changed since the last synthesis
   bool closeDataEntryWindows = false; // their views no longer match the time grid
   bool synthesizeNow = false;         // the current signal must follow the new grid at once
+  std::string note = {}; // a passing word for the status bar (a refused or clamped value), or none
 
   bool operator==(const TableUpdate&) const = default;
 };

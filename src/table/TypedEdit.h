@@ -4,6 +4,7 @@
 #include "document/MyDocument.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // A value typed into a frame cell of the table.
@@ -11,13 +12,25 @@ class TypedEdit {
 public:
   explicit TypedEdit(MyDocument& document) : m_document(document) {}
 
-  // Stores the integer `typed` starts with (0 for text that is no number), clamped into the
-  // cell's limits, at `row` of table column `column`. With the file settings' switches on, the
-  // cell becomes an anchor and the whole table is interpolated. Typing the value the cell
-  // already shows changes nothing and takes no snapshot; any other value takes an undo snapshot
-  // before and a redo snapshot after (with interpolation on, the interpolation adds its own).
+  // Stores the whole number `typed` holds, clamped into the cell's limits, at `row` of table
+  // column `column`. With the file settings' switches on, the cell becomes an anchor and the
+  // whole table is interpolated. Typing the value the cell already shows changes nothing and
+  // takes no snapshot; any other value takes an undo snapshot before and a redo snapshot after
+  // (with interpolation on, the interpolation adds its own). Text that is not a whole number is
+  // refused: the cell keeps its value, and the update's note says why; a clamped value's note
+  // gives the parameter's range and unit.
   TableUpdate setObjectValue(std::string_view typed, std::int32_t column, std::int32_t row);
 
 private:
   MyDocument& m_document;
 };
+
+// What the typed-edit rules do to one cell of `parameter`'s row given `value`: the value kept
+// within the cell's limits (crossed limits: the minimum wins), its text following, and an anchor
+// made when the channel's anchor switch is on. Returns the note for a clamped value, empty when
+// it fitted.
+std::string storeTypedValue(ImageAndTextCell& cell, std::int32_t value, int parameter,
+                            const Channels& channel);
+
+// The note for text that is not a whole number, typed or pasted into `cell`.
+std::string refusedTextNote(std::string_view typed, const ImageAndTextCell& cell);

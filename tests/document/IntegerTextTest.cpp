@@ -1,6 +1,7 @@
 #include "document/IntegerText.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -25,4 +26,13 @@ TEST(IntegerText, ReadsTheLeadingNumberAsATextFieldDoes) {
                                                                    {"12 34", 12}};
   for (const auto& [text, expected] : cases)
     EXPECT_EQ(integerValueOf(text), expected) << text;
+}
+
+TEST(IntegerText, AWholeNumberIsDigitsWithASignAndBlanksOnly) {
+  const std::vector<std::pair<const char*, std::optional<std::int32_t>>> cases = {
+      {"6000", 6000}, {" -42 ", -42}, {"+7", 7},   {"\t17\r\n", 17}, {"99999999999", 2147483647},
+      {"abc", {}},    {"25ms", {}},   {"1.5", {}}, {"12 34", {}},    {"", {}},
+      {"  ", {}},     {"-", {}},      {"- 5", {}}, {"1e3", {}}};
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(wholeNumberIn(text), expected) << '"' << text << '"';
 }

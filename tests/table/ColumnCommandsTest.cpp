@@ -13,7 +13,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-constexpr TableUpdate kColumnsRebuilt{.view = TableUpdate::View::Columns, .synthesize = true};
+const TableUpdate kColumnsRebuilt{.view = TableUpdate::View::Columns, .synthesize = true};
 
 struct InsertCase {
   const char* name;
@@ -54,10 +54,23 @@ INSTANTIATE_TEST_SUITE_P(
                       InsertCase{"AtTheEnd", 2, 2, 20, {1}, {10, 20, 0, 0}},
                       InsertCase{"AnyOtherCodeMeansTheEnd", 2, 7, 10, {}, {10, 20, 0}},
                       InsertCase{"PartOfAnIntervalIsDropped", 2, 0, 25, {}, {0, 0, 10, 20}},
-                      InsertCase{"BelowOneIntervalInsertsNothing", 3, 0, 9, {}, {10, 20, 30}},
-                      InsertCase{"NegativeInsertsNothing", 3, 0, -30, {}, {10, 20, 30}},
                       InsertCase{"IntoAnEmptyTable", 0, 1, 20, {0}, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(InsertingNothing, IsNoEdit) {
+  for (const auto& [location, duration, selected] :
+       {std::tuple{kAtBeginning, 9, std::vector<int>{}},
+        std::tuple{kAtEnd, -30, std::vector<int>{}},
+        std::tuple{kAfterSelection, 20, std::vector<int>{}}}) {
+    MyDocument document = tableDocument(3);
+    document._nindexModifyColumn = location;
+    document._nDurationModifyColumn = duration;
+    EXPECT_EQ(ColumnCommands(document).modifyColumns(selected), TableUpdate{});
+    EXPECT_THAT(frameTags(document), ElementsAre(10, 20, 30));
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_FALSE(document.canUndo());
+  }
+}
 
 TEST(Insertion, AfterSelectionWithNothingSelectedChangesNothing) {
   MyDocument document = tableDocument(3);

@@ -9,7 +9,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-constexpr TableUpdate kReloaded{.view = TableUpdate::View::Reload, .synthesize = true};
+const TableUpdate kReloaded{.view = TableUpdate::View::Reload, .synthesize = true};
 
 struct RowCase {
   const char* name;
@@ -86,15 +86,15 @@ TEST(InterpolateSelection, CoversEveryRowFromTheLowestToTheHighestSelected) {
     EXPECT_EQ(rowValues(document, row)[1], row >= 2 && row <= 5 ? 20 : 0) << row;
 }
 
-TEST(InterpolateSelection, WithNoRowSelectedChangesNoRowButStillCountsAsAnEdit) {
+TEST(InterpolateSelection, WithNoRowSelectedIsNoEdit) {
   MyDocument document = tableDocument(3);
   setRow(document, kF0, {1000, 0, 2000});
   anchor(document, kF0, {1, 3});
 
-  EXPECT_EQ(TableInterpolation(document)._InterpolateSelection({}), kReloaded);
+  EXPECT_EQ(TableInterpolation(document)._InterpolateSelection({}), TableUpdate{});
 
   EXPECT_EQ(rowValues(document, kF0)[1], 0);
-  EXPECT_TRUE(document.isDocumentEdited());
+  EXPECT_FALSE(document.isDocumentEdited());
 }
 
 } // namespace

@@ -97,7 +97,7 @@ TEST(RemoveAnchors, SelectionClearsEveryRowOfTheSpanAndAllClearsTheTable) {
   for (int row = 0; row < kParameterCount; ++row)
     anchor(document, row, {1, 3});
   TableAnchors anchors(document);
-  constexpr TableUpdate kReload{.view = TableUpdate::View::Reload};
+  const TableUpdate kReload{.view = TableUpdate::View::Reload};
 
   EXPECT_EQ(anchors._anchorRemoveSelection({4, 2}), kReload);
   for (int row = 0; row < kParameterCount; ++row)

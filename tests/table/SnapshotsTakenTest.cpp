@@ -52,24 +52,39 @@ void interpolateOn(MyDocument& document) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, SnapshotsTaken,
     ::testing::Values(
-        SnapshotCase{"Insert", [](MyDocument& d) { ColumnCommands(d).modifyColumns({}); }, 1, 0},
-        SnapshotCase{"InsertAfterNothingSelected",
+        SnapshotCase{"Insert",
                      [](MyDocument& d) {
-                       d._nindexModifyColumn = kAfterSelection;
+                       d._nindexModifyColumn = kAtEnd;
+                       d._nDurationModifyColumn = 20;
                        ColumnCommands(d).modifyColumns({});
                      },
                      1, 0},
+        // Commands that change nothing are no edits.
+        SnapshotCase{"InsertAfterNothingSelected",
+                     [](MyDocument& d) {
+                       d._nindexModifyColumn = kAfterSelection;
+                       d._nDurationModifyColumn = 20;
+                       ColumnCommands(d).modifyColumns({});
+                     },
+                     0, 0},
+        SnapshotCase{"InsertLessThanAFrame",
+                     [](MyDocument& d) {
+                       d._nindexModifyColumn = kAtEnd;
+                       d._nDurationModifyColumn = 9;
+                       ColumnCommands(d).modifyColumns({});
+                     },
+                     0, 0},
         SnapshotCase{"Remove", [](MyDocument& d) { ColumnCommands(d)._editRemoveColumns({2}); }, 1,
                      0},
         SnapshotCase{"RemoveWithNothingSelected",
                      [](MyDocument& d) {
                        EXPECT_THROW(ColumnCommands(d)._editRemoveColumns({}), VeltranoError);
                      },
-                     1, 0},
+                     0, 0},
         SnapshotCase{"InterpolateAll",
                      [](MyDocument& d) { TableInterpolation(d)._InterpolateAll(); }, 1, 1},
         SnapshotCase{"InterpolateNoSelection",
-                     [](MyDocument& d) { TableInterpolation(d)._InterpolateSelection({}); }, 1, 1},
+                     [](MyDocument& d) { TableInterpolation(d)._InterpolateSelection({}); }, 0, 0},
         SnapshotCase{"TypedValue",
                      [](MyDocument& d) { TypedEdit(d).setObjectValue("6000", 1, kF0); }, 1, 1},
         SnapshotCase{"TypedValueAlreadyShown",

@@ -19,6 +19,7 @@ struct TypedCase {
   const char* typed;
   int row;
   int stored;
+  const char* note; // empty: the value fitted
 };
 
 void PrintTo(const TypedCase& c, std::ostream* out) {
@@ -27,27 +28,46 @@ void PrintTo(const TypedCase& c, std::ostream* out) {
 
 class TypedValue : public ::testing::TestWithParam<TypedCase> {};
 
-TEST_P(TypedValue, IsClampedIntoTheCellsLimits) {
+TEST_P(TypedValue, IsClampedIntoTheCellsLimitsAndTheNoteSaysSo) {
   const TypedCase& c = GetParam();
   MyDocument document = tableDocument(3);
 
-  EXPECT_EQ(TypedEdit(document).setObjectValue(c.typed, 2, c.row), cellEdited(2, c.row));
+  TableUpdate expected = cellEdited(2, c.row);
+  expected.note = c.note;
+  EXPECT_EQ(TypedEdit(document).setObjectValue(c.typed, 2, c.row), expected);
 
   const ImageAndTextCell& cell = document._dataTableDictionary.at("20")[c.row];
   EXPECT_EQ(cell._nValue, c.stored);
+  EXPECT_EQ(cell.text, std::to_string(c.stored));
   EXPECT_EQ(cell._bAnchor, 0);
   EXPECT_TRUE(frameGridHolds(document));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TypedValue,
-                         ::testing::Values(TypedCase{"6000", kF0, 5000}, TypedCase{"abc", kF0, 500},
-                                           TypedCase{"1234", kF0, 1234},
-                                           TypedCase{" 42 dB", kAV, 42}, TypedCase{"-7", kAV, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TypedValue,
+    ::testing::Values(TypedCase{"6000", kF0, 5000,
+                                "f0 is kept within 500 ... 5000 (0.1 Hz): 6000 became 5000"},
+                      TypedCase{"1234", kF0, 1234, ""}, TypedCase{" 42 ", kAV, 42, ""},
+                      TypedCase{"-7", kAV, 0, "av is kept within 0 ... 87 (dB): -7 became 0"},
+                      TypedCase{"99999999999", kF1, 1300,
+                                "f1 is kept within 200 ... 1300 (Hz): 2147483647 became 1300"}));
+
+TEST(TypedEdit, TextThatIsNotAWholeNumberIsRefusedAndTheCellKeepsItsValue) {
+  for (const char* typed : {"abc", "25ms", "1.5", "", " 42 dB"}) {
+    MyDocument document = tableDocument(3);
+    const TableUpdate update = TypedEdit(document).setObjectValue(typed, 2, kF0);
+    EXPECT_EQ(update.view, TableUpdate::View::Unchanged) << typed;
+    EXPECT_EQ(update.note, "\"" + std::string(typed) + "\" is not a whole number: f0 keeps 1000");
+    EXPECT_EQ(document._dataTableDictionary.at("20")[kF0]._nValue, 1000);
+    EXPECT_FALSE(document.isDocumentEdited());
+    EXPECT_FALSE(document.canUndo());
+  }
+}
 
 TEST(TypedEdit, TheValueAlreadyShownChangesNothing) {
   MyDocument document = tableDocument(3);
   EXPECT_EQ(TypedEdit(document).setObjectValue("1000", 1, kF0), TableUpdate{});
-  EXPECT_EQ(TypedEdit(document).setObjectValue("1000abc", 1, kF0), TableUpdate{});
+  EXPECT_EQ(TypedEdit(document).setObjectValue(" +1000 ", 1, kF0), TableUpdate{});
   EXPECT_FALSE(document.isDocumentEdited());
 }
 

@@ -16,8 +16,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
+#include <optional>
 
 namespace {
+
+// New windows step down and right from the opening frame, starting over after a few.
+constexpr int kCascadeStep = 24;
+constexpr int kCascadeWindows = 10;
 
 void showOpenFailure(const QString& reason) {
   QApplication::beep();
@@ -45,6 +51,45 @@ DocumentConfiguration workstationConfiguration() {
   return configuration;
 }
 
+QString fileName(const std::filesystem::path& path) {
+  return QString::fromStdString(path.filename().string());
+}
+
+// The recording beside a parameter file: NAME.wav (or NAME.WAV), when there is one.
+std::optional<std::filesystem::path> recordingBeside(const std::filesystem::path& table) {
+  for (const char* extension : {".wav", ".WAV"}) {
+    std::filesystem::path recording = table;
+    recording.replace_extension(extension);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(recording, ec)) return recording;
+  }
+  return std::nullopt;
+}
+
+enum class TableChoice { Saved, New, Cancel };
+
+TableChoice askWhichTable(const std::filesystem::path& recording,
+                          const std::filesystem::path& table) {
+  QMessageBox box(QMessageBox::Question, QObject::tr("Veltrano"),
+                  QObject::tr("\"%1\" holds a table saved for \"%2\".")
+                      .arg(fileName(table), fileName(recording)));
+  box.setInformativeText(QObject::tr("Open the saved table with this recording as its model, or "
+                                     "start a new table for the recording?"));
+  QPushButton* saved = box.addButton(QObject::tr("Open Saved Table"), QMessageBox::AcceptRole);
+  QPushButton* fresh = box.addButton(QObject::tr("New Table"), QMessageBox::DestructiveRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(saved);
+  box.exec();
+  if (box.clickedButton() == saved) return TableChoice::Saved;
+  if (box.clickedButton() == fresh) return TableChoice::New;
+  return TableChoice::Cancel;
+}
+
+bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return !a.empty() && !b.empty() && std::filesystem::equivalent(a, b, ec);
+}
+
 } // namespace
 
 VeltranoApplication::VeltranoApplication(QObject* parent) : QObject(parent) {}
@@ -63,9 +108,62 @@ mainWindowController* VeltranoApplication::newDocument() {
   }
 }
 
+mainWindowController*
+VeltranoApplication::windowOpenedFrom(const std::filesystem::path& path) const {
+  for (mainWindowController* window : openWindows())
+    if (samePlace(window->openedFrom(), path) || samePlace(window->document().fileURL, path))
+      return window;
+  return nullptr;
+}
+
+std::vector<mainWindowController*> VeltranoApplication::openWindows() const {
+  std::vector<mainWindowController*> open;
+  for (const QPointer<mainWindowController>& window : m_windows)
+    if (window && window->isVisible()) open.push_back(window);
+  return open;
+}
+
 mainWindowController* VeltranoApplication::openDocument(const std::filesystem::path& path) {
+  if (mainWindowController* open = windowOpenedFrom(path)) {
+    open->raise();
+    open->activateWindow();
+    return open;
+  }
   try {
-    return makeWindowControllers(openDocumentFile(path, workstationConfiguration()), QString());
+    std::unique_ptr<MyDocument> document = openDocumentFile(path, workstationConfiguration());
+    QString status;
+    const bool recording = document->fileURL != path; // moved beside the recording
+    std::error_code ec;
+    if (recording && std::filesystem::exists(document->fileURL, ec)) {
+      const std::filesystem::path table = document->fileURL;
+      switch (askWhichTable(path, table)) {
+      case TableChoice::Cancel:
+        return nullptr;
+      case TableChoice::New:
+        break;
+      case TableChoice::Saved:
+        if (mainWindowController* open = windowOpenedFrom(table)) {
+          open->raise();
+          open->activateWindow();
+          return open;
+        }
+        document = openDocumentFile(table, workstationConfiguration());
+        loadModelRecording(*document, path);
+        status = tr("Opened %1 with %2 as its model").arg(fileName(table), fileName(path));
+        break;
+      }
+    } else if (!recording) {
+      if (const std::optional<std::filesystem::path> beside = recordingBeside(path)) {
+        try {
+          loadModelRecording(*document, *beside);
+          status = tr("Loaded %1 beside it as the model").arg(fileName(*beside));
+        } catch (const VeltranoError& e) {
+          status = tr("%1 beside it could not be loaded as the model: %2")
+                       .arg(fileName(*beside), QString::fromStdString(e.reason));
+        }
+      }
+    }
+    return makeWindowControllers(std::move(document), QString(), path, status);
   } catch (const VeltranoError& e) {
     if (e.name == kTableBuildError)
       showOpenFailure(QString::fromStdString(e.reason));
@@ -73,6 +171,15 @@ mainWindowController* VeltranoApplication::openDocument(const std::filesystem::p
       showCouldNotOpen(path, e.reason);
     return nullptr;
   }
+}
+
+int VeltranoApplication::start(const QStringList& files) {
+  int opened = 0;
+  for (const QString& file : files)
+    opened += openDocument(std::filesystem::path(file.toStdString())) != nullptr;
+  // The workstation always starts with a window to work in.
+  if (opened == 0) opened += newDocument() != nullptr;
+  return opened;
 }
 
 void VeltranoApplication::openDocumentDialog(QWidget* parent) {
@@ -90,14 +197,22 @@ void VeltranoApplication::openDocumentDialog(QWidget* parent) {
   panel->open();
 }
 
-mainWindowController*
-VeltranoApplication::makeWindowControllers(std::unique_ptr<MyDocument> document,
-                                           const QString& untitledName) {
+mainWindowController* VeltranoApplication::makeWindowControllers(
+    std::unique_ptr<MyDocument> document, const QString& untitledName,
+    const std::filesystem::path& openedFrom, const QString& status) {
   const std::string openWarning = document->m_strOpenWarning;
   const std::string configurationWarning = document->m_strConfigurationWarning;
+  // A location the workstation chose beside a recording is asked about before its first save.
+  const bool locationChosen = document->fileURL.empty() || document->fileURL == openedFrom;
   auto* window = new mainWindowController(
-      *this, std::make_shared<DocumentSession>(std::move(document), untitledName));
+      *this, std::make_shared<DocumentSession>(std::move(document), untitledName), openedFrom,
+      locationChosen);
+  // New windows cascade from the opening frame instead of covering each other.
+  window->move(window->pos() + QPoint(kCascadeStep, kCascadeStep) *
+                                   static_cast<int>(openWindows().size() % kCascadeWindows));
+  m_windows.emplace_back(window);
   window->show();
+  if (!status.isEmpty()) window->statusBar()->showMessage(status, 10000);
   // The recording could not be converted: the document opens all the same, with a silent model.
   if (!openWarning.empty())
     showAlertSheet(window, QStringLiteral("error"), QString::fromStdString(openWarning),
@@ -128,14 +243,13 @@ void VeltranoApplication::fileRevertDefaultConfiguration() {
   box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
   box.exec();
   if (box.clickedButton() != yes) return;
+  // Each window asks about its unsaved changes; a window kept open keeps the configuration, so
+  // that no document is left with settings that are no longer on disk.
+  QApplication::closeAllWindows();
+  if (!openWindows().empty()) return;
   std::string reason;
-  if (!deleteConfigurationFile(applicationConfigurationPath(), &reason)) {
+  if (!deleteConfigurationFile(applicationConfigurationPath(), &reason))
     QMessageBox::warning(
         nullptr, tr("Veltrano"),
         tr("The configuration file could not be removed: %1").arg(QString::fromStdString(reason)));
-    return;
-  }
-  // Each window asks about unsaved changes; the application ends when the last one has closed,
-  // so a cancelled prompt keeps that document open.
-  QApplication::closeAllWindows();
 }

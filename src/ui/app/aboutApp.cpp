@@ -2,7 +2,9 @@
 
 #include "document/Version.h"
 
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 aboutApp::aboutApp(QWidget* parent) : QDialog(parent), _version(new QLabel(this)) {
@@ -15,4 +17,10 @@ aboutApp::aboutApp(QWidget* parent) : QDialog(parent), _version(new QLabel(this)
   _version->setAlignment(Qt::AlignCenter);
   layout->addWidget(name);
   layout->addWidget(_version);
+  // Enter presses the default Close; Escape closes any dialog.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  closeButton = buttons->button(QDialogButtonBox::Close);
+  closeButton->setDefault(true);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 // The About window: the program's name and its version text.
 class aboutApp : public QDialog {
@@ -12,4 +13,5 @@ public:
   explicit aboutApp(QWidget* parent = nullptr);
 
   QLabel* _version;
+  QPushButton* closeButton;
 };

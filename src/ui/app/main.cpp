@@ -1,21 +1,31 @@
 #include "VeltranoApplication.h"
+#include "document/Version.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QEvent>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrano"));
   QApplication::setOrganizationName(QStringLiteral("Veltrano"));
+  QApplication::setApplicationVersion(QString::fromLatin1(gstrVersion.data(), gstrVersion.size()));
+
+  QCommandLineParser arguments;
+  arguments.setApplicationDescription(
+      QStringLiteral("A workstation for Klatt formant synthesis: a table of synthesizer "
+                     "parameters by time frame, traced over recordings, synthesized and "
+                     "compared."));
+  arguments.addHelpOption();
+  arguments.addVersionOption();
+  arguments.addPositionalArgument(
+      QStringLiteral("files"),
+      QStringLiteral("Parameter files (.stk) and WAV recordings to open, each in a window."),
+      QStringLiteral("[FILE...]"));
+  arguments.process(app); // --help and --version print and exit
 
   VeltranoApplication veltrano;
-  // `veltrano FILE...` opens each file in a window of its own; with none, a new document.
-  const QStringList files = QCoreApplication::arguments().mid(1);
-  int opened = 0;
-  for (const QString& file : files)
-    opened += veltrano.openDocument(std::filesystem::path(file.toStdString())) != nullptr;
-  if (files.isEmpty()) opened += veltrano.newDocument() != nullptr;
-  if (opened == 0) return 1;
+  if (veltrano.start(arguments.positionalArguments()) == 0) return 1;
   const int result = app.exec();
   // Windows closed at the end are deleted before the application: their documents' background
   // work is joined.

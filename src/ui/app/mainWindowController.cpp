@@ -17,9 +17,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -32,12 +35,25 @@ QString toQString(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
 }
 
+// Whether `path` names a recording: a .wav name, or a file that is a RIFF/WAVE file.
+bool isRecording(const std::filesystem::path& path) {
+  if (QString::fromStdString(path.extension().string()).compare(".wav", Qt::CaseInsensitive) == 0)
+    return true;
+  std::ifstream in(path, std::ios::binary);
+  char head[12] = {};
+  in.read(head, sizeof head);
+  return in.gcount() == sizeof head && std::string_view(head, 4) == "RIFF" &&
+         std::string_view(head + 8, 4) == "WAVE";
+}
+
 } // namespace
 
 mainWindowController::mainWindowController(VeltranoApplication& application,
                                            std::shared_ptr<DocumentSession> session,
-                                           QWidget* parent)
+                                           const std::filesystem::path& openedFrom,
+                                           bool locationChosen, QWidget* parent)
     : QMainWindow(parent), m_application(application), m_session(std::move(session)),
+      m_openedFrom(openedFrom), m_locationChosen(locationChosen),
       m_table(new mainTable(*m_session, this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setCentralWidget(m_table);
@@ -132,14 +148,17 @@ void mainWindowController::buildMenus() {
           &QAction::triggered, this, &mainWindowController::saveSelectedOnly);
   addSessionCommand(*file, "revertDocumentToSaved:");
   addSessionCommand(*file, "_fileSaveAudio:");
+  connect(addCommand(*file, tr("&Load Model..."), "loadModel:"), &QAction::triggered, this,
+          &mainWindowController::loadModel);
+  file->addSeparator();
+  connect(addCommand(*file, tr("&Quit"), "terminate:", QKeySequence::Quit), &QAction::triggered,
+          qApp, &QApplication::closeAllWindows);
+  // Apart at the bottom: it ends the workstation.
   file->addSeparator();
   connect(addCommand(*file, tr("Revert to &Default Configuration..."),
                      "_fileRevertDefaultConfiguration:"),
           &QAction::triggered, &m_application,
           &VeltranoApplication::fileRevertDefaultConfiguration);
-  file->addSeparator();
-  connect(addCommand(*file, tr("&Quit"), "terminate:", QKeySequence::Quit), &QAction::triggered,
-          qApp, &QApplication::closeAllWindows);
 
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   addSessionCommand(*edit, "undo:");
@@ -149,6 +168,10 @@ void mainWindowController::buildMenus() {
           &mainTable::editAddColumns);
   connect(addCommand(*edit, tr("Re&move Frames"), "_editRemoveColumns:"), &QAction::triggered,
           table, &mainTable::editRemoveColumns);
+  connect(addCommand(*edit, tr("&Copy"), "copy:", QKeySequence::Copy), &QAction::triggered, table,
+          &mainTable::copy);
+  connect(addCommand(*edit, tr("&Paste"), "paste:", QKeySequence::Paste), &QAction::triggered,
+          table, &mainTable::paste);
   connect(addCommand(*edit, tr("Select &All"), "selectAll:", QKeySequence::SelectAll),
           &QAction::triggered, table, &QTableView::selectAll);
 
@@ -190,9 +213,28 @@ void mainWindowController::buildMenus() {
     connect(menu, &QMenu::aboutToShow, this, &mainWindowController::validateCommands);
 }
 
+bool mainWindowController::saveAsParameterFile(std::filesystem::path path) {
+  if (isRecording(path)) {
+    showAlertSheet(this, tr("Save Error"),
+                   tr("\"%1\" is a recording: a table is saved as a parameter file (.stk) of its "
+                      "own, never over a recording.")
+                       .arg(QString::fromStdString(path.filename().string())),
+                   QStringLiteral("OK"));
+    return false;
+  }
+  if (path.extension() != ".stk") {
+    path += ".stk";
+    // The panel asked about the name as typed, not about this one.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) && !askToReplace(path)) return false;
+  }
+  return saveDocumentTo(path);
+}
+
 bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
   std::string error;
   if (document().saveToURL(path, &error) == 1) {
+    m_locationChosen = true;
     refreshTitle();
     validateCommands();
     return true;
@@ -204,12 +246,31 @@ bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
   return false;
 }
 
-void mainWindowController::saveDocument() {
+bool mainWindowController::saveDocument() {
   if (document().fileURL.empty()) {
     saveDocumentAs();
-    return;
+    return false;
   }
-  saveDocumentTo(document().fileURL);
+  // The first save of a table made for a recording must not silently replace a table saved
+  // for it before.
+  std::error_code ec;
+  if (!m_locationChosen && std::filesystem::exists(document().fileURL, ec) &&
+      !askToReplace(document().fileURL))
+    return false;
+  return saveDocumentTo(document().fileURL);
+}
+
+bool mainWindowController::askToReplace(const std::filesystem::path& path) {
+  QMessageBox box(
+      QMessageBox::Warning, tr("Veltrano"),
+      tr("\"%1\" already exists.").arg(QString::fromStdString(path.filename().string())),
+      QMessageBox::NoButton, this);
+  box.setInformativeText(tr("Replace it with this table?"));
+  QPushButton* replace = box.addButton(tr("Replace"), QMessageBox::DestructiveRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == replace;
 }
 
 void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
@@ -227,7 +288,23 @@ void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
   panel->selectFile(document().fileURL.empty() ? displayName() + QStringLiteral(".stk")
                                                : displayName());
   connect(panel, &QFileDialog::fileSelected, this, [this, afterSave](const QString& chosen) {
-    if (saveDocumentTo(std::filesystem::path(chosen.toStdString())) && afterSave) afterSave();
+    if (saveAsParameterFile(std::filesystem::path(chosen.toStdString())) && afterSave) afterSave();
+  });
+  panel->open();
+}
+
+void mainWindowController::loadModel() {
+  auto* panel = new QFileDialog(this, tr("Load Model"));
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setFileMode(QFileDialog::ExistingFile);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  panel->setWindowModality(Qt::WindowModal);
+  panel->setNameFilters({tr("WAV recordings (*.wav *.WAV)"), tr("All files (*)")});
+  panel->setDirectory(document().fileURL.empty()
+                          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                          : toQString(document().fileURL.parent_path()));
+  connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
+    m_session->loadModel(std::filesystem::path(chosen.toStdString()));
   });
   panel->open();
 }
@@ -262,7 +339,7 @@ bool mainWindowController::mayClose() {
       saveDocumentAs([this] { close(); });
       return false;
     }
-    return saveDocumentTo(document().fileURL);
+    return saveDocument();
   default:
     return false;
   }

@@ -18,7 +18,12 @@ class mainWindowController : public QMainWindow {
   Q_OBJECT
 
 public:
+  // `openedFrom` is the file the user opened (empty for a new document); `locationChosen` says
+  // whether the document's location is one the user chose (a file opened or saved), rather
+  // than one the workstation made up beside a recording, whose first save asks before it
+  // replaces a file.
   mainWindowController(VeltranoApplication& application, std::shared_ptr<DocumentSession> session,
+                       const std::filesystem::path& openedFrom = {}, bool locationChosen = true,
                        QWidget* parent = nullptr);
   ~mainWindowController() override;
 
@@ -31,13 +36,20 @@ public:
   // Enables every command as its rule says now.
   void validateCommands();
 
-  // File commands. Save without a location asks for one, like Save As.
-  void saveDocument();
+  const std::filesystem::path& openedFrom() const { return m_openedFrom; }
+
+  // File commands. Save without a location asks for one, like Save As; true when it saved.
+  bool saveDocument();
   // Asks for a location; `afterSave` runs once the document was saved there.
   void saveDocumentAs(std::function<void()> afterSave = {});
   void saveSelectedOnly();
+  // Asks for a recording and loads it as the document's model; the table stays as it is.
+  void loadModel();
   // Writes the document to `path`; on failure the user is told and false returned.
   bool saveDocumentTo(const std::filesystem::path& path);
+  // Save As's rule for the chosen name: never over a recording, always with the .stk
+  // extension (asking before it replaces a file the name gained that way).
+  bool saveAsParameterFile(std::filesystem::path path);
 
   QString displayName() const;
 
@@ -47,6 +59,7 @@ protected:
 private:
   // Asks about unsaved changes; true when the window may close now.
   bool mayClose();
+  bool askToReplace(const std::filesystem::path& path);
   void buildMenus();
   QAction* addCommand(QMenu& menu, const QString& title, const char* name,
                       const QKeySequence& shortcut = {});
@@ -56,5 +69,7 @@ private:
 
   VeltranoApplication& m_application;
   std::shared_ptr<DocumentSession> m_session;
+  std::filesystem::path m_openedFrom;
+  bool m_locationChosen;
   mainTable* m_table;
 };

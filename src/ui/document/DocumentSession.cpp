@@ -2,11 +2,14 @@
 
 #include "FrameTableModel.h"
 #include "document/AtomicFile.h"
+#include "document/DocumentOpen.h"
 #include "ui/common/Alerts.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
@@ -104,6 +107,7 @@ void DocumentSession::apply(const TableUpdate& update) {
   if (update.synthesize || update.synthesizeNow) markForSynthesis();
   if (update.closeDataEntryWindows) emit timeGridChanged();
   if (update.synthesizeNow) makeCurrentSignal();
+  if (!update.note.empty()) emit statusMessage(QString::fromStdString(update.note));
   emit documentChanged();
 }
 
@@ -136,8 +140,31 @@ void DocumentSession::redo() {
 }
 
 void DocumentSession::revertDocumentToSaved() {
-  attempt([&] { m_document->doRevertDocumentToSaved(); },
-          QStringLiteral("Error in Revert to Save"));
+  if (!m_document->isDocumentEdited()) {
+    revertNow();
+    return;
+  }
+  // Unsaved edits are lost by a revert: the user says so first.
+  auto* box = new QMessageBox(
+      QMessageBox::Warning, tr("Revert to Saved"),
+      tr("Discard the changes made to \"%1\" and go back to the saved file?").arg(displayName()),
+      QMessageBox::NoButton, hostWindow());
+  QPushButton* revert = box->addButton(tr("Revert"), QMessageBox::DestructiveRole);
+  box->addButton(QMessageBox::Cancel);
+  box->setDefaultButton(QMessageBox::Cancel);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  connect(box, &QMessageBox::buttonClicked, this, [this, revert](QAbstractButton* clicked) {
+    if (clicked == revert) revertNow();
+  });
+  box->open();
+}
+
+void DocumentSession::revertNow() {
+  const bool reverted = attempt([&] { m_document->doRevertDocumentToSaved(); },
+                                QStringLiteral("Error in Revert to Save"));
+  // The table is the saved one again.
+  if (reverted) m_document->updateChangeCount(MyDocument::Change::Cleared);
   restored();
   makeCurrentSignal();
 }
@@ -235,6 +262,26 @@ void DocumentSession::startPlayback(int channel, AudioPlayer::Generation ticket)
       [this](const VeltranoError& error) { alert(error, QStringLiteral("OK")); });
 }
 
+bool DocumentSession::loadModel(const std::filesystem::path& path) {
+  const QString name = QString::fromStdString(path.filename().string());
+  try {
+    loadModelRecording(*m_document, path);
+  } catch (const VeltranoError& error) {
+    alert(tr("Load Model"),
+          tr("\"%1\" could not be loaded as the model: %2")
+              .arg(name, QString::fromStdString(error.reason)),
+          QStringLiteral("OK"));
+    return false;
+  }
+  if (!m_document->m_strOpenWarning.empty())
+    alert(QStringLiteral("error"), QString::fromStdString(m_document->m_strOpenWarning),
+          QStringLiteral("Close"));
+  emit channelChanged(kModelChannel);
+  emit statusMessage(tr("Loaded %1 as the model").arg(name));
+  emit documentChanged();
+  return true;
+}
+
 void DocumentSession::fileSaveAudio() {
   auto* panel = new QFileDialog(hostWindow());
   panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -245,8 +292,13 @@ void DocumentSession::fileSaveAudio() {
   panel->setDefaultSuffix(QStringLiteral("wav"));
   panel->setLabelText(QFileDialog::Accept, tr("save as wav"));
   panel->setLabelText(QFileDialog::FileName, tr("Save Audio as"));
-  panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-  panel->selectFile(QStringLiteral("audio.wav"));
+  // Beside the document, under its name; an untitled one's in the documents folder.
+  const std::filesystem::path& file = m_document->fileURL;
+  panel->setDirectory(file.empty()
+                          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                          : QString::fromStdString(file.parent_path().string()));
+  panel->selectFile(file.empty() ? QStringLiteral("audio.wav")
+                                 : QString::fromStdString(file.stem().string()) + ".wav");
   connect(panel, &QFileDialog::fileSelected, this, &DocumentSession::saveAudioTo);
   panel->open();
 }

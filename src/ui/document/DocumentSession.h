@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,6 +74,7 @@ public:
   // Document commands.
   void undo();
   void redo();
+  // Goes back to the saved file, asking first when there are unsaved edits.
   void revertDocumentToSaved();
   void PlayCurrent() { play(kCurrentChannel); }
   void PlayPrevious() { play(kPreviousChannel); }
@@ -84,6 +86,9 @@ public:
   // What a play command does once its delay is over, for the play that `ticket` names (a later
   // command supersedes it). False when the channel has nothing to play.
   bool PlayDocument(int channel, AudioPlayer::Generation ticket);
+  // Loads the recording at `path` as the document's model; the table stays as it is. False,
+  // and the user told, when the file is no recording.
+  bool loadModel(const std::filesystem::path& path);
   void fileSaveAudio();
   // Writes the current signal as a 16-bit WAV file; false (and the user told) on failure.
   bool saveAudioTo(const QString& path);
@@ -135,6 +140,7 @@ private:
                  const QKeySequence& shortcut = {});
   void markForSynthesis();
   void restored();
+  void revertNow();
   void startSynthesis();
   void installSignal(SynthesisResult result);
   void synthesisFailed(const VeltranoError& error);

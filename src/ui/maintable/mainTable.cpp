@@ -4,6 +4,7 @@
 #include "document/MyDocument.h"
 #include "table/ColumnCommands.h"
 #include "table/TableAnchors.h"
+#include "table/TableClipboard.h"
 #include "table/TableInterpolation.h"
 #include "table/TypedEdit.h"
 #include "ui/document/DocumentSession.h"
@@ -11,14 +12,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+#include <algorithm>
 #include <set>
 
 mainTable::mainTable(DocumentSession& session, QWidget* parent)
-    : QTableView(parent), m_session(session), m_contextMenu(new QMenu(this)) {
+    : QTableView(parent), m_session(session), m_names(new QTableView(this)),
+      m_contextMenu(new QMenu(this)) {
   QFont small = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   small.setPixelSize(10);
   setFont(small);
@@ -36,12 +41,39 @@ mainTable::mainTable(DocumentSession& session, QWidget* parent)
   horizontalHeader()->setDefaultSectionSize(kColumnWidth);
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-  QAction* add = m_contextMenu->addAction(QStringLiteral("Add Anchor"));
-  add->setObjectName(QStringLiteral("addAnchor:"));
-  connect(add, &QAction::triggered, this, &mainTable::addAnchor);
-  QAction* remove = m_contextMenu->addAction(QStringLiteral("Remove Anchor"));
-  remove->setObjectName(QStringLiteral("removeAnchor:"));
-  connect(remove, &QAction::triggered, this, &mainTable::removeAnchor);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+  // The names: a view of column 0 alone over the table's left edge, sharing its model,
+  // selection and vertical scrolling.
+  m_names->setModel(&m_session.tableModel());
+  m_names->setSelectionModel(selectionModel());
+  m_names->setFont(small);
+  m_names->setFocusPolicy(Qt::NoFocus);
+  m_names->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  m_names->verticalHeader()->hide();
+  m_names->verticalHeader()->setMinimumSectionSize(0);
+  m_names->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_names->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  m_names->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+  m_names->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+  m_names->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_names->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_names->setVerticalScrollMode(verticalScrollMode());
+  m_names->setFrameShape(QFrame::NoFrame);
+  viewport()->stackUnder(m_names);
+  connect(m_names->verticalScrollBar(), &QAbstractSlider::valueChanged, verticalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(verticalScrollBar(), &QAbstractSlider::valueChanged, m_names->verticalScrollBar(),
+          &QAbstractSlider::setValue);
+  connect(m_names, &QAbstractItemView::pressed, this, &mainTable::selectRowOfName);
+  connect(model(), &QAbstractItemModel::modelReset, this, &mainTable::layOutNamesColumn);
+
+  m_addAnchor = m_contextMenu->addAction(QStringLiteral("Add Anchor"));
+  m_addAnchor->setObjectName(QStringLiteral("addAnchor:"));
+  connect(m_addAnchor, &QAction::triggered, this, &mainTable::addAnchor);
+  m_removeAnchor = m_contextMenu->addAction(QStringLiteral("Remove Anchor"));
+  m_removeAnchor->setObjectName(QStringLiteral("removeAnchor:"));
+  connect(m_removeAnchor, &QAction::triggered, this, &mainTable::removeAnchor);
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, &mainTable::showContextMenu);
 
@@ -54,9 +86,33 @@ mainTable::mainTable(DocumentSession& session, QWidget* parent)
 
 void mainTable::applyLayout() {
   const FrameTableModel& model = m_session.tableModel();
-  for (int row = 0; row < model.rowCount(); ++row)
-    setRowHeight(row, model.isRowShown(row) ? kShownRowHeight : kHiddenRowHeight);
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const int height = model.isRowShown(row) ? kShownRowHeight : kHiddenRowHeight;
+    setRowHeight(row, height);
+    m_names->setRowHeight(row, height);
+  }
   clearSelection();
+  layOutNamesColumn();
+}
+
+void mainTable::layOutNamesColumn() {
+  for (int column = 1; column < model()->columnCount(); ++column)
+    m_names->setColumnHidden(column, true);
+  m_names->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
+                       viewport()->height() + horizontalHeader()->height());
+}
+
+void mainTable::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  layOutNamesColumn();
+}
+
+void mainTable::scrollTo(const QModelIndex& index, ScrollHint hint) {
+  QTableView::scrollTo(index, hint);
+  // A frame scrolled to must not end up under the names.
+  if (index.column() == 0) return;
+  const int hidden = columnWidth(0) - visualRect(index).left();
+  if (hidden > 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }
 
 void mainTable::selectaColumn(int column) {
@@ -167,6 +223,12 @@ void mainTable::InterpolateSelection() {
 void mainTable::showContextMenu(const QPoint& position) {
   const QModelIndex index = indexAt(position);
   m_contextCell = index.isValid() ? QPoint(index.column(), index.row()) : QPoint(-1, -1);
+  // Only the command that applies to the cell: none for names and hidden rows.
+  const ImageAndTextCell* cell =
+      index.isValid() ? m_session.cell({index.column(), index.row()}) : nullptr;
+  const bool anchorable = cell && index.column() > 0 && rowHeight(index.row()) >= 10;
+  m_addAnchor->setEnabled(anchorable && cell->_bAnchor != 1);
+  m_removeAnchor->setEnabled(anchorable && cell->_bAnchor == 1);
   m_contextMenu->popup(viewport()->mapToGlobal(position));
 }
 
@@ -186,4 +248,33 @@ void mainTable::setContextAnchor(bool anchor) {
   const bool reached =
       anchor ? anchors.addAnchor(cell.y(), cell.x()) : anchors.removeAnchor(cell.y(), cell.x());
   if (reached) m_session.apply({.view = TableUpdate::View::Cell, .cell = {cell.x(), cell.y()}});
+}
+
+void mainTable::copy() {
+  const QItemSelection selection = selectionModel()->selection();
+  if (selection.isEmpty()) return;
+  IndexSpan rows{model()->rowCount(), -1};
+  IndexSpan columns{model()->columnCount(), -1};
+  for (const QItemSelectionRange& range : selection) {
+    rows = {std::min(rows.first, range.top()), std::max(rows.last, range.bottom())};
+    columns = {std::min(columns.first, range.left()), std::max(columns.last, range.right())};
+  }
+  QGuiApplication::clipboard()->setText(
+      QString::fromStdString(copiedCells(m_session.document(), rows, columns)));
+}
+
+void mainTable::paste() {
+  QModelIndex at = currentIndex();
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (!selected.isEmpty())
+    at = *std::min_element(selected.begin(), selected.end(), [](const auto& a, const auto& b) {
+      return std::pair(a.row(), a.column()) < std::pair(b.row(), b.column());
+    });
+  if (!at.isValid()) return;
+  const std::string text = QGuiApplication::clipboard()->text().toStdString();
+  m_session.edit(
+      [&] {
+        return pasteCells(m_session.document(), text, {at.column(), at.row()});
+      },
+      QStringLiteral("OK"));
 }

@@ -11,8 +11,9 @@ class QModelIndex;
 
 // The main window's table view over the document's frame table: one row per parameter (shown
 // ones 14 px high, hidden ones a 1-px sliver), column 0 the names, one 50-px column per frame.
-// It carries the table's own commands, each named after the menu command it serves; the
-// document-wide ones (undo, play, ...) are the session's.
+// The names column stays in view while the frames scroll sideways under it. The view carries
+// the table's own commands, each named after the menu command it serves; the document-wide ones
+// (undo, play, ...) are the session's.
 class mainTable : public QTableView {
   Q_OBJECT
 
@@ -48,10 +49,22 @@ public:
   // Context-menu commands on the cell that was right-clicked.
   void addAnchor();
   void removeAnchor();
+  // The selected cells' values as tab-separated text on the clipboard, a line per parameter;
+  // and the clipboard's text pasted from the current cell on, as one edit.
+  void copy();
+  void paste();
 
   QMenu* contextMenu() const { return m_contextMenu; }
+  // The names column that stays in view (a view of its own over the same model).
+  QTableView* namesColumn() const { return m_names; }
+
+  void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  void layOutNamesColumn();
   bool isWholeColumn(const QItemSelectionRange& range) const;
   void selectRowOfName(const QModelIndex& index);
   void applyLayout();
@@ -60,6 +73,9 @@ private:
   void setContextAnchor(bool anchor);
 
   DocumentSession& m_session;
+  QTableView* m_names;
   QMenu* m_contextMenu;
+  QAction* m_addAnchor;
+  QAction* m_removeAnchor;
   QPoint m_contextCell{-1, -1}; // (column, row) of the last right click
 };

@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -93,6 +95,26 @@ protected:
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::ShiftModifier, titleCentre(last));
   }
 
+  // The viewport point at the middle of a cell; for a 1-px row, that row's pixel.
+  QPoint cellCentre(int row, int column) {
+    return {table().columnViewportPosition(column) + table().columnWidth(column) / 2,
+            table().rowViewportPosition(row) + table().rowHeight(row) / 2};
+  }
+
+  // Right-clicks the cell: whether the context menu offers (add, remove) anchor.
+  std::pair<bool, bool> contextMenuOffers(int row, int column) {
+    QWidget* viewport = table().viewport();
+    const QPoint at = cellCentre(row, column);
+    EXPECT_EQ(table().indexAt(at), table().model()->index(row, column));
+    QTest::mouseClick(window->windowHandle(), Qt::RightButton, {}, viewport->mapTo(window, at));
+    QMenu* menu = table().contextMenu();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    const std::pair offers{menu->findChild<QAction*>("addAnchor:")->isEnabled(),
+                           menu->findChild<QAction*>("removeAnchor:")->isEnabled()};
+    menu->close();
+    return offers;
+  }
+
   // Right-clicks the cell and chooses the context-menu item.
   void contextCommand(int row, int column, const char* item) {
     QWidget* viewport = table().viewport();
@@ -112,22 +134,74 @@ protected:
 
 } // namespace
 
-TEST_F(MainTableCommands, TypedValuesAreClampedAndTheShownValueTakesNoSnapshot) {
+TEST_F(MainTableCommands, TypedValuesAreClampedAndTheStatusBarSaysSoWithTheRangeAndUnit) {
   type(kF0, 3, "6000");
   ASSERT_TRUE(QTest::qWaitFor([&] { return cell("30", kF0)._nValue == 5000; }, 2000));
   EXPECT_EQ(table().model()->data(table().model()->index(kF0, 3)).toString(), "5000");
+  EXPECT_EQ(window->statusBar()->currentMessage(),
+            "f0 is kept within 500 ... 5000 (0.1 Hz): 6000 became 5000");
   EXPECT_EQ(session()._bSynthesize, 1);
   EXPECT_TRUE(window->isWindowModified());
+}
 
-  type(kF0, 4, "abc");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return cell("40", kF0)._nValue == 500; }, 2000));
-
+TEST_F(MainTableCommands, TextThatIsNotAWholeNumberIsRefusedAndTheShownValueTakesNoSnapshot) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !session().isSynthesizing(); }, 5000));
-  session()._bSynthesize = 0;
-  const std::size_t snapshots = doc()._arrayUndo.size();
-  type(kF0, 4, "500");
-  EXPECT_EQ(doc()._arrayUndo.size(), snapshots);
-  EXPECT_EQ(session()._bSynthesize, 0);
+  for (const char* typed : {"abc", "1000"}) {
+    type(kF0, 4, typed);
+    EXPECT_EQ(cell("40", kF0)._nValue, 1000);
+    EXPECT_FALSE(doc().canUndo()) << typed;
+    EXPECT_EQ(session()._bSynthesize, 0) << typed;
+    EXPECT_FALSE(window->isWindowModified()) << typed;
+  }
+  EXPECT_EQ(window->statusBar()->currentMessage(), "\"abc\" is not a whole number: f0 keeps 1000");
+}
+
+TEST_F(MainTableCommands, PastedCellsAreOneEditThatOneUndoTakesBack) {
+  selectCells(kF2, 2, kF1, 3);
+  doc()._dataTableDictionary.at("20")[kF1]._nValue = 700;
+  doc()._dataTableDictionary.at("20")[kF1].setInttoStringValue(700);
+  trigger("copy:");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "1500\t1500\n700\t500\n");
+
+  QGuiApplication::clipboard()->setText("1111\t1222\r\n611\t622\r\n");
+  selectCells(kF2, 5, kF2, 5);
+  trigger("paste:");
+  EXPECT_EQ(cell("50", kF2)._nValue, 1111);
+  EXPECT_EQ(cell("60", kF2)._nValue, 1222);
+  EXPECT_EQ(cell("50", kF1)._nValue, 611);
+  EXPECT_EQ(cell("60", kF1)._nValue, 622);
+  EXPECT_EQ(table().model()->data(table().model()->index(kF1, 6)).toString(), "622");
+
+  trigger("undo:");
+  for (const char* key : {"50", "60"}) {
+    EXPECT_EQ(cell(key, kF2)._nValue, 1500) << key;
+    EXPECT_EQ(cell(key, kF1)._nValue, 500) << key;
+  }
+  EXPECT_FALSE(enabled("undo:")) << "the paste was one edit";
+}
+
+TEST_F(MainTableCommands, TheNamesStayInViewWhileTheFramesScrollSideways) {
+  doc()._nindexModifyColumn = kAtEnd;
+  doc()._nDurationModifyColumn = 5000;
+  table().modifyColumns();
+  QScrollBar* sideways = table().horizontalScrollBar();
+  sideways->setValue(sideways->maximum());
+  ASSERT_LT(table().columnViewportPosition(0), 0) << "the table's own names column is out of view";
+
+  QTableView* names = table().namesColumn();
+  ASSERT_TRUE(names->isVisible());
+  const QPoint f2 = names->visualRect(table().model()->index(kF2, 0)).center();
+  ASSERT_TRUE(names->viewport()->rect().contains(f2));
+  EXPECT_EQ(names->indexAt(f2).data().toString(), "f2");
+  EXPECT_EQ(names->geometry().width(), table().columnWidth(0));
+
+  // A click on a name still chooses the parameter's row.
+  QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, f2);
+  EXPECT_EQ(table().selectedRowIndexes(), std::vector<int>{kF2});
+
+  // The frame brought into view is not hidden under the names.
+  table().selectaColumn(1);
+  EXPECT_GE(table().columnViewportPosition(1), table().columnWidth(0));
 }
 
 TEST_F(MainTableCommands, UndoAndRedoWalkTheStatesAndFollowTheirRules) {
@@ -192,17 +266,16 @@ TEST_F(MainTableCommands, AddFramesThroughTheSheet) {
 }
 
 TEST_F(MainTableCommands, ContextMenuAnchorsOnlyShownFrameCells) {
+  EXPECT_EQ(contextMenuOffers(kF1, 4), (std::pair{true, false}));
   contextCommand(kF1, 4, "addAnchor:");
   EXPECT_EQ(cell("40", kF1)._bAnchor, 1);
-  contextCommand(kF1, 0, "addAnchor:"); // the "param" column
-  EXPECT_EQ(cell("0", kF1)._bAnchor, 0);
+  EXPECT_EQ(contextMenuOffers(kF1, 4), (std::pair{false, true}));
   contextCommand(kF1, 4, "removeAnchor:");
   EXPECT_EQ(cell("40", kF1)._bAnchor, 0);
   EXPECT_FALSE(window->isWindowModified()); // anchors are no edit
 
-  // A hidden row is a sliver: even a click right on it anchors nothing.
-  contextCommand(kF8, 4, "addAnchor:");
-  EXPECT_EQ(cell("40", kF8)._bAnchor, 0);
+  // A hidden row is a sliver: it offers no anchor command; nor does a name.
+  EXPECT_EQ(contextMenuOffers(kF8, 4), (std::pair{false, false}));
 }
 
 TEST_F(MainTableCommands, SaveSelectedOnlyWritesTheShownParameters) {
@@ -267,9 +340,21 @@ TEST_F(MainTableCommands, RevertIsOfferedAfterASaveAndRestoresTheSavedTable) {
   EXPECT_EQ(table().model()->columnCount(), 26);
   EXPECT_TRUE(window->isWindowModified());
 
-  trigger("revertDocumentToSaved:");
-  EXPECT_EQ(table().model()->columnCount(), 21);
+  // The unsaved edits would be lost: the command asks first, and Cancel keeps them.
+  for (const bool cancel : {true, false}) {
+    trigger("revertDocumentToSaved:");
+    QMessageBox* box = waitForModal<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(),
+              "Discard the changes made to \"saved.stk\" and go back to the saved file?");
+    for (QAbstractButton* button : box->buttons())
+      if ((button == box->button(QMessageBox::Cancel)) == cancel) button->click();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000));
+    EXPECT_EQ(table().model()->columnCount(), cancel ? 26 : 21);
+  }
   EXPECT_EQ(cell("30", kF1)._bAnchor, 1);
+  EXPECT_FALSE(window->isWindowModified()) << "the table is the saved one again";
+  EXPECT_EQ(window->windowTitle(), "saved.stk[*]");
 }
 
 TEST_F(MainTableCommands, SaveAsAsksForALocationAndFailuresAreReported) {

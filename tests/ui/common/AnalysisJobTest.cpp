@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -119,8 +120,13 @@ TEST(AnalysisJob, ErrorsOfTheWorkGoToTheFailureCallback) {
   ASSERT_TRUE(waitFor([&] { return failures.size() == 1; }));
   job.start([](std::stop_token) -> int { throw std::bad_alloc(); }, [](int) { FAIL(); }, failed);
   ASSERT_TRUE(waitFor([&] { return failures.size() == 2; }));
+  job.start([](std::stop_token) -> int { throw std::length_error("vector::reserve"); },
+            [](int) { FAIL(); }, failed);
+  ASSERT_TRUE(waitFor([&] { return failures.size() == 3; }));
+  EXPECT_FALSE(job.isRunning());
   EXPECT_EQ(failures[0], "Analysis Error: no samples");
   EXPECT_EQ(failures[1], "Memory Error: Unable to allocate memory");
+  EXPECT_EQ(failures[2], "Analysis Error: The computation failed.");
 }
 
 TEST(AnalysisJob, AResultMayStartTheNextRun) {

@@ -11,6 +11,7 @@
 #include "table/TypedEdit.h"
 #include "ui/common/AnalysisJob.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -105,6 +106,12 @@ TEST_F(SessionTest, AViewHoldingCellAddressesReadsTheRightCellsThroughEveryRebui
   ASSERT_TRUE(session.edit([&] { return TypedEdit(doc).setObjectValue("2222", 5, kF0); }, "OK"));
   EXPECT_EQ(view.read(), (std::vector<int>{1000, 2222, 1017}));
   session.revertDocumentToSaved();
+  QMessageBox* question = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); },
+      5000));
+  for (QAbstractButton* button : question->buttons())
+    if (button->text() == "Revert") button->click(); // the unsaved edits go
   EXPECT_EQ(view.read(), (std::vector<int>{1002, 1005, 1020}));
 }
 

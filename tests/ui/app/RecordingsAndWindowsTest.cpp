@@ -1,0 +1,247 @@
+#include "ModalWait.h"
+#include "TempDir.h"
+#include "document/ConfigurationFile.h"
+#include "document/DocumentOpen.h"
+#include "document/MyDocument.h"
+#include "ui/app/VeltranoApplication.h"
+#include "ui/app/aboutApp.h"
+#include "ui/app/mainWindowController.h"
+#include "ui/document/DocumentSession.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A recording take.wav and, when asked, a table saved for it as take.stk whose first f0 is
+// 1234 (a new table for the recording would have the default there).
+struct RecordingFolder {
+  explicit RecordingFolder(bool withTable) {
+    fs::copy_file(fs::path(VELTRANO_TEST_DATA_DIR) / "mono16_22050.wav", recording());
+    if (!withTable) return;
+    std::unique_ptr<MyDocument> doc = openDocumentFile(recording(), {});
+    ImageAndTextCell& first = doc->_dataTableDictionary.at("10")[kF0];
+    first._nValue = 1234;
+    first.setInttoStringValue(1234);
+    std::string error;
+    EXPECT_EQ(doc->saveToURL(table(), &error), 1) << error;
+  }
+  fs::path recording() const { return folder / "take.wav"; }
+  fs::path table() const { return folder / "take.stk"; }
+  TempDir folder;
+};
+
+// Clicks the button titled `text` of the next message box, once it is up.
+void answerNextBox(const QString& text) {
+  QTimer::singleShot(0, [text] {
+    QMessageBox* box = waitForModal<QMessageBox>();
+    ASSERT_NE(box, nullptr) << text.toStdString();
+    for (QAbstractButton* button : box->buttons())
+      if (button->text() == text ||
+          (text == "Cancel" && button == box->button(QMessageBox::Cancel)))
+        button->click();
+  });
+}
+
+class RecordingsAndWindows : public ::testing::Test {
+protected:
+  void TearDown() override {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<mainWindowController*>(widget))
+        window->document().updateChangeCount(MyDocument::Change::Cleared);
+    QApplication::closeAllWindows();
+  }
+  int firstF0(mainWindowController* window) {
+    return window->document()._dataTableDictionary.at("10")[kF0]._nValue;
+  }
+
+  VeltranoApplication app;
+};
+
+} // namespace
+
+TEST_F(RecordingsAndWindows, AReopenedTableGetsTheRecordingBesideItAsItsModel) {
+  RecordingFolder files(true);
+  QPointer<mainWindowController> window = app.openDocument(files.table());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(firstF0(window), 1234);
+  EXPECT_EQ(window->document().getChannel(kModelChannel).m_dwFileLength, 22050.0);
+  EXPECT_EQ(window->statusBar()->currentMessage(), "Loaded take.wav beside it as the model");
+  window->validateCommands();
+  EXPECT_TRUE(window->command("_PlayAudio:")->isEnabled());
+  EXPECT_FALSE(window->isWindowModified());
+}
+
+TEST_F(RecordingsAndWindows, ARecordingWithASavedTableOpensThatTableWhenAskedTo) {
+  RecordingFolder files(true);
+  answerNextBox("Open Saved Table");
+  QPointer<mainWindowController> window = app.openDocument(files.recording());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(firstF0(window), 1234);
+  EXPECT_EQ(window->windowTitle(), "take.stk[*]");
+  EXPECT_EQ(window->document().getChannel(kModelChannel).m_dwFileLength, 22050.0);
+}
+
+TEST_F(RecordingsAndWindows, ANewTableForARecordingAsksBeforeItsFirstSaveReplacesTheSavedOne) {
+  RecordingFolder files(true);
+  const std::string saved = bytesOf(files.table());
+  answerNextBox("New Table");
+  QPointer<mainWindowController> window = app.openDocument(files.recording());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(firstF0(window), 1000);
+
+  answerNextBox("Cancel");
+  EXPECT_FALSE(window->saveDocument());
+  EXPECT_EQ(bytesOf(files.table()), saved) << "the earlier table is intact";
+
+  answerNextBox("Replace");
+  EXPECT_TRUE(window->saveDocument());
+  EXPECT_NE(bytesOf(files.table()), saved);
+  EXPECT_TRUE(window->saveDocument()) << "once saved there, the location is the document's";
+}
+
+TEST_F(RecordingsAndWindows, SaveAsNeverWritesATableOverARecordingAndGivesItTheStkExtension) {
+  RecordingFolder files(false);
+  const std::string recording = bytesOf(files.recording());
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+
+  EXPECT_FALSE(window->saveAsParameterFile(files.recording()));
+  QMessageBox* refusal = waitForModal<QMessageBox>();
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_TRUE(refusal->text().startsWith("\"take.wav\" is a recording"))
+      << refusal->text().toStdString();
+  refusal->buttons().front()->click();
+  EXPECT_EQ(bytesOf(files.recording()), recording);
+
+  // A recording under another name is still a recording.
+  fs::copy_file(files.recording(), files.folder / "take.sound");
+  EXPECT_FALSE(window->saveAsParameterFile(files.folder / "take.sound"));
+  waitForModal<QMessageBox>()->buttons().front()->click();
+  EXPECT_EQ(bytesOf(files.folder / "take.sound"), recording);
+
+  EXPECT_TRUE(window->saveAsParameterFile(files.folder / "notes.txt"));
+  EXPECT_TRUE(fs::exists(files.folder / "notes.txt.stk"));
+  EXPECT_FALSE(fs::exists(files.folder / "notes.txt"));
+}
+
+TEST_F(RecordingsAndWindows, AFileThatIsOpenAlreadyBringsItsWindowToTheFront) {
+  RecordingFolder files(true);
+  QPointer<mainWindowController> first = app.openDocument(files.table());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(app.openDocument(files.table()), first.data());
+  answerNextBox("Open Saved Table");
+  EXPECT_EQ(app.openDocument(files.recording()), first.data());
+}
+
+TEST_F(RecordingsAndWindows, NewWindowsCascade) {
+  QPointer<mainWindowController> first = app.newDocument();
+  QPointer<mainWindowController> second = app.newDocument();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->pos() - first->pos(), QPoint(24, 24));
+}
+
+TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
+  RecordingFolder files(false);
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  DocumentSession& session = window->session();
+  const std::string table = window->document().Save_STK_FileType50(1);
+  window->document().updateChangeCount(MyDocument::Change::Cleared);
+
+  ASSERT_TRUE(session.loadModel(files.recording()));
+  EXPECT_EQ(window->document().getChannel(kModelChannel).m_dSampleRate, 22050.0);
+  EXPECT_EQ(window->document().Save_STK_FileType50(1), table);
+  EXPECT_EQ(window->statusBar()->currentMessage(), "Loaded take.wav as the model");
+  window->validateCommands();
+  EXPECT_TRUE(window->command("_PlayAudio:")->isEnabled());
+
+  std::ofstream(files.folder / "notes.txt") << "no sound";
+  EXPECT_FALSE(session.loadModel(files.folder / "notes.txt"));
+  QMessageBox* box = waitForModal<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->text().contains("notes.txt")) << box->text().toStdString();
+  box->buttons().front()->click();
+  EXPECT_EQ(window->document().getChannel(kModelChannel).m_dSampleRate, 22050.0);
+}
+
+TEST_F(RecordingsAndWindows, AStartWithAFileThatCannotBeOpenedStillGivesAWindowToWorkIn) {
+  TempDir folder;
+  answerNextBox("OK");
+  EXPECT_EQ(app.start({QString::fromStdString((folder / "missing.stk").string())}), 1);
+  bool documentWindow = false;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    documentWindow =
+        documentWindow || (qobject_cast<mainWindowController*>(widget) && widget->isVisible());
+  EXPECT_TRUE(documentWindow);
+}
+
+TEST_F(RecordingsAndWindows, TheAboutWindowClosesWithItsButtonOrEscape) {
+  for (bool escape : {false, true}) {
+    app.aboutAppCommand();
+    aboutApp* about = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* a = qobject_cast<aboutApp*>(widget); a && a->isVisible()) about = a;
+    ASSERT_NE(about, nullptr);
+    QPointer<aboutApp> watched = about;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(about));
+    if (escape)
+      QTest::keyClick(about, Qt::Key_Escape);
+    else
+      QTest::mouseClick(about->closeButton, Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 2000)) << escape;
+  }
+}
+
+TEST_F(RecordingsAndWindows, RevertToDefaultConfigurationKeepsTheFileWhileAWindowStaysOpen) {
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  const fs::path configuration = applicationConfigurationPath();
+  ASSERT_TRUE(fs::exists(configuration));
+  window->document().updateChangeCount(MyDocument::Change::Done);
+  // Yes to reverting, then Cancel to the window's question about its unsaved changes.
+  QTimer::singleShot(0, [] {
+    QMessageBox* revert = waitForModal<QMessageBox>();
+    ASSERT_NE(revert, nullptr);
+    for (QAbstractButton* button : revert->buttons())
+      if (button->text() == "Yes") button->click();
+    answerNextBox("Cancel");
+  });
+  app.fileRevertDefaultConfiguration();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(fs::exists(configuration)) << "a document still open keeps its settings' file";
+}
+
+TEST(WorkstationCommandLine, HelpAndVersionPrintAndExit) {
+  QProcess version;
+  version.start(VELTRANO_APP_PATH, {"--version"});
+  ASSERT_TRUE(version.waitForFinished(10000));
+  EXPECT_EQ(version.exitCode(), 0);
+  EXPECT_EQ(version.readAllStandardOutput().trimmed(), "Veltrano 1406");
+
+  QProcess help;
+  help.start(VELTRANO_APP_PATH, {"--help"});
+  ASSERT_TRUE(help.waitForFinished(10000));
+  EXPECT_EQ(help.exitCode(), 0);
+  EXPECT_TRUE(help.readAllStandardOutput().contains("[FILE...]"));
+}
