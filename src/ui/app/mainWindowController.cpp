@@ -2,6 +2,7 @@
 
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
+#include "ui/analysis/FFTLPCController.h"
 #include "ui/common/Alerts.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
@@ -166,6 +167,10 @@ void mainWindowController::buildMenus() {
   addSessionCommand(*play, "_PlayCurrent:");
   addSessionCommand(*play, "_PlayPrevious:");
   addSessionCommand(*play, "_PlayAudio:");
+
+  QMenu* analysis = menuBar()->addMenu(tr("A&nalysis"));
+  connect(addCommand(*analysis, tr("&FFT/LPC"), "_analysisFFTLPC:"), &QAction::triggered, this,
+          [this] { FFTLPCController::open(*m_session, m_table->selectedColumn()); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,
