@@ -43,7 +43,7 @@ ChannelSpectrum analysed(const std::vector<float>& samples, std::int64_t start,
   return PerformFFTLPCChan(samples, kRate, start, settings, points, math);
 }
 
-TEST(SpectrumAnalysis, TheSettingsAt11025HzGiveTheWordedFrameLengths) {
+TEST(SpectrumAnalysis, At11025HzTheWindowIs254SamplesAndTheLpcFrame154) {
   const AnalysisSettings s = settingsAt11025();
   ASSERT_EQ(s.m_nFFTWindowLength, 256);
   ASSERT_EQ(s.m_nFFTAppliedWindowLength, 23);
