@@ -1,7 +1,8 @@
 # VELTRANO_SANITIZE instruments the whole build with one sanitizer:
 #   address (or ON): AddressSanitizer and UndefinedBehaviorSanitizer, every report fatal;
-#   thread: ThreadSanitizer; run it with TSAN_OPTIONS=suppressions=tests/tsan.supp, since
-#           Debian's Qt is not instrumented and its own threads look racy to it;
+#   thread: ThreadSanitizer; every test runs through tests/tsan/run-under-tsan, which fails it
+#           on reports about our code and leaves out those about Qt's own threads (Debian's Qt
+#           is not instrumented, so its hand-offs look racy);
 #   OFF: no sanitizer.
 set(VELTRANO_SANITIZE OFF CACHE STRING
     "Sanitizer to build with: address (ASan + UBSan), thread (TSan) or OFF")
@@ -15,6 +16,8 @@ if(veltrano_sanitizer MATCHES "^(address|on)$")
 elseif(veltrano_sanitizer STREQUAL "thread")
   add_compile_options(-fsanitize=thread)
   add_link_options(-fsanitize=thread)
+  # The launcher of every test program, test discovery included.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/tests/tsan/run-under-tsan)
 elseif(VELTRANO_SANITIZE)
   message(FATAL_ERROR "VELTRANO_SANITIZE is address, thread or OFF, not '${VELTRANO_SANITIZE}'")
 endif()

@@ -34,8 +34,8 @@ const std::vector<Subcommand>& subcommands() {
       {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames", kReads,
        runFormants},
       {"spectrogram",
-       "spectrogram IN OUT.png [--columns W] [--rows H]  write the model's "
-       "spectrogram with formant dots",
+       "spectrogram IN OUT.png [--columns W] [--rows H] [--synth]  write the model's (or the "
+       "synthesis') spectrogram with formant dots",
        kReads, runSpectrogram},
       {"spectrum",
        "spectrum IN --frame C [--columns W] [--png OUT.png [--rows H]]  print (or draw) the "

@@ -8,11 +8,15 @@
 #include <ostream>
 
 int runSpectrogram(CommandArgs args, CommandStreams& io) {
+  const bool synthesized = args.takeFlag("--synth");
   const SpectrogramSize size = spectrogramSizeOption(args);
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 2)
-    throw UsageError("usage: veltrano-cli spectrogram IN OUT.png [--columns W] [--rows H]");
-  const AnalysedSignal signal(args, inputs[0], io);
+    throw UsageError(
+        "usage: veltrano-cli spectrogram IN OUT.png [--columns W] [--rows H] [--synth]");
+  const AnalysedSignal signal(args, inputs[0], io,
+                              synthesized ? AnalysedSignal::Source::Synthesis
+                                          : AnalysedSignal::Source::Model);
   const AnalysisSettings& settings = signal.settings();
   const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
   ImageCanvas image(size.columns, size.rows);

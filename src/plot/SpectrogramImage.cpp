@@ -17,7 +17,8 @@ void DrawSpectrogramBMP(Canvas& canvas, std::span<const double> levels, Rect r, 
                         int columns, int dynamicRange) {
   canvas.setStrokeColor(RGBAColor::black());
   canvas.frameRect(r);
-  if (columns < 1 || rows < 1 || dynamicRange == 0) return;
+  // A range of zero or less has no grey scale to map the levels onto.
+  if (columns < 1 || rows < 1 || dynamicRange <= 0) return;
   const double width = r.right - r.left;
   const double height = r.bottom - r.top;
   const std::optional<int> columnWidth = stripWidth({r.left, width, static_cast<double>(columns)});

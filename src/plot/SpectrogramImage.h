@@ -9,7 +9,7 @@
 // column c as the pixel (r.left + trunc(xs c) + cs, r.bottom - trunc(ys i) - cs) with grey
 // (256 - k) / 257 for k = trunc(level * 256 / dynamicRange): 0 almost white, the dynamic range
 // and above black. xs, ys are r's size over columns and rows, cs = max(trunc(xs), 1). A
-// rectangle without width or height gets only its outline.
+// rectangle without width or height, or a dynamic range of zero or less, gets only its outline.
 void DrawSpectrogramBMP(Canvas& canvas, std::span<const double> levels, Rect r, int rows,
                         int columns, int dynamicRange);
 

@@ -32,7 +32,8 @@ TEST(DrawSpectrogramBMP, PaintsLevelIOfColumnCAtCPlusOneAndHMinusOneMinusI) {
 
 TEST(DrawSpectrogramBMP, DegenerateSizesDrawOnlyTheOutline) {
   const std::vector<double> levels(6, 10.0);
-  for (const auto& [rows, columns, range] : {std::tuple{2, 0, 35}, {0, 3, 35}, {2, 3, 0}}) {
+  for (const auto& [rows, columns, range] :
+       {std::tuple{2, 0, 35}, {0, 3, 35}, {2, 3, 0}, {2, 3, -35}}) {
     RecordingCanvas canvas;
     DrawSpectrogramBMP(canvas, levels, {0, 0, 2, 3}, rows, columns, range);
     EXPECT_EQ(canvas.framedRects.size(), 1u);

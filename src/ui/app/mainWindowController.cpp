@@ -3,6 +3,7 @@
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
 #include "ui/analysis/FFTLPCController.h"
+#include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
@@ -171,6 +172,13 @@ void mainWindowController::buildMenus() {
   QMenu* analysis = menuBar()->addMenu(tr("A&nalysis"));
   connect(addCommand(*analysis, tr("&FFT/LPC"), "_analysisFFTLPC:"), &QAction::triggered, this,
           [this] { FFTLPCController::open(*m_session, m_table->selectedColumn()); });
+  connect(addCommand(*analysis, tr("&Spectrogram and Pitch"), "_analysisSpectrogramPitch:"),
+          &QAction::triggered, this,
+          [this] { SpectrogramPitchController::open(*m_session, kCurrentChannel); });
+  connect(addCommand(*analysis, tr("Spectrogram and Pitch of &Model"),
+                     "_analysisSpectrogramPitchModel:"),
+          &QAction::triggered, this,
+          [this] { SpectrogramPitchController::open(*m_session, kModelChannel); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,

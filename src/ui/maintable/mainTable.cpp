@@ -120,6 +120,8 @@ bool mainTable::validateMenuItem(const QAction& item) const {
       command == QLatin1String("_InterpolateSelection:"))
     return !selectedRowIndexes().empty();
   if (command == QLatin1String("_analysisFFTLPC:")) return selectedColumn() > 1;
+  if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
+    return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
   return true;
 }
 

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ protected:
   QPointer<mainWindowController> window;
   CaptureSettings settings = stereoCapture();
   std::shared_ptr<CaptureLog> log = std::make_shared<CaptureLog>();
-  int outputsMade = 0;
+  std::atomic<int> outputsMade = 0; // the outputs are made on the play's worker
 };
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <algorithm>
@@ -89,6 +91,26 @@ TEST_F(FFTLPCWindow, OpensOneWindowOfTheDocumentWithItsTitleSizeAndFrame) {
   EXPECT_EQ(spectra.synthesis->start, 6 * 110) << "frame 7's first sample at 11025 Hz";
   EXPECT_EQ(spectra.synthesis->analysedSamples, 254);
   EXPECT_EQ(spectra.synthesis->lpcFrameSamples, 154);
+}
+
+TEST_F(FFTLPCWindow, ItsMenusOfferTheDocumentsCommandsAndClose) {
+  openDocument();
+  QPointer<FFTLPCController> window = openFFTLPC(3);
+  ASSERT_NE(window, nullptr);
+  QList<QAction*> offered;
+  for (const QMenu* menu : window->menuBar()->findChildren<QMenu*>())
+    offered += menu->actions();
+  for (const char* name : {"undo:", "redo:", "revertDocumentToSaved:", "_fileSaveAudio:",
+                           "_PlayCurrent:", "_PlayPrevious:", "_PlayAudio:"})
+    EXPECT_TRUE(offered.contains(session().action(QString::fromLatin1(name)))) << name;
+  const auto close = std::find_if(offered.begin(), offered.end(), [](const QAction* a) {
+    return a->objectName() == QLatin1String("performClose:");
+  });
+  ASSERT_NE(close, offered.end());
+  (*close)->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_FALSE(main.isNull()) << "the document stays open";
 }
 
 TEST_F(FFTLPCWindow, WithoutAModelTheChoiceIsHiddenAndTheSynthesisFillsTheView) {

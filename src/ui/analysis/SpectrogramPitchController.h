@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QSize>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+
+class DocumentSession;
+class QCheckBox;
+class pitchView;
+class spectrogramView;
+
+// The spectrogram-and-pitch window: one channel of a document over its whole length, the
+// spectrogram above the pitch strip on one time axis. Any number may be open, each with its own
+// computations. The pitch track and the spectrogram are computed in the background when the
+// window opens; resizing redraws the strip at once and recomputes the spectrogram for the new
+// size when the resize ends.
+class SpectrogramPitchController : public QWidget {
+  Q_OBJECT
+
+public:
+  // The channel's window, shown in front: 0 for the synthesis of the table (made current
+  // first), 2 for the model. Null when it could not be opened; nothing is shown then.
+  static SpectrogramPitchController* open(DocumentSession& session, std::int32_t channel);
+
+  SpectrogramPitchController(std::shared_ptr<DocumentSession> session, std::int32_t channel);
+
+  pitchView& pitch() const { return *_pitchView; }
+  spectrogramView& spectrogram() const { return *_spectrogramView; }
+  // The check box "Pitch over spectrogram", off when the window opens.
+  QCheckBox& pitchOverSpectrogram() const { return *m_pitchOverSpectrogram; }
+
+  const std::int32_t _nChannel;
+
+  // A resize counts as ended when the size has stayed put this long.
+  static constexpr int kLiveResizeSettleMS = 250;
+
+protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+private:
+  void windowDidLoad();
+  void setupViews();
+  void placeViews();
+  void specialWindowDidResize();
+  void refreshTitle();
+
+  std::shared_ptr<DocumentSession> m_session;
+  pitchView* _pitchView;
+  spectrogramView* _spectrogramView;
+  QCheckBox* m_pitchOverSpectrogram;
+  QTimer m_liveResizeEnd;
+  QSize m_placedSize;
+};
