@@ -37,6 +37,10 @@ const std::vector<Subcommand>& subcommands() {
        "spectrogram IN OUT.png [--columns W] [--rows H] [--synth]  write the model's (or the "
        "synthesis') spectrogram with formant dots",
        kReads, runSpectrogram},
+      {"spectrum",
+       "spectrum IN --frame C [--columns W] [--png OUT.png [--rows H]]  print (or draw) the "
+       "FFT and LPC levels of frame C of the synthesis and the model",
+       kReads, runSpectrum},
   };
   return list;
 }

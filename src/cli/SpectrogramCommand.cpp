@@ -1,29 +1,11 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
-#include "DocumentSupport.h"
+#include "PngImage.h"
 #include "dsp/Spectrogram.h"
 #include "plot/ImageCanvas.h"
 #include "plot/SpectrogramImage.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <ostream>
-
-namespace {
-
-// The canvas's pixels as PNG bytes; Qt serves only as the PNG encoder here.
-QByteArray pngOf(const ImageCanvas& image) {
-  const QImage view(reinterpret_cast<const uchar*>(image.pixels().data()), image.width(),
-                    image.height(), image.width() * 4, QImage::Format_RGB32);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!view.save(&buffer, "PNG")) throw InputError("the image could not be encoded as PNG");
-  return bytes;
-}
-
-} // namespace
 
 int runSpectrogram(CommandArgs args, CommandStreams& io) {
   const bool synthesized = args.takeFlag("--synth");
@@ -40,8 +22,7 @@ int runSpectrogram(CommandArgs args, CommandStreams& io) {
   ImageCanvas image(size.columns, size.rows);
   drawSpectrogramImage(image, s, settings.m_nSpecDynamicRange, settings.m_nSpecfrequencyRange,
                        settings.m_bSpecDrawFormantTracking != 0);
-  const QByteArray png = pngOf(image);
-  writeOutput(inputs[1], {png.constData(), static_cast<std::size_t>(png.size())});
+  writePng(inputs[1], image);
   io.out() << inputs[1] << ' ' << size.columns << 'x' << size.rows << '\n';
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
+#include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
 #include "ui/dataentry/dataentryGraphicalController.h"
@@ -193,6 +194,8 @@ void mainWindowController::buildMenus() {
   addSessionCommand(*play, "_PlayAudio:");
 
   QMenu* analysis = menuBar()->addMenu(tr("A&nalysis"));
+  connect(addCommand(*analysis, tr("&FFT/LPC"), "_analysisFFTLPC:"), &QAction::triggered, this,
+          [this] { FFTLPCController::open(*m_session, m_table->selectedColumn()); });
   connect(addCommand(*analysis, tr("&Spectrogram and Pitch"), "_analysisSpectrogramPitch:"),
           &QAction::triggered, this,
           [this] { SpectrogramPitchController::open(*m_session, kCurrentChannel); });

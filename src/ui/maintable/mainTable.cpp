@@ -151,6 +151,15 @@ std::vector<int> mainTable::selectedColumnIndexes() const {
   return {columns.begin(), columns.end()};
 }
 
+int mainTable::selectedColumn() const {
+  const std::vector<int> columns = selectedColumnIndexes();
+  if (columns.empty()) return -1;
+  // A click on a column's title makes it the current column, also when it adds to a selection.
+  const int current = currentIndex().column();
+  return std::find(columns.begin(), columns.end(), current) != columns.end() ? current
+                                                                             : columns.back();
+}
+
 void mainTable::selectRowOfName(const QModelIndex& index) {
   if (index.column() != 0 || model()->columnCount() < 2) return;
   const QItemSelection row(model()->index(index.row(), 1),
@@ -165,6 +174,7 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("_anchorRemoveSelection:") ||
       command == QLatin1String("_InterpolateSelection:"))
     return !selectedRowIndexes().empty();
+  if (command == QLatin1String("_analysisFFTLPC:")) return selectedColumn() > 1;
   if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
     return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
   return true;

@@ -34,6 +34,9 @@ public:
   // columns, by their titles), ascending.
   std::vector<int> selectedRowIndexes() const;
   std::vector<int> selectedColumnIndexes() const;
+  // The single selected column: with several, the one most recently added to the selection;
+  // -1 with none.
+  int selectedColumn() const;
 
   // Whether the table command named by the action's identifier can run now.
   bool validateMenuItem(const QAction& item) const;

@@ -1,0 +1,19 @@
+#include "PngImage.h"
+
+#include "CliSupport.h"
+#include "DocumentSupport.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+
+void writePng(const std::string& path, const ImageCanvas& image) {
+  // Qt serves only as the PNG encoder here: no application object, no display.
+  const QImage view(reinterpret_cast<const uchar*>(image.pixels().data()), image.width(),
+                    image.height(), image.width() * 4, QImage::Format_RGB32);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!view.save(&buffer, "PNG")) throw InputError("the image could not be encoded as PNG");
+  writeOutput(path, {bytes.constData(), static_cast<std::size_t>(bytes.size())});
+}
