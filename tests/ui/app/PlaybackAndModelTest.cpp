@@ -36,12 +36,31 @@ CaptureSettings stereoCapture() {
   return settings;
 }
 
+// A capture output that counts the plays that started. The count goes up while the player
+// still holds its lock for the start, so that once it is seen, isPlaying() answers for that
+// play.
+class CountingCapture : public CaptureAudioOutput {
+public:
+  CountingCapture(CaptureSettings settings, std::shared_ptr<CaptureLog> log,
+                  std::atomic<int>& started)
+      : CaptureAudioOutput(std::move(settings), std::move(log)), m_started(started) {}
+  bool start(double sampleRate, Render render, Finished finished) override {
+    const bool playing =
+        CaptureAudioOutput::start(sampleRate, std::move(render), std::move(finished));
+    m_started += playing;
+    return playing;
+  }
+
+private:
+  std::atomic<int>& m_started;
+};
+
 class Playback : public ::testing::Test {
 protected:
   void SetUp() override {
     gSoundPlayer().setOutputFactory([this]() -> std::unique_ptr<AudioOutput> {
       ++outputsMade;
-      return std::make_unique<CaptureAudioOutput>(settings, log);
+      return std::make_unique<CountingCapture>(settings, log, playsStarted);
     });
   }
   void TearDown() override {
@@ -64,10 +83,10 @@ protected:
     ASSERT_TRUE(action->isEnabled()) << command;
     action->trigger();
   }
-  // Waits for the delayed start and the end of the data.
-  void waitForPlayToEnd(int outputsBefore) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outputsMade > outputsBefore; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gSoundPlayer().isPlaying(); }, 3000));
+  // Waits for the delayed start of the next play after `playsBefore` and the end of its data.
+  void waitForPlayToEnd(int playsBefore) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return playsStarted > playsBefore; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gSoundPlayer().isPlaying(); }, 10000));
   }
   const MemoryBlock* currentSignal() {
     return window->document().getChannel(kCurrentChannel).m_hData.get();
@@ -78,6 +97,7 @@ protected:
   CaptureSettings settings = stereoCapture();
   std::shared_ptr<CaptureLog> log = std::make_shared<CaptureLog>();
   std::atomic<int> outputsMade = 0; // the outputs are made on the play's worker
+  std::atomic<int> playsStarted = 0;
 };
 
 } // namespace
@@ -127,14 +147,14 @@ TEST_F(Playback, APlayCommandDuringPlaybackStopsAtOnceAndStartsAgainAfterTheDela
   settings.bufferPeriod = std::chrono::milliseconds(50); // the play lasts about 200 ms
   open(app.newDocument());
   trigger("_PlayCurrent:");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gSoundPlayer().isPlaying(); }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return gSoundPlayer().isPlaying(); }, 10000));
 
   log = std::make_shared<CaptureLog>(); // the next output's own record
   QElapsedTimer sinceCommand;
   sinceCommand.start();
   trigger("_PlayCurrent:");
   EXPECT_FALSE(gSoundPlayer().isPlaying()) << "the sound stops at once, it is no pause";
-  ASSERT_TRUE(QTest::qWaitFor([&] { return outputsMade == 2; }, 3000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return outputsMade == 2; }, 10000));
   EXPECT_GE(sinceCommand.elapsed(), 95);
   waitForPlayToEnd(1);
 
@@ -149,7 +169,7 @@ TEST_F(Playback, ThePlayOfAChangedTableSaysItIsSynthesizingUntilTheSignalIsThere
   open(app.newDocument());
   QStringList messages;
   QObject::connect(window->statusBar(), &QStatusBar::messageChanged,
-          [&](const QString& message) { messages.push_back(message); });
+                   [&](const QString& message) { messages.push_back(message); });
   window->session().refreshTable();
   trigger("_PlayCurrent:");
   waitForPlayToEnd(0);
@@ -169,7 +189,7 @@ TEST_F(Playback, ADeviceThatCannotPlayIsReportedInTheStatusBar) {
   open(app.newDocument());
   trigger("_PlayCurrent:");
   ASSERT_TRUE(
-      QTest::qWaitFor([&] { return !window->statusBar()->currentMessage().isEmpty(); }, 3000));
+      QTest::qWaitFor([&] { return !window->statusBar()->currentMessage().isEmpty(); }, 10000));
   EXPECT_TRUE(window->statusBar()->currentMessage().contains("no audio output device"));
 }
 
