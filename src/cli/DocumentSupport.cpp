@@ -4,6 +4,8 @@
 #include "document/DocumentOpen.h"
 #include "document/VeltranoError.h"
 
+#include <sstream>
+
 namespace {
 
 void reportConfigurationWarning(const MyDocument& doc, CommandStreams& io) {
@@ -39,8 +41,10 @@ std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::
     throw InputError(path + ": " + describe(e));
   }
   reportConfigurationWarning(*doc, io);
-  // The workstation's alert "error": the document opens all the same, with a silent model.
-  if (!doc->m_strOpenWarning.empty()) io.report(path + ": error: " + doc->m_strOpenWarning);
+  // What the workstation shows in its alert "error" while the document opens all the same.
+  std::istringstream warnings(doc->m_strOpenWarning);
+  for (std::string warning; std::getline(warnings, warning);)
+    io.report(path + ": warning: " + warning);
   return doc;
 }
 

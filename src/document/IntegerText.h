@@ -10,3 +10,7 @@ std::string_view withoutLeadingBlanks(std::string_view text);
 // blanks, an optional sign, then digits up to the first other character ("25ms" is 25); a text
 // that does not start with a number gives 0. Values beyond 32 bits saturate.
 std::int32_t integerValueOf(std::string_view text);
+
+// The value as a 16-bit cell of the staging grid: beyond the range it saturates at 32767 or
+// -32768 rather than wrapping (65636 would otherwise become 100).
+std::int16_t saturatedInt16(std::int64_t value);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 // The "fmt " facts of a RIFF/WAVE file that its reading uses; for an extensible file the tag is
@@ -20,13 +21,20 @@ struct WaveFormat {
 // Where the samples of an accepted WAV file are.
 struct WaveChunks {
   WaveFormat format;
-  std::size_t dataOffset = 0; // the first sample byte
-  std::size_t dataBytes = 0;  // the data chunk's size, cut to the bytes the file holds
+  std::size_t dataOffset = 0;     // the first sample byte
+  std::size_t dataBytes = 0;      // the data chunk's size, cut to the bytes the file holds
+  std::size_t announcedBytes = 0; // the data chunk's size as its header gives it
 };
 
-// Walks the chunks of `bytes`. Nothing when they are not RIFF/WAVE, have no data chunk after a
-// format chunk with a sample rate and a block align, or store samples in an unknown format.
-std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes);
+// Walks the chunks of `bytes`. Nothing when they are not RIFF/WAVE, or (with `refusal` saying
+// why) have no data chunk after a format chunk, store samples that cannot be converted, or
+// announce a sample rate outside kLowestSampleRate ... kHighestSampleRate. A data chunk that
+// runs past the end of the bytes is cut to them.
+std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes,
+                                          std::string* refusal = nullptr);
+
+// Whether the bytes start as a RIFF/WAVE file: only those are read as recordings.
+bool isRiffWave(std::span<const std::byte> bytes);
 
 // How the samples of a file in `format` are stored, one sample frame per block align.
 SampleLayout sampleLayout(const WaveFormat& format);

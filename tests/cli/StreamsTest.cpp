@@ -108,13 +108,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, SucceedingRuns, testing::ValuesIn(kRuns),
 
 TEST(Streams, WarningsReachTheRunnersErrorStreamAndTheRunSucceeds) {
   TempDir dir;
-  std::string recording = fileBytes(kDataDir + "/mono16_short.wav");
-  recording[34] = 24; // 24-bit samples in 2-byte blocks cannot be converted
-  std::ofstream(dir / "odd.wav", std::ios::binary) << recording;
-  const CliRun odd = cli({"info", (dir / "odd.wav").string()});
-  EXPECT_EQ(odd.code, 0);
-  EXPECT_EQ(odd.err.rfind("veltrano-cli info: " + (dir / "odd.wav").string() + ": error: ", 0), 0u)
-      << odd.err;
+  const std::string recording = fileBytes(kDataDir + "/mono16_short.wav");
+  std::ofstream(dir / "cut.wav", std::ios::binary) << recording.substr(0, recording.size() - 30);
+  const CliRun cut = cli({"info", (dir / "cut.wav").string()});
+  EXPECT_EQ(cut.code, 0);
+  EXPECT_EQ(cut.err, "veltrano-cli info: " + (dir / "cut.wav").string() +
+                         ": warning: the recording announces 64 samples but holds 49: the last 15 "
+                         "are missing\n");
 
   std::ofstream(dir / "file") << "x";
   const fs::path unwritable = dir / "file" / "VeltranoConf.cfg";
