@@ -8,6 +8,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <ostream>
 
 namespace {
@@ -23,6 +26,14 @@ QByteArray pngOf(const ImageCanvas& image) {
   return bytes;
 }
 
+// The image is always PNG: another extension would name a file of the wrong type.
+bool hasPngExtension(const std::string& name) {
+  std::string extension = std::filesystem::path(name).extension().string();
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return extension == ".png";
+}
+
 } // namespace
 
 int runSpectrogram(CommandArgs args, CommandStreams& io) {
@@ -30,9 +41,13 @@ int runSpectrogram(CommandArgs args, CommandStreams& io) {
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 2)
     throw UsageError("usage: veltrano-cli spectrogram IN OUT.png [--columns W] [--rows H]");
+  if (!hasPngExtension(inputs[1]))
+    throw UsageError("the spectrogram is written as a PNG image: its name must end in .png, not '" +
+                     inputs[1] + "'");
+  refuseOutputOverInput(inputs[0], inputs[1]);
   const AnalysedSignal signal(args, inputs[0], io);
   const AnalysisSettings& settings = signal.settings();
-  const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
+  const Spectrogram s = spectrogramOf(signal, settings, size);
   ImageCanvas image(size.columns, size.rows);
   drawSpectrogramImage(image, s, settings.m_nSpecDynamicRange, settings.m_nSpecfrequencyRange,
                        settings.m_bSpecDrawFormantTracking != 0);

@@ -1,8 +1,11 @@
 #include "CliRun.h"
 #include "TempDir.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -124,4 +127,25 @@ TEST(Streams, WarningsReachTheRunnersErrorStreamAndTheRunSucceeds) {
   EXPECT_EQ(saved.err, "veltrano-cli new: the settings could not be saved: cannot write " +
                            unwritable.string() + ": cannot make the folder " +
                            (dir / "file").string() + ": Not a directory\n");
+}
+
+TEST(Streams, ResultsThatCannotBeWrittenToStandardOutputFailTheRun) {
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]); // nobody reads
+  const std::pair<int, std::string> outputs[] = {{full, "No space left on device"},
+                                                 {pipeEnds[1], "Broken pipe"}};
+  for (const auto& [descriptor, reason] : outputs) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"formants", kRecording}, std::vector<std::string>{"--help"}}) {
+      const CliRun run = runProgram(args, {.standardOutput = descriptor});
+      EXPECT_EQ(run.code, 1) << args[0] << ": " << reason;
+      EXPECT_EQ(run.err, "veltrano-cli: the results could not be written to standard output: " +
+                             reason + "\n");
+    }
+  }
+  ::close(full);
+  ::close(pipeEnds[1]);
 }
