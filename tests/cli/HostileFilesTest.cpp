@@ -1,11 +1,14 @@
 #include "CliRun.h"
 #include "TempDir.h"
+#include "document/ConfigurationImage.h"
+#include "document/MyDocument.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -13,6 +16,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+const std::string kRecording = std::string(VELTRANO_TEST_DATA_DIR) + "/front-center-11025.wav";
 
 void put16(std::string& bytes, std::uint32_t v) {
   bytes += static_cast<char>(v & 0xFF);
@@ -164,4 +169,49 @@ TEST(HostileFiles, ASaturatedValueIsWrittenBackSaturated) {
   ASSERT_EQ(run.code, 0) << run.err;
   const std::string out = fileBytes(dir / "out.stk");
   EXPECT_NE(out.find("f0\t\r\n32767\t\r\n-32768\t\r\n"), std::string::npos) << out;
+}
+
+namespace {
+
+// A configuration file of the built-in settings with `change` made to its analysis settings.
+fs::path configurationWith(const fs::path& dir, void (*change)(AnalysisSettings&)) {
+  MyDocument doc;
+  change(doc.m_analysis);
+  const std::vector<std::uint8_t> image = buildConfigurationImage(doc);
+  std::ofstream(dir / "c.cfg", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
+  return dir / "c.cfg";
+}
+
+} // namespace
+
+TEST(HostileConfigurations, AnLpcOrderBelowTwoTracksNoFormants) {
+  TempDir dir;
+  const fs::path config = configurationWith(
+      dir.path(), [](AnalysisSettings& a) { a.m_nSpecLPCNumberofCoefficients = INT32_MIN; });
+  const CliRun run =
+      runProgram({"formants", "--config", config.string(), kRecording, "--columns", "40"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  std::istringstream rows(run.out);
+  std::string row;
+  std::getline(rows, row);
+  int frames = 0;
+  while (std::getline(rows, row)) {
+    ++frames;
+    EXPECT_TRUE(row.ends_with(",-1,-1,-1,-1,-1")) << row;
+  }
+  EXPECT_EQ(frames, 40);
+}
+
+TEST(HostileConfigurations, PitchSettingsThatGiveNoTrackAreReported) {
+  TempDir dir;
+  const fs::path config =
+      configurationWith(dir.path(), [](AnalysisSettings& a) { a.m_dCalculationLow = 0; });
+  const CliRun run = runProgram({"pitch", "--config", config.string(), kRecording});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, "time_ms,f0_hz\n");
+  EXPECT_EQ(run.err,
+            "veltrano-cli pitch: no pitch track: the calculation low of 0 Hz is not above 0 Hz\n");
 }
