@@ -112,6 +112,36 @@ std::string unreadableSamples(const WaveFormat& format) {
   return {};
 }
 
+// The walk of parseWaveChunks; `reason` says why a RIFF/WAVE file is refused.
+std::optional<WaveChunks> walkChunks(std::span<const std::byte> bytes, std::string& reason) {
+  if (!isRiffWave(bytes)) return std::nullopt;
+  std::optional<WaveFormat> format;
+  std::uint64_t position = 12;
+  while (position + kChunkHeader <= bytes.size()) {
+    const auto at = static_cast<std::size_t>(position);
+    const std::uint32_t size = read32(bytes.data() + at + 4);
+    const std::size_t body = at + kChunkHeader;
+    const std::size_t present = std::min<std::size_t>(size, bytes.size() - body);
+    if (hasId(bytes, at, "fmt ")) {
+      format = parseFormat(bytes.subspan(body, present), reason);
+      if (!format) return std::nullopt;
+    } else if (hasId(bytes, at, "data")) {
+      if (!format) {
+        reason = "its data come before any format chunk";
+        return std::nullopt;
+      }
+      reason = unreadableSamples(*format);
+      if (!reason.empty()) return std::nullopt;
+      const std::size_t announced = size == kStreamedDataSize ? present : size;
+      return WaveChunks{*format, body, present, announced};
+    }
+    // Chunks are padded to an even size.
+    position = static_cast<std::uint64_t>(body) + size + (size & 1u);
+  }
+  reason = format ? "it has no data chunk" : "it has no format chunk";
+  return std::nullopt;
+}
+
 void put16(std::vector<std::byte>& out, std::uint32_t v) {
   out.push_back(static_cast<std::byte>(v & 0xFF));
   out.push_back(static_cast<std::byte>((v >> 8) & 0xFF));
@@ -138,34 +168,7 @@ std::int16_t sixteenBit(float sample) {
 
 std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes, std::string* refusal) {
   std::string reason;
-  const std::optional<WaveChunks> chunks = [&]() -> std::optional<WaveChunks> {
-    if (!isRiffWave(bytes)) return std::nullopt;
-    std::optional<WaveFormat> format;
-    std::uint64_t position = 12;
-    while (position + kChunkHeader <= bytes.size()) {
-      const auto at = static_cast<std::size_t>(position);
-      const std::uint32_t size = read32(bytes.data() + at + 4);
-      const std::size_t body = at + kChunkHeader;
-      const std::size_t present = std::min<std::size_t>(size, bytes.size() - body);
-      if (hasId(bytes, at, "fmt ")) {
-        format = parseFormat(bytes.subspan(body, present), reason);
-        if (!format) return std::nullopt;
-      } else if (hasId(bytes, at, "data")) {
-        if (!format) {
-          reason = "its data come before any format chunk";
-          return std::nullopt;
-        }
-        reason = unreadableSamples(*format);
-        if (!reason.empty()) return std::nullopt;
-        const std::size_t announced = size == kStreamedDataSize ? present : size;
-        return WaveChunks{*format, body, present, announced};
-      }
-      // Chunks are padded to an even size.
-      position = static_cast<std::uint64_t>(body) + size + (size & 1u);
-    }
-    reason = format ? "it has no data chunk" : "it has no format chunk";
-    return std::nullopt;
-  }();
+  std::optional<WaveChunks> chunks = walkChunks(bytes, reason);
   if (refusal) *refusal = reason;
   return chunks;
 }

@@ -204,6 +204,25 @@ TEST_P(RefusedWaves, AreRefusedWithAReasonThatNamesTheProblem) {
 INSTANTIATE_TEST_SUITE_P(HeaderEdits, RefusedWaves, testing::ValuesIn(kRefusedWaves),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WaveOpen, AnExtensibleFileNamesItsSubFormatWhenItIsNotRead) {
+  std::vector<std::byte> bytes = fixture("fuzz-wave/extensible_pcm16.wav");
+  bytes[44] = std::byte{2}; // the sub-format's code: ADPCM
+  MyDocument doc;
+  std::string reason;
+  EXPECT_EQ(doc.Read_WAVE_FileType(bytes, &reason), -1);
+  EXPECT_EQ(reason, "extensible format 2 (ADPCM) is not supported");
+}
+
+TEST(WaveOpen, AStreamedFileWhoseDataSizeWasNeverFilledInHoldsItsSamplesWithoutAWarning) {
+  std::vector<std::byte> bytes = fixture("mono16_short.wav");
+  for (std::size_t i = 40; i < 44; ++i)
+    bytes[i] = std::byte{0xFF};
+  MyDocument doc;
+  ASSERT_EQ(doc.Read_WAVE_FileType(bytes), 0);
+  EXPECT_EQ(doc.m_Channel[kModelChannel].m_dwFileLength, 64.0);
+  EXPECT_EQ(doc.m_strOpenWarning, "");
+}
+
 TEST(WaveOpen, SurvivesEveryCutAndEveryFlippedHeaderByte) {
   for (const char* name : {"list_chunks.wav", "pcm24.wav", "float32.wav"}) {
     const std::vector<std::byte> good = fixture(name);
