@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <new>
 
 AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
                                Source source)
@@ -26,6 +27,17 @@ AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path,
                                                      : ": its table synthesizes no samples"));
 }
 
+Spectrogram spectrogramOf(const AnalysedSignal& signal, const AnalysisSettings& settings,
+                          SpectrogramSize size) {
+  try {
+    return computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
+  } catch (const std::bad_alloc&) {
+    throw VeltranoError(std::string(kMemoryError),
+                        "Unable to allocate memory for a spectrogram of " +
+                            std::to_string(size.columns) + " x " + std::to_string(size.rows));
+  }
+}
+
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi) {
   const std::string text = args.takeValue(name, std::to_string(fallback));
   int value = 0;
@@ -37,18 +49,17 @@ int integerOption(CommandArgs& args, const std::string& name, int fallback, int 
 }
 
 SpectrogramSize spectrogramSizeOption(CommandArgs& args) {
-  constexpr int kMaxPixels = 32767;
   // The spectrogram's loudest level, which sets its range, is looked for only in the columns
   // inside the ten at each edge: a narrower view has none and comes out black.
   constexpr int kNarrowestColumns = 21;
   const SpectrogramSize fallback;
   SpectrogramSize size;
-  size.columns = integerOption(args, "--columns", fallback.columns, 1, kMaxPixels);
+  size.columns = integerOption(args, "--columns", fallback.columns, 1, kMaxViewWidth);
   if (size.columns < kNarrowestColumns)
     throw UsageError("--columns " + std::to_string(size.columns) +
                      " is too narrow: the spectrogram takes its level range from the columns "
                      "inside the ten at each edge, so it needs at least " +
                      std::to_string(kNarrowestColumns) + " columns");
-  size.rows = integerOption(args, "--rows", fallback.rows, 1, kMaxPixels);
+  size.rows = integerOption(args, "--rows", fallback.rows, 1, kMaxViewHeight);
   return size;
 }

@@ -31,10 +31,20 @@ private:
   SharedSignal m_signal;
 };
 
+// The spectrogram of the signal with `settings` at `size`; running out of memory is a
+// VeltranoError(kMemoryError) that gives the size.
+Spectrogram spectrogramOf(const AnalysedSignal& signal, const AnalysisSettings& settings,
+                          SpectrogramSize size);
+
 // A whole-number option value between lo and hi; bad usage otherwise.
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi);
 
+// The largest view the command line computes, a spectrogram or a picture in pixels: a
+// spectrogram's levels take half a gigabyte at this size.
+inline constexpr int kMaxViewWidth = 16384;
+inline constexpr int kMaxViewHeight = 4096;
+
 // --columns W and --rows H, by default the size of the model's spectrogram view when its
 // window opens (695 x 187), so that the command line gives what the window shows. A width below
-// 21 columns, which would give a black image, is bad usage.
+// 21 columns, which would give a black image, or a size beyond the largest is bad usage.
 SpectrogramSize spectrogramSizeOption(CommandArgs& args);

@@ -1,6 +1,8 @@
 #include "Cli.h"
 
+#include "AnalysedSignal.h"
 #include "Commands.h"
+#include "DescriptorOutput.h"
 #include "document/Version.h"
 
 #include <algorithm>
@@ -46,29 +48,66 @@ const std::vector<Subcommand>& subcommands() {
 }
 
 void printHelp(std::ostream& out) {
-  out << "usage: veltrano-cli COMMAND [ARGS...]\n"
+  out << "usage: veltrano-cli COMMAND [ARGS...] [OPTIONS...]\n"
          "       veltrano-cli --help | --version\n\ncommands:\n";
   for (const Subcommand& s : subcommands())
     out << "  " << s.usage << '\n';
   out << "\noptions of every command:\n"
-         "  --config FILE         use FILE as the application's configuration file\n"
-         "  --no-config           built-in settings, no configuration read or written\n"
-         "  --verbose             print the run log (\"strat synthesize\" ...) on standard error\n";
+         "  --config FILE   use FILE as the application's configuration file (default: the\n"
+         "                  application's own, $XDG_CONFIG_HOME/Veltrano/VeltranoConf.cfg or\n"
+         "                  ~/.config/Veltrano/VeltranoConf.cfg); a FILE that is not a valid\n"
+         "                  configuration is reported, and the built-in settings are used\n"
+         "  --no-config     use the built-in settings, read and write no configuration\n"
+         "                  (default: off)\n"
+         "  --verbose       print the run log (\"strat synthesize\" ...) on standard error\n"
+         "                  (default: off, standard error then holds only warnings and errors)\n"
+         "\noptions of some commands:\n"
+         "  --new           info, synth: work on a new document instead of IN (default: off)\n"
+         "  --synth         pitch: track the synthesis of IN's table instead of its model\n"
+         "                  (default: off)\n"
+         "  --columns W     formants, spectrogram: the width W of the spectrogram view in\n"
+         "                  pixels, one analysis frame per column, 21 to "
+      << kMaxViewWidth << "\n"
+      << "                  (default " << SpectrogramSize{}.columns
+      << ", the window's opening width)\n"
+         "  --rows H        formants, spectrogram: the height H of the view in pixels, one\n"
+         "                  level per row, 1 to "
+      << kMaxViewHeight << " (default " << SpectrogramSize{}.rows
+      << ", the window's opening height)\n"
+         "Options may stand anywhere after the command, each at most once.\n"
+         "\ntimes: time_ms of pitch and formants is where each analysis frame starts, in ms\n"
+         "from the start of the recording: pitch frame i at i times the pitch step (10 ms\n"
+         "unless configured), formant column c at c times the recording's length / W. Table\n"
+         "frame i + 1, which takes pitch frame i, sounds from i times its interval on: the\n"
+         "two start together when the step equals the interval.\n";
 }
 
 int runSubcommand(const Subcommand& s, std::vector<std::string> words, std::ostream& out,
                   std::ostream& err) {
-  const bool verbose = std::erase(words, "--verbose") > 0;
-  CommandStreams io(s.name, out, err, verbose);
+  const CommandStreams failures(s.name, out, err, false);
   try {
+    CommandStreams io(s.name, out, err, takeOnce(words, "--verbose"));
     return s.run(CommandArgs(std::move(words), s.missingConfiguration), io);
   } catch (const UsageError& e) {
-    io.report(e.what());
+    failures.report(e.what());
     return 2;
+  } catch (const InputError& e) {
+    failures.report(e.what());
+    return 1;
   } catch (const std::exception& e) {
-    io.report(e.what());
+    failures.report(describeFailure(e));
     return 1;
   }
+}
+
+// Results that did not arrive are a failure, whatever the command did.
+int checkedOutput(int code, std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out) return code;
+  const std::string reason = writeFailureOf(out);
+  err << "veltrano-cli: the results could not be written to standard output"
+      << (reason.empty() ? "" : ": " + reason) << '\n';
+  return code == 0 ? 1 : code;
 }
 
 } // namespace
@@ -80,14 +119,15 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   if (args[0] == "--help" || args[0] == "-h") {
     printHelp(out);
-    return 0;
+    return checkedOutput(0, out, err);
   }
   if (args[0] == "--version") {
     out << gstrVersion << '\n';
-    return 0;
+    return checkedOutput(0, out, err);
   }
   for (const Subcommand& s : subcommands())
-    if (args[0] == s.name) return runSubcommand(s, {args.begin() + 1, args.end()}, out, err);
+    if (args[0] == s.name)
+      return checkedOutput(runSubcommand(s, {args.begin() + 1, args.end()}, out, err), out, err);
   err << "veltrano-cli: unknown command '" << args[0] << "'\n";
   printHelp(err);
   return 2;

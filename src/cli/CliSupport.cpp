@@ -1,8 +1,32 @@
 #include "CliSupport.h"
 
 #include "document/ConfigurationFile.h"
+#include "document/VeltranoError.h"
 
 #include <algorithm>
+#include <new>
+
+namespace {
+
+[[noreturn]] void givenTwice(const std::string& name) {
+  throw UsageError(name + " is given more than once: give it once");
+}
+
+} // namespace
+
+std::string describeFailure(const std::exception& failure) {
+  if (const auto* error = dynamic_cast<const VeltranoError*>(&failure))
+    return error->name + ": " + error->reason;
+  if (dynamic_cast<const std::bad_alloc*>(&failure))
+    return std::string(kMemoryError) + ": Unable to allocate memory";
+  return "the command failed on an unexpected error";
+}
+
+bool takeOnce(std::vector<std::string>& words, const std::string& word) {
+  const auto removed = std::erase(words, word);
+  if (removed > 1) givenTwice(word);
+  return removed == 1;
+}
 
 CommandArgs::CommandArgs(std::vector<std::string> words, MissingConfiguration missing)
     : m_words(std::move(words)) {
@@ -12,6 +36,7 @@ CommandArgs::CommandArgs(std::vector<std::string> words, MissingConfiguration mi
   m_configuration.missing = missing;
   if (!file.empty()) {
     m_configuration.file = file;
+    m_configurationNamed = true;
   } else if (!none) {
     std::filesystem::path own = applicationConfigurationPath();
     if (!own.empty()) m_configuration.file = std::move(own);
@@ -19,10 +44,7 @@ CommandArgs::CommandArgs(std::vector<std::string> words, MissingConfiguration mi
 }
 
 bool CommandArgs::takeFlag(const std::string& name) {
-  auto it = std::find(m_words.begin(), m_words.end(), name);
-  if (it == m_words.end()) return false;
-  m_words.erase(it);
-  return true;
+  return takeOnce(m_words, name);
 }
 
 std::string CommandArgs::takeValue(const std::string& name, const std::string& fallback) {
@@ -30,7 +52,8 @@ std::string CommandArgs::takeValue(const std::string& name, const std::string& f
   if (it == m_words.end()) return fallback;
   if (it + 1 == m_words.end()) throw UsageError(name + " needs a value");
   std::string value = *(it + 1);
-  m_words.erase(it, it + 2);
+  it = m_words.erase(it, it + 2);
+  if (std::find(it, m_words.end(), name) != m_words.end()) givenTwice(name);
   return value;
 }
 

@@ -18,6 +18,11 @@ struct InputError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The report of a failure that is neither bad usage nor bad input, in words the user should
+// see: "name: reason" of the program's own error, "Memory Error" for memory that could not be
+// had, and never a library's own text (which names no file and no remedy).
+std::string describeFailure(const std::exception& failure);
+
 // The arguments of one subcommand: options (anywhere after its name) and positional words.
 // Every subcommand takes `--config FILE` (that file as the application's configuration) or
 // `--no-config` (built-in settings, nothing read or written); without them the application's own
@@ -28,20 +33,27 @@ public:
   // save something do.
   CommandArgs(std::vector<std::string> words, MissingConfiguration missing);
 
-  // Removes `--name` and reports whether it was there.
+  // Removes `--name` and reports whether it was there; given twice it is bad usage.
   bool takeFlag(const std::string& name);
-  // Removes `--name VALUE` and returns VALUE, or `fallback` when the option is absent.
+  // Removes `--name VALUE` and returns VALUE, or `fallback` when the option is absent; given
+  // twice it is bad usage.
   std::string takeValue(const std::string& name, const std::string& fallback);
   // The positional words once every option has been taken; an unknown option is bad usage.
   std::vector<std::string> positionals() const;
 
   // Where the subcommand's documents take their settings from.
   const DocumentConfiguration& configuration() const { return m_configuration; }
+  // Whether the file was named with --config: only then is a file that is not used reported.
+  bool configurationNamed() const { return m_configurationNamed; }
 
 private:
   std::vector<std::string> m_words;
   DocumentConfiguration m_configuration;
+  bool m_configurationNamed = false;
 };
+
+// Removes every `word` from `words` and reports whether there was one; twice is bad usage.
+bool takeOnce(std::vector<std::string>& words, const std::string& word);
 
 // Where a subcommand writes: its results to out(); warnings and errors to the error stream, one
 // line each naming the subcommand; the run log ("strat synthesize" ...) to log(), which reaches

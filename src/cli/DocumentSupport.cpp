@@ -4,11 +4,19 @@
 #include "document/DocumentOpen.h"
 #include "document/VeltranoError.h"
 
+#include <sstream>
+#include <sys/stat.h>
+
 namespace {
 
-void reportConfigurationWarning(const MyDocument& doc, CommandStreams& io) {
+void reportConfigurationWarnings(const CommandArgs& args, const MyDocument& doc,
+                                 CommandStreams& io) {
   if (!doc.m_strConfigurationWarning.empty())
     io.report("the settings could not be saved: " + doc.m_strConfigurationWarning);
+  if (args.configurationNamed() && !doc.m_strConfigurationIgnored.empty())
+    io.report(args.configuration().file->string() +
+              ": not used as the configuration, the built-in settings are: " +
+              doc.m_strConfigurationIgnored);
 }
 
 // The words the workstation's reports give each kind of failure.
@@ -23,7 +31,7 @@ std::string describe(const VeltranoError& e) {
 std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStreams& io) {
   try {
     std::unique_ptr<MyDocument> doc = newDocument(args.configuration());
-    reportConfigurationWarning(*doc, io);
+    reportConfigurationWarnings(args, *doc, io);
     return doc;
   } catch (const VeltranoError& e) {
     throw InputError("new document: " + describe(e));
@@ -38,10 +46,21 @@ std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::
   } catch (const VeltranoError& e) {
     throw InputError(path + ": " + describe(e));
   }
-  reportConfigurationWarning(*doc, io);
-  // The workstation's alert "error": the document opens all the same, with a silent model.
-  if (!doc->m_strOpenWarning.empty()) io.report(path + ": error: " + doc->m_strOpenWarning);
+  reportConfigurationWarnings(args, *doc, io);
+  // What the workstation shows in its alert "error" while the document opens all the same.
+  std::istringstream warnings(doc->m_strOpenWarning);
+  for (std::string warning; std::getline(warnings, warning);)
+    io.report(path + ": warning: " + warning);
   return doc;
+}
+
+void refuseOutputOverInput(const std::string& input, const std::string& output) {
+  struct stat in {};
+  struct stat out {};
+  if (::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return;
+  if (in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+    throw UsageError(output + " is the input file " + input +
+                     ": writing it would replace the input, give another output name");
 }
 
 void writeOutput(const std::string& path, std::string_view bytes) {

@@ -8,8 +8,9 @@
 #include <string_view>
 
 // Documents as the workstation makes, opens and saves them, for the subcommands. What went wrong
-// with the run's configuration or a recording is reported on `io` as a warning; failures throw
-// InputError naming the file and the problem.
+// with the run's configuration (a --config file that is not used, or could not be written) and
+// what an opened file lacked is reported on `io` as a warning; failures throw InputError naming
+// the file and the problem.
 
 // A new document with the run's configuration applied; its frame table is built.
 std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStreams& io);
@@ -18,6 +19,10 @@ std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStrea
 // model first, then parameter text); its frame table is built.
 std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::string& path,
                                             CommandStreams& io);
+
+// Bad usage when `output` names the file `input` names (through links, relative paths or hard
+// links): writing it would replace the input with a result made from it.
+void refuseOutputOverInput(const std::string& input, const std::string& output);
 
 // Writes `bytes` to `path` atomically.
 void writeOutput(const std::string& path, std::string_view bytes);

@@ -12,7 +12,7 @@ int runFormants(CommandArgs args, CommandStreams& io) {
   const AnalysedSignal signal(args, inputs[0], io);
   AnalysisSettings settings = signal.settings();
   settings.m_bSpecDrawFormantTracking = 1; // the formant frames are what was asked for
-  const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
+  const Spectrogram s = spectrogramOf(signal, settings, size);
   // Column c's frame starts at sample c * L / W.
   const double msPerColumn =
       static_cast<double>(signal.samples().size()) / size.columns / signal.sampleRate() * 1000.0;

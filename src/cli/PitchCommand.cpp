@@ -11,6 +11,8 @@ int runPitch(CommandArgs args, CommandStreams& io) {
   const AnalysedSignal signal(args, inputs[0], io,
                               synthesized ? AnalysedSignal::Source::Synthesis
                                           : AnalysedSignal::Source::Model);
+  const std::string problem = pitchSettingsProblem(signal.sampleRate(), signal.settings());
+  if (!problem.empty()) io.report("no pitch track: " + problem);
   const PitchTrack track =
       computePitchTrack(signal.samples(), signal.sampleRate(), signal.settings());
   io.out() << "time_ms,f0_hz\n";

@@ -14,11 +14,12 @@ int runSpectrogram(CommandArgs args, CommandStreams& io) {
   if (inputs.size() != 2)
     throw UsageError(
         "usage: veltrano-cli spectrogram IN OUT.png [--columns W] [--rows H] [--synth]");
+  requirePngOutput(inputs[0], inputs[1]);
   const AnalysedSignal signal(args, inputs[0], io,
                               synthesized ? AnalysedSignal::Source::Synthesis
                                           : AnalysedSignal::Source::Model);
   const AnalysisSettings& settings = signal.settings();
-  const Spectrogram s = computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
+  const Spectrogram s = spectrogramOf(signal, settings, size);
   ImageCanvas image(size.columns, size.rows);
   drawSpectrogramImage(image, s, settings.m_nSpecDynamicRange, settings.m_nSpecfrequencyRange,
                        settings.m_bSpecDrawFormantTracking != 0);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kMaxPixels = 32767;
-
 // The shortest text that reads back as the same double, so that the numbers are exactly those
 // the window draws.
 std::string exactly(double v) {
@@ -53,13 +51,14 @@ int runSpectrum(CommandArgs args, CommandStreams& io) {
   const std::string picture = args.takeValue("--png", "");
   const int column = integerOption(args, "--frame", 0, 0, std::numeric_limits<int>::max());
   if (column == 0) throw UsageError(std::string("--frame C (1 ... N) is needed; ") + kUsage);
-  const int width = integerOption(args, "--columns", kOpeningViewWidth, 1, kMaxPixels);
+  const int width = integerOption(args, "--columns", kOpeningViewWidth, 1, kMaxViewWidth);
   if (picture.empty() && !args.takeValue("--rows", "").empty())
     throw UsageError("--rows is the height of the picture: it goes with --png");
   const int height =
-      picture.empty() ? 0 : integerOption(args, "--rows", kOpeningViewHeight, 1, kMaxPixels);
+      picture.empty() ? 0 : integerOption(args, "--rows", kOpeningViewHeight, 1, kMaxViewHeight);
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 1) throw UsageError(kUsage);
+  if (!picture.empty()) requirePngOutput(inputs[0], picture);
 
   const std::unique_ptr<MyDocument> document = openDocumentFor(args, inputs[0], io);
   const int frames = document->getChannel(kCurrentChannel).m_nColumnNum;

@@ -10,6 +10,7 @@ int runSynth(CommandArgs args, CommandStreams& io) {
   const std::vector<std::string> files = args.positionals();
   if (files.size() != (fresh ? 1u : 2u))
     throw UsageError("usage: veltrano-cli synth IN OUT.wav | synth --new OUT.wav");
+  if (!fresh) refuseOutputOverInput(files[0], files[1]);
 
   const std::unique_ptr<MyDocument> doc =
       fresh ? newDocumentFor(args, io) : openDocumentFor(args, files[0], io);

@@ -100,6 +100,10 @@ Converter converterFor(const SampleLayout& layout) {
 
 } // namespace
 
+bool canConvert(const SampleLayout& layout) {
+  return converterFor(layout) != nullptr;
+}
+
 std::span<const float> SharedSignal::span() const {
   if (!samples) return {};
   const std::span<const float> all = samples->as<float>();

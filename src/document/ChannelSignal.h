@@ -73,6 +73,9 @@ struct SampleLayout {
   std::size_t frameBytes = 0; // bytes from one sample frame to the next; 0: one sample's bytes
 };
 
+// Whether readData converts samples stored this way.
+bool canConvert(const SampleLayout& layout);
+
 // Replaces the channel's samples by a zeroed buffer of `length` samples (plus 100 spare zero
 // bytes) and converts `length` samples into it from `bytes`, starting at byte `location` and
 // taking the first sample of every frame. Integer samples are scaled to -1 ... 1; 12-bit

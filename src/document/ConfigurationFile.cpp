@@ -2,10 +2,11 @@
 
 #include "AtomicFile.h"
 #include "ConfigurationImage.h"
+#include "InputFile.h"
 #include "MyDocument.h"
+#include "VeltranoError.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -25,14 +26,16 @@ fs::path applicationConfigurationPath() {
   return configurationPathFor(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
 }
 
-std::optional<std::vector<std::uint8_t>> readConfigurationFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<std::uint8_t> image(kConfigurationImageSize);
-  in.read(reinterpret_cast<char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  if (in.bad()) return std::nullopt;
-  image.resize(static_cast<std::size_t>(in.gcount()));
-  return image;
+std::optional<std::vector<std::uint8_t>> readConfigurationFile(const fs::path& path,
+                                                               std::string* reason) {
+  try {
+    const InputFile file(path, "configuration");
+    const std::string head = file.head(kConfigurationImageSize);
+    return std::vector<std::uint8_t>(head.begin(), head.end());
+  } catch (const VeltranoError& e) {
+    if (reason) *reason = e.reason;
+    return std::nullopt;
+  }
 }
 
 bool deleteConfigurationFile(const fs::path& path, std::string* error) {
@@ -52,8 +55,14 @@ MyDocument::MyDocument(const fs::path& configurationPath, MissingConfiguration m
     if (missing == MissingConfiguration::Create) saveConfig(&m_strConfigurationWarning);
     return;
   }
-  const std::optional<std::vector<std::uint8_t>> image = readConfigurationFile(configurationFile);
-  if (image && isValidConfigurationImage(*image)) applyConfigurationImage(*this, *image);
+  std::string reason;
+  const std::optional<std::vector<std::uint8_t>> image =
+      readConfigurationFile(configurationFile, &reason);
+  if (image) reason = configurationImageProblem(*image);
+  if (reason.empty())
+    applyConfigurationImage(*this, *image);
+  else
+    m_strConfigurationIgnored = reason;
 }
 
 std::uint8_t MyDocument::saveConfig(std::string* reason) {

@@ -16,9 +16,10 @@ std::filesystem::path configurationPathFor(const char* xdgConfigHome, const char
 // The same for this process's environment.
 std::filesystem::path applicationConfigurationPath();
 
-// The first kConfigurationImageSize bytes of the file (fewer when it is shorter), or nothing
-// when it cannot be read.
-std::optional<std::vector<std::uint8_t>> readConfigurationFile(const std::filesystem::path& path);
+// The first kConfigurationImageSize bytes of the file (fewer when it is shorter), or nothing,
+// with the reason, when it cannot be read or is not a regular file (a pipe is never waited on).
+std::optional<std::vector<std::uint8_t>> readConfigurationFile(const std::filesystem::path& path,
+                                                               std::string* reason = nullptr);
 
 // Revert to the default configuration: the file is removed (nothing happens when it is
 // missing). False, with the reason, when it exists and cannot be removed.

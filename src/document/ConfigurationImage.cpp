@@ -169,9 +169,26 @@ std::int32_t intervalOf(const ImageReader& in) {
   return interval < 1 ? 10 : interval;
 }
 
-bool framesInRange(const ImageReader& in) {
+// Why the image's timing cannot shape a document; empty when it can.
+std::string timingProblem(const ImageReader& in) {
   const std::int32_t length = in.i32(kLengthAt);
-  return length >= 0 && length / intervalOf(in) <= kMaxFrames;
+  const std::int32_t interval = intervalOf(in);
+  if (interval > kMaxFrameIntervalMS)
+    return "its frame interval of " + std::to_string(interval) + " ms is longer than the " +
+           std::to_string(kMaxFrameIntervalMS) + " ms a frame may last";
+  if (length < 0) return "its document length of " + std::to_string(length) + " ms is negative";
+  if (length / interval > kMaxFrames)
+    return "its document length of " + std::to_string(length) + " ms gives more than " +
+           std::to_string(kMaxFrames) + " frames";
+  return {};
+}
+
+// The version text as a report may quote it: printable and short, or nothing.
+std::string quotableVersion(const std::string& version) {
+  const bool printable =
+      !version.empty() &&
+      std::all_of(version.begin(), version.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+  return printable ? " (it says \"" + version + "\")" : std::string();
 }
 
 } // namespace
@@ -221,11 +238,23 @@ bool hasProgramVersion(std::span<const std::uint8_t> image) {
          ImageReader(image).text(0, kVersionSize) == gstrVersion;
 }
 
-bool isValidConfigurationImage(std::span<const std::uint8_t> image) {
-  if (!hasProgramVersion(image)) return false;
+std::string configurationImageProblem(std::span<const std::uint8_t> image) {
+  if (image.empty()) return "it is empty";
+  if (image.size() < kConfigurationImageSize)
+    return "it holds " + std::to_string(image.size()) + " bytes where a configuration holds " +
+           std::to_string(kConfigurationImageSize);
   const ImageReader in(image);
-  return in.i32(kParameterCountAt) != 0 && in.i32(kLengthAt) != 0 && in.i32(kIntervalAt) != 0 &&
-         framesInRange(in);
+  if (!hasProgramVersion(image))
+    return "it is not a configuration of version " + std::string(gstrVersion) +
+           quotableVersion(in.text(0, kVersionSize));
+  if (in.i32(kParameterCountAt) == 0) return "it shows no parameters";
+  if (in.i32(kLengthAt) == 0) return "its document length is 0 ms";
+  if (in.i32(kIntervalAt) == 0) return "its frame interval is 0 ms";
+  return timingProblem(in);
+}
+
+bool isValidConfigurationImage(std::span<const std::uint8_t> image) {
+  return configurationImageProblem(image).empty();
 }
 
 void applyConfigurationImage(MyDocument& doc, std::span<const std::uint8_t> image) {
@@ -234,10 +263,9 @@ void applyConfigurationImage(MyDocument& doc, std::span<const std::uint8_t> imag
                         "The configuration file is shorter than " +
                             std::to_string(kConfigurationImageSize) + " bytes.");
   const ImageReader in(image);
-  if (!framesInRange(in))
+  if (const std::string problem = timingProblem(in); !problem.empty())
     throw VeltranoError("Error in reading the configuration",
-                        "The configured length gives a negative frame count or more than " +
-                            std::to_string(kMaxFrames) + " frames.");
+                        "The configuration cannot be used: " + problem + ".");
 
   Channels& current = doc.getChannel(kCurrentChannel);
   current.m_bDoInterpolate = in.u8(kDoInterpolateAt);

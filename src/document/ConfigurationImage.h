@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 class MyDocument;
@@ -20,11 +21,14 @@ std::vector<std::uint8_t> buildConfigurationImage(const MyDocument& doc);
 // Long enough and tagged with the program's version (the load command's test).
 bool hasProgramVersion(std::span<const std::uint8_t> image);
 
-// The test at document creation: the program's version, a non-zero parameter count, length and
-// interval, and a frame count (length / interval) between 0 and kMaxFrames.
+// Why the image fails the test at document creation, as a report gives it ("it is empty", "it
+// is not a configuration of version 1406", ...); empty when it passes: the program's version, a
+// non-zero parameter count, length and interval, an interval of at most kMaxFrameIntervalMS and
+// a frame count (length / interval) between 0 and kMaxFrames.
+std::string configurationImageProblem(std::span<const std::uint8_t> image);
 bool isValidConfigurationImage(std::span<const std::uint8_t> image);
 
 // Puts the image into channels 0, 1 and 2 and the document's settings; channel 3 keeps the
 // factory definitions. Throws VeltranoError when the image is shorter than the layout or its
-// frame count is out of range, leaving the document as it was.
+// timing is out of range (interval, frame count), leaving the document as it was.
 void applyConfigurationImage(MyDocument& doc, std::span<const std::uint8_t> image);

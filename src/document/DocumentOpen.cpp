@@ -1,56 +1,24 @@
 #include "DocumentOpen.h"
 
 #include "DocumentLimits.h"
-#include "WaveFile.h"
+#include "InputFile.h"
 #include "VeltranoError.h"
+#include "WaveFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <span>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-[[noreturn]] void unreadable(int code) {
-  throw VeltranoError(std::string(kUnreadableFileError), std::strerror(code));
-}
-
-class FileDescriptor {
-public:
-  explicit FileDescriptor(int fd) : m_fd(fd) {}
-  ~FileDescriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
-  int get() const { return m_fd; }
-
-private:
-  int m_fd;
-};
-
-std::string readWholeFile(const std::filesystem::path& path) {
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) unreadable(errno);
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0) unreadable(errno);
-  if (S_ISDIR(status.st_mode)) unreadable(EISDIR);
-  std::string bytes;
-  try {
-    char buffer[1 << 16];
-    while (true) {
-      const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) unreadable(errno);
-      if (n == 0) return bytes;
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-  } catch (const std::bad_alloc&) {
-    unreadable(ENOMEM);
-  }
+// The file's bytes, refused before they are read when there are more of them than a recording
+// (or, for anything else, a parameter file) may have.
+std::string readDocumentBytes(const std::filesystem::path& path) {
+  const InputFile file(path, std::string(kUnreadableFileError));
+  if (file.size() == 0) throw VeltranoError(std::string(kUnknownFileError), "the file is empty");
+  const std::string head = file.head(12);
+  if (isRiffWave(std::as_bytes(std::span(head.data(), head.size()))))
+    return file.readAll(kMaxRecordingBytes, "a recording");
+  return file.readAll(kMaxParameterFileBytes, "a parameter file");
 }
 
 std::unique_ptr<MyDocument> configuredDocument(const DocumentConfiguration& configuration) {
@@ -58,21 +26,22 @@ std::unique_ptr<MyDocument> configuredDocument(const DocumentConfiguration& conf
   return std::make_unique<MyDocument>(*configuration.file, configuration.missing);
 }
 
-// Every failure of the build is the one alert, with the failure's reason as its message.
+// Every failure of the build is the one alert, with the failure's reason as its message; only
+// running out of memory keeps its own name, so that it is reported as what it is.
 void buildTable(MyDocument& doc) {
   try {
     doc.buildFrameTable();
   } catch (const VeltranoError& e) {
+    if (e.name == kMemoryError) throw;
     throw VeltranoError(std::string(kTableBuildError), e.reason);
-  } catch (const std::bad_alloc&) {
-    throw VeltranoError(std::string(kTableBuildError), "Unable to allocate memory");
   }
 }
 
 // The WAV branch of the open: the recording becomes the model, and the table gets frames of
-// the model's length at the configured defaults. False when the bytes are no WAV file.
-bool openWaveModel(MyDocument& doc, std::span<const std::byte> data) {
-  if (doc.Read_WAVE_FileType(data) != 0) return false;
+// the model's length at the configured defaults. False when the bytes are no WAV file, with
+// the reason when they are RIFF/WAVE.
+bool openWaveModel(MyDocument& doc, std::span<const std::byte> data, std::string* refusal) {
+  if (doc.Read_WAVE_FileType(data, refusal) != 0) return false;
   Channels& current = doc.m_Channel[kCurrentChannel];
   Channels& model = doc.m_Channel[kModelChannel];
   const std::int32_t interval = model.updateIntervalMS();
@@ -98,7 +67,7 @@ std::unique_ptr<MyDocument> newDocument(const DocumentConfiguration& configurati
 
 std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
                                              const DocumentConfiguration& configuration) {
-  const std::string bytes = readWholeFile(path);
+  const std::string bytes = readDocumentBytes(path);
   std::unique_ptr<MyDocument> doc = configuredDocument(configuration);
   doc->fileURL = path;
   std::string reason;
@@ -113,10 +82,17 @@ std::uint8_t MyDocument::readFromData(const std::string& data, const std::string
   installFrameTable({});
   m_strOpenWarning.clear();
   try {
-    if (!openWaveModel(*this, std::as_bytes(std::span(data.data(), data.size()))) &&
-        Read_STK_FileType(data, error) != 0)
+    std::string waveRefusal;
+    std::string textRefusal;
+    if (!openWaveModel(*this, std::as_bytes(std::span(data.data(), data.size())), &waveRefusal) &&
+        Read_STK_FileType(data, &textRefusal) != 0) {
+      // A recording that was refused says why; the text reader's complaint about its bytes
+      // would not help.
+      if (error) *error = waveRefusal.empty() ? textRefusal : waveRefusal;
       return 0;
+    }
   } catch (const VeltranoError& e) {
+    if (e.name == kMemoryError) throw;
     if (error) *error = e.reason;
     return 0;
   }
@@ -127,11 +103,16 @@ std::uint8_t MyDocument::readFromData(const std::string& data, const std::string
 }
 
 void loadModelRecording(MyDocument& document, const std::filesystem::path& path) {
-  const std::string bytes = readWholeFile(path);
+  const std::string bytes = readDocumentBytes(path);
   Channels model = document.m_Channel[kModelChannel];
-  document.m_strOpenWarning.clear();
-  if (!readWaveModel(model, std::as_bytes(std::span(bytes.data(), bytes.size())),
-                     &document.m_strOpenWarning))
-    throw VeltranoError(std::string(kUnknownFileError), "The file is not a WAV recording.");
+  std::vector<std::string> warnings;
+  std::string refusal;
+  if (!readWaveModel(model, std::as_bytes(std::span(bytes.data(), bytes.size())), warnings,
+                     &refusal))
+    throw VeltranoError(std::string(kUnknownFileError),
+                        refusal.empty() ? "The file is not a WAV recording." : refusal);
   document.m_Channel[kModelChannel] = std::move(model);
+  document.m_strOpenWarning.clear();
+  for (const std::string& warning : warnings)
+    document.addOpenWarning(warning);
 }

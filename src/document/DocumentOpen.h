@@ -17,24 +17,26 @@ struct DocumentConfiguration {
   MissingConfiguration missing = MissingConfiguration::LeaveAlone;
 };
 
-// The names of openDocumentFile's errors. A file that cannot be read, or that is neither a WAV
-// file nor a parameter text, gets the platform's could-not-open report; a frame table that
-// cannot be built gets the alert of that name.
+// The names of openDocumentFile's errors. A file that cannot be read (missing, a folder, a pipe
+// or device, larger than a recording or parameter file may be), or that is neither a WAV file
+// nor a parameter text, gets the platform's could-not-open report; a frame table that cannot be
+// built gets the alert of that name. Running out of memory is kMemoryError.
 inline constexpr std::string_view kUnreadableFileError = "The file cannot be read";
 inline constexpr std::string_view kUnknownFileError = "The file cannot be opened";
 inline constexpr std::string_view kTableBuildError = "Error in reading the file";
 
 // A new document with `configuration` applied and its frame table built; a configuration file
 // that could not be written leaves its reason in m_strConfigurationWarning. Throws VeltranoError
-// named kTableBuildError when the table cannot be built.
+// named kTableBuildError when the table cannot be built, kMemoryError when it does not fit.
 std::unique_ptr<MyDocument> newDocument(const DocumentConfiguration& configuration);
 
 // The document `path` holds, as the application opens a file: a new document with
 // `configuration` applied reads the bytes (as a WAV model first, then as a parameter text) and
 // builds its frame table. A model moves fileURL to NAME.stk beside the recording, so that a save
-// never overwrites it; a recording that could not be converted leaves its alert in
-// m_strOpenWarning. Throws VeltranoError with one of the names above and a reason that says what
-// is wrong (without the path: callers name the file in their reports).
+// never overwrites it; what the file lacked or held out of range (missing samples or frames,
+// values beyond 16 bits) is in m_strOpenWarning. Throws VeltranoError with one of the names
+// above and a reason that says what is wrong (without the path: callers name the file in their
+// reports).
 std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
                                              const DocumentConfiguration& configuration);
 

@@ -15,3 +15,7 @@ std::int32_t integerValueOf(std::string_view text);
 // The value of a text that is a whole number and nothing else ("-12", " 40 "), saturated at 32
 // bits; nothing for any other text ("abc", "25ms", "1.5", "").
 std::optional<std::int32_t> wholeNumberIn(std::string_view text);
+
+// The value as a 16-bit cell of the staging grid: beyond the range it saturates at 32767 or
+// -32768 rather than wrapping (65636 would otherwise become 100).
+std::int16_t saturatedInt16(std::int64_t value);

@@ -1,5 +1,6 @@
 #include "MyDocument.h"
 
+#include "IntegerText.h"
 #include "VeltranoError.h"
 
 #include <algorithm>
@@ -24,6 +25,11 @@ MyDocument::MyDocument() {
   // The application's configuration is applied on top of these values by its reader.
 }
 
+void MyDocument::addOpenWarning(const std::string& warning) {
+  if (!m_strOpenWarning.empty()) m_strOpenWarning += '\n';
+  m_strOpenWarning += warning;
+}
+
 void MyDocument::SetFileDefaultValues() {
   for (Channels& channel : m_Channel) {
     channel.m_nParameterNumber = kDefaultShownParameters;
@@ -44,7 +50,7 @@ void MyDocument::SetUpDataGridMemory() {
   try {
     StagingRow defaults{};
     for (int p = 0; p < kParameterCount; ++p)
-      defaults[p] = static_cast<std::int16_t>(channel.m_Parameters[p].nDefaultValue);
+      defaults[p] = saturatedInt16(channel.m_Parameters[p].nDefaultValue);
     channel.m_snppDataImage_Col_Row.assign(static_cast<std::size_t>(frames) + 2, StagingRow{});
     for (std::int64_t r = 0; r < frames; ++r)
       channel.m_snppDataImage_Col_Row[r] = defaults;
@@ -75,23 +81,26 @@ void MyDocument::buildFrameTable() {
     if (fromFile) frameTemplate[p]._mColor = {};
   }
 
-  std::vector<Frame> columns;
-  columns.reserve(static_cast<std::size_t>(frames) + 1);
-  columns.push_back(std::move(header));
-  for (std::int32_t c = 1; c <= frames; ++c) {
-    Frame& frame = columns.emplace_back(frameTemplate);
-    if (!fromFile) continue;
-    const StagingRow& values = channel.m_snppDataImage_Col_Row[c - 1];
-    for (int p = 0; p < kParameterCount; ++p) {
-      frame[p]._nValue = values[p];
-      frame[p].setInttoStringValue(values[p]);
-    }
-  }
-
+  // The frames go straight into the table: a copy on the way would double the peak memory of
+  // a long document.
   FrameTable table;
-  for (std::int32_t c = 0; c <= frames; ++c)
-    table.emplace_hint(table.end(), frameKey(static_cast<std::int64_t>(c) * interval),
-                       std::move(columns[c]));
+  try {
+    table.emplace_hint(table.end(), frameKey(0), std::move(header));
+    for (std::int32_t c = 1; c <= frames; ++c) {
+      Frame& frame =
+          table.emplace_hint(table.end(), frameKey(std::int64_t{c} * interval), frameTemplate)
+              ->second;
+      if (!fromFile) continue;
+      const StagingRow& values = channel.m_snppDataImage_Col_Row[c - 1];
+      for (int p = 0; p < kParameterCount; ++p) {
+        frame[p]._nValue = values[p];
+        frame[p].setInttoStringValue(values[p]);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    throw VeltranoError(std::string(kMemoryError), "Unable to allocate memory for a table of " +
+                                                       std::to_string(frames) + " frames");
+  }
   installFrameTable(std::move(table));
 
   if (fromFile) {

@@ -36,11 +36,10 @@ public:
   // A new document with the built-in definitions, timing and settings.
   MyDocument();
   // A new document as the application makes one: the built-in settings, then the configuration
-  // file applied when it is valid. A missing file is written from the built-in settings when
-  // `missing` says so, as the workstation's documents do; a failed write leaves its reason in
-  // m_strConfigurationWarning.
-  explicit MyDocument(const std::filesystem::path& configurationPath,
-                      MissingConfiguration missing);
+  // file applied when it is valid (otherwise the reason is in m_strConfigurationIgnored). A
+  // missing file is written from the built-in settings when `missing` says so, as the
+  // workstation's documents do; a failed write leaves its reason in m_strConfigurationWarning.
+  explicit MyDocument(const std::filesystem::path& configurationPath, MissingConfiguration missing);
 
   FrameTable _dataTableDictionary;
   // Puts `table` in place of the frame table. Every whole replacement goes through here, so that
@@ -75,12 +74,18 @@ public:
   // Writes the application's configuration file from this document: 1, or 0 with the reason.
   std::uint8_t saveConfig(std::string* reason = nullptr);
 
-  // The alert the window shows ("error", this message, "Close") while a document opens whose
-  // recording could not be converted; empty when there is none.
+  // What the last file read warns about, one line each: a recording that could not be
+  // converted or lacks samples, values that did not fit, frames the file lacked. The window
+  // shows it in the alert "error" while the document opens; empty when there is nothing.
   std::string m_strOpenWarning;
+  void addOpenWarning(const std::string& warning);
   // Why the application's configuration file could not be written when this document was
   // created; empty when it was written or not due.
   std::string m_strConfigurationWarning;
+  // Why the configuration file was not applied when this document was created (it could not be
+  // read, or holds no valid image of this version): the built-in settings stay. Empty when it
+  // was applied or is missing.
+  std::string m_strConfigurationIgnored;
 
   // Loads the built-in definitions and timing into all four channels.
   void SetFileDefaultValues();
@@ -93,8 +98,9 @@ public:
   void SetUpDataGridMemory();
 
   // Reads a WAV file into channel 2: 0 on success, -1 when the bytes are not an accepted WAV
-  // file. On success fileURL names a parameter file beside the recording.
-  std::int32_t Read_WAVE_FileType(std::span<const std::byte> data);
+  // file (with the reason when they are RIFF/WAVE and asked for). On success fileURL names a
+  // parameter file beside the recording.
+  std::int32_t Read_WAVE_FileType(std::span<const std::byte> data, std::string* reason = nullptr);
 
   // Channel 0's signal as a mono 16-bit WAV file.
   std::vector<std::byte> save_Wave_FileType() const;
@@ -104,6 +110,7 @@ public:
 
   // Builds the frame table from channel 0: the built-in values for a new document, the staging
   // grid and the announced anchors for a document read from a file (the grid is freed after).
+  // Throws VeltranoError: named kMemoryError when the table does not fit in memory.
   void buildFrameTable();
 
   // The platform's change count: whether the document has unsaved changes.
@@ -119,12 +126,15 @@ public:
   static void EnterNumber(std::string& text, std::int32_t nNumber, std::uint8_t bCRLFOnly);
   static void EnterParameter(std::string& text, std::string_view strname);
   // Reads a parameter file into channel 0 and the staging grid: 0, or -1 (with the reason when
-  // asked) leaving the document as it was.
+  // asked) leaving the document as it was. What the text lacked or held out of range is in
+  // m_strOpenWarning. Running out of memory is no refusal of the text: it throws VeltranoError
+  // named kMemoryError.
   std::int32_t Read_STK_FileType(std::string_view bytes, std::string* reason = nullptr);
 
   // The open operation: the bytes (of the file at fileURL) as a WAV model, else as a parameter
-  // text; the frame table is then built by buildFrameTable(). 1 on success; on failure 0 with
-  // the reason in `error`.
+  // text; the frame table is then built by buildFrameTable(). 1 on success, with warnings in
+  // m_strOpenWarning; on failure 0 with the reason in `error` (for RIFF/WAVE bytes, why the
+  // recording was refused). Running out of memory throws VeltranoError named kMemoryError.
   std::uint8_t readFromData(const std::string& data, const std::string& typeName,
                             std::string* error);
   // The save operation: writes the version-50 text beside `url` and renames it over `url`; a

@@ -2,6 +2,8 @@
 #include "StkText.h"
 #include "VeltranoError.h"
 
+#include <new>
+
 namespace {
 
 constexpr std::int32_t kFileVersion = 50;
@@ -123,8 +125,12 @@ std::int32_t MyDocument::Read_STK_FileType(std::string_view bytes, std::string* 
         true);
     return 0;
   } catch (const VeltranoError& error) {
+    if (error.name == kMemoryError) throw;
     if (reason) *reason = error.reason;
     return -1;
+  } catch (const std::bad_alloc&) {
+    throw VeltranoError(std::string(kMemoryError),
+                        "Unable to allocate memory for the parameter file's frames");
   }
 }
 
@@ -156,5 +162,8 @@ void MyDocument::applyParameterText(ParameterText&& text, bool fromFile) {
   if (fromFile) {
     m_bver50 = text.version == "50" ? 1 : 0;
     m_bSaveAll = text.namedColumns == kParameterCount ? 1 : 0;
+    m_strOpenWarning.clear();
+    for (const std::string& warning : text.warnings)
+      addOpenWarning(warning);
   }
 }

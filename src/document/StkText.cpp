@@ -119,6 +119,9 @@ void readLineZero(std::string_view line, ParameterTextKind kind, ParameterText& 
     text.intervalMS = truncateToInt32(lenientDouble(f[2]));
   }
   if (text.intervalMS < 1) text.intervalMS = 10;
+  if (text.intervalMS > kMaxFrameIntervalMS)
+    fail("line 0, field 2 (the frame interval) is " + std::to_string(text.intervalMS) +
+         " ms, longer than the " + std::to_string(kMaxFrameIntervalMS) + " ms a frame may last");
   if (text.lengthMS < 0.0) fail("the length on line 0 is negative");
   const double frames = std::trunc(text.lengthMS / text.intervalMS);
   if (frames > static_cast<double>(kMaxFrames))
@@ -213,18 +216,38 @@ void readFrames(LineCursor& lines, ParameterTextKind kind, const ParameterSet& d
   }
   StagingRow defaults{};
   for (int p = 0; p < kParameterCount; ++p)
-    defaults[p] = static_cast<std::int16_t>(definitions[p].nDefaultValue);
+    defaults[p] = saturatedInt16(definitions[p].nDefaultValue);
 
   const std::size_t rows = std::min(lines.remainingLines(), static_cast<std::size_t>(text.frames));
   text.rows.reserve(rows);
+  std::string firstSaturated;
+  std::int64_t saturated = 0;
   for (std::size_t r = 0; r < rows; ++r) {
     const int lineIndex = lines.index();
     const std::vector<std::string_view> fields =
         requireFields(*lines.next(), columns.size(), lineIndex, "frame values");
     StagingRow row = defaults;
-    for (std::size_t j = 0; j < columns.size(); ++j)
-      row[columns[j]] = static_cast<std::int16_t>(integerValueOf(fields[j]));
+    for (std::size_t j = 0; j < columns.size(); ++j) {
+      const std::int32_t value = integerValueOf(fields[j]);
+      row[columns[j]] = saturatedInt16(value);
+      if (row[columns[j]] == value) continue;
+      if (saturated++ == 0)
+        firstSaturated = "line " + std::to_string(lineIndex) + ", field " + std::to_string(j) +
+                         " (" + definitions[columns[j]].strName + "): " + std::to_string(value) +
+                         " is beyond the 16-bit range of a value and was read as " +
+                         std::to_string(row[columns[j]]);
+    }
     text.rows.push_back(row);
+  }
+  if (saturated > 1)
+    firstSaturated += " (" + std::to_string(saturated) + " values in all were out of range)";
+  if (saturated > 0) text.warnings.push_back(firstSaturated);
+  if (rows < static_cast<std::size_t>(text.frames)) {
+    const std::size_t missing = static_cast<std::size_t>(text.frames) - rows;
+    text.warnings.push_back("the file announces " + std::to_string(text.frames) +
+                            " frames but holds " + std::to_string(rows) +
+                            " frame lines: the last " + std::to_string(missing) +
+                            " frames take the configured defaults");
   }
 }
 

@@ -36,12 +36,16 @@ struct ParameterText {
   std::map<std::string, std::vector<std::string>> anchorNames; // version 50 files
   std::int32_t namedColumns = 0;                               // names the definitions accept
   // The frame lines read (at most `frames`), laid out by parameter; parameters the text does not
-  // carry hold their configured default.
+  // carry hold their configured default. Values beyond 16 bits are saturated.
   std::vector<StagingRow> rows;
+  // What the reader had to make good: saturated values (the first one's line and field), frames
+  // the text announces but lacks.
+  std::vector<std::string> warnings;
 };
 
 // Reads `text`; throws VeltranoError("Error in reading the file", reason naming the line and
-// field) when a required line or field is missing or a count is out of range. `definitions`
+// field) when a required line or field is missing or a count or the frame interval is out of
+// range. `definitions`
 // give the accepted names and the configured defaults.
 ParameterText parseParameterText(std::string_view text, ParameterTextKind kind,
                                  const ParameterSet& definitions);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // The one error an operation raises when it cannot continue. The window that started the work
 // shows `name` as the alert's title and `reason` as its message.
@@ -14,3 +15,6 @@ public:
   std::string name;
   std::string reason;
 };
+
+// The name of every failure to get memory; its reason says what the memory was for.
+inline constexpr std::string_view kMemoryError = "Memory Error";

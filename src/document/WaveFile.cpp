@@ -1,5 +1,6 @@
 #include "WaveFile.h"
 
+#include "DocumentLimits.h"
 #include "MyDocument.h"
 #include "VeltranoError.h"
 
@@ -7,6 +8,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -16,9 +18,9 @@ constexpr std::uint16_t kFloat = 3;
 constexpr std::uint16_t kMuLaw = 7;
 constexpr std::uint16_t kExtensible = 0xFFFE;
 constexpr std::size_t kChunkHeader = 8;
-// No recording of speech is sampled this slowly; a header that says so would make a few bytes
-// announce an hour of table.
-constexpr std::uint32_t kLowestSampleRate = 1000;
+// The data size of a file written to a pipe, which could not go back to fill it in: the data
+// run to the end of the file.
+constexpr std::uint32_t kStreamedDataSize = 0xFFFFFFFF;
 constexpr std::size_t kExtensibleBody = 40;
 // The sub-format GUID after its two-byte format code: 0000-0010-8000-00AA00389B71.
 constexpr std::array<std::uint8_t, 14> kSubFormatTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
@@ -37,8 +39,33 @@ bool hasId(std::span<const std::byte> bytes, std::size_t at, std::string_view id
   return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, id.data(), 4) == 0;
 }
 
-// The format chunk's body (as much of it as the file holds); nothing for an unknown format.
-std::optional<WaveFormat> parseFormat(std::span<const std::byte> body) {
+// What a format tag is called in a refusal.
+std::string formatName(std::uint16_t tag) {
+  switch (tag) {
+  case kPcm:
+    return "PCM";
+  case kFloat:
+    return "floating point";
+  case kMuLaw:
+    return "mu-law";
+  case 2:
+    return "format 2 (ADPCM)";
+  case 6:
+    return "format 6 (A-law)";
+  case 0x11:
+    return "format 17 (IMA ADPCM)";
+  case 0x31:
+    return "format 49 (GSM 6.10)";
+  case 0x55:
+    return "format 85 (MP3)";
+  default:
+    return "format " + std::to_string(tag);
+  }
+}
+
+// The format chunk's body (as much of it as the file holds); nothing, with the reason, for a
+// format that is not read.
+std::optional<WaveFormat> parseFormat(std::span<const std::byte> body, std::string& refusal) {
   std::array<std::byte, 16> head{};
   std::copy_n(body.begin(), std::min(body.size(), head.size()), head.begin());
   WaveFormat format;
@@ -48,14 +75,71 @@ std::optional<WaveFormat> parseFormat(std::span<const std::byte> body) {
   format.bitsPerSample = read16(&head[14]);
   if (format.formatTag == kExtensible) {
     if (body.size() < kExtensibleBody ||
-        std::memcmp(body.data() + 26, kSubFormatTail.data(), kSubFormatTail.size()) != 0)
+        std::memcmp(body.data() + 26, kSubFormatTail.data(), kSubFormatTail.size()) != 0) {
+      refusal = "its extensible format chunk names no standard sub-format";
       return std::nullopt;
+    }
     format.formatTag = read16(body.data() + 24);
-    if (format.formatTag != kPcm && format.formatTag != kFloat) return std::nullopt;
+    if (format.formatTag != kPcm && format.formatTag != kFloat) {
+      refusal = "extensible " + formatName(format.formatTag) + " is not supported";
+      return std::nullopt;
+    }
   }
-  if (format.formatTag != kPcm && format.formatTag != kFloat && format.formatTag != kMuLaw)
+  if (format.formatTag != kPcm && format.formatTag != kFloat && format.formatTag != kMuLaw) {
+    refusal = formatName(format.formatTag) +
+              " is not supported: only PCM, floating-point and mu-law recordings open";
     return std::nullopt;
+  }
   return format;
+}
+
+// Why samples in `format` cannot be taken as a model; empty when they can.
+std::string unreadableSamples(const WaveFormat& format) {
+  const SampleLayout layout = sampleLayout(format);
+  if (!canConvert(layout))
+    return std::to_string(format.bitsPerSample) + "-bit " + formatName(format.formatTag) +
+           " is not supported";
+  const std::size_t sampleBytes = (format.bitsPerSample + 7u) / 8u;
+  if (format.blockAlign < sampleBytes)
+    return "its block align of " + std::to_string(format.blockAlign) + " bytes cannot hold one " +
+           std::to_string(format.bitsPerSample) + "-bit sample";
+  if (format.sampleRate < kLowestSampleRate)
+    return "its sample rate of " + std::to_string(format.sampleRate) + " Hz is below the " +
+           std::to_string(kLowestSampleRate) + " Hz a recording may have";
+  if (format.sampleRate > kHighestSampleRate)
+    return "its sample rate of " + std::to_string(format.sampleRate) + " Hz is above the " +
+           std::to_string(kHighestSampleRate) + " Hz a recording may have";
+  return {};
+}
+
+// The walk of parseWaveChunks; `reason` says why a RIFF/WAVE file is refused.
+std::optional<WaveChunks> walkChunks(std::span<const std::byte> bytes, std::string& reason) {
+  if (!isRiffWave(bytes)) return std::nullopt;
+  std::optional<WaveFormat> format;
+  std::uint64_t position = 12;
+  while (position + kChunkHeader <= bytes.size()) {
+    const auto at = static_cast<std::size_t>(position);
+    const std::uint32_t size = read32(bytes.data() + at + 4);
+    const std::size_t body = at + kChunkHeader;
+    const std::size_t present = std::min<std::size_t>(size, bytes.size() - body);
+    if (hasId(bytes, at, "fmt ")) {
+      format = parseFormat(bytes.subspan(body, present), reason);
+      if (!format) return std::nullopt;
+    } else if (hasId(bytes, at, "data")) {
+      if (!format) {
+        reason = "its data come before any format chunk";
+        return std::nullopt;
+      }
+      reason = unreadableSamples(*format);
+      if (!reason.empty()) return std::nullopt;
+      const std::size_t announced = size == kStreamedDataSize ? present : size;
+      return WaveChunks{*format, body, present, announced};
+    }
+    // Chunks are padded to an even size.
+    position = static_cast<std::uint64_t>(body) + size + (size & 1u);
+  }
+  reason = format ? "it has no data chunk" : "it has no format chunk";
+  return std::nullopt;
 }
 
 void put16(std::vector<std::byte>& out, std::uint32_t v) {
@@ -82,27 +166,15 @@ std::int16_t sixteenBit(float sample) {
 
 } // namespace
 
-std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes) {
-  if (!hasId(bytes, 0, "RIFF") || !hasId(bytes, 8, "WAVE")) return std::nullopt;
-  std::optional<WaveFormat> format;
-  std::uint64_t position = 12;
-  while (position + kChunkHeader <= bytes.size()) {
-    const auto at = static_cast<std::size_t>(position);
-    const std::uint32_t size = read32(bytes.data() + at + 4);
-    const std::size_t body = at + kChunkHeader;
-    const std::size_t present = std::min<std::size_t>(size, bytes.size() - body);
-    if (hasId(bytes, at, "fmt ")) {
-      format = parseFormat(bytes.subspan(body, present));
-      if (!format) return std::nullopt;
-    } else if (hasId(bytes, at, "data")) {
-      if (!format || format->blockAlign == 0 || format->sampleRate < kLowestSampleRate)
-        return std::nullopt;
-      return WaveChunks{*format, body, present};
-    }
-    // Chunks are padded to an even size.
-    position = static_cast<std::uint64_t>(body) + size + (size & 1u);
-  }
-  return std::nullopt;
+std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes, std::string* refusal) {
+  std::string reason;
+  std::optional<WaveChunks> chunks = walkChunks(bytes, reason);
+  if (refusal) *refusal = reason;
+  return chunks;
+}
+
+bool isRiffWave(std::span<const std::byte> bytes) {
+  return hasId(bytes, 0, "RIFF") && hasId(bytes, 8, "WAVE");
 }
 
 SampleLayout sampleLayout(const WaveFormat& format) {
@@ -142,22 +214,36 @@ std::vector<std::byte> waveFileBytes(std::span<const float> samples, std::uint32
   return out;
 }
 
-bool readWaveModel(Channels& model, std::span<const std::byte> data, std::string* warning) {
-  const std::optional<WaveChunks> wave = parseWaveChunks(data);
+bool readWaveModel(Channels& model, std::span<const std::byte> data,
+                   std::vector<std::string>& warnings, std::string* refusal) {
+  const std::optional<WaveChunks> wave = parseWaveChunks(data, refusal);
   if (!wave) return false;
+  const std::size_t blockAlign = wave->format.blockAlign;
   model.m_dSampleRate = wave->format.sampleRate;
-  model.m_dwFileLength = static_cast<double>(wave->dataBytes / wave->format.blockAlign);
+  model.m_dwFileLength = static_cast<double>(wave->dataBytes / blockAlign);
   model.m_dLengthMS = model.m_dwFileLength * 1000 / model.m_dSampleRate;
+  std::string alert;
   readData(model, data.first(wave->dataOffset + wave->dataBytes), model.m_dwFileLength,
-           static_cast<double>(wave->dataOffset), sampleLayout(wave->format), false, warning);
+           static_cast<double>(wave->dataOffset), sampleLayout(wave->format), false, &alert);
+  if (!alert.empty()) warnings.push_back(alert);
+  // A file cut short keeps the samples it holds, and says how many it lost.
+  const std::size_t announced = wave->announcedBytes / blockAlign;
+  const std::size_t held = wave->dataBytes / blockAlign;
+  if (announced > held)
+    warnings.push_back("the recording announces " + std::to_string(announced) +
+                       " samples but holds " + std::to_string(held) + ": the last " +
+                       std::to_string(announced - held) + " are missing");
   model.m_nChannelType = 1;
   model.m_nResolutionBits = 32;
   model.m_nDataType = 3;
   return true;
 }
 
-std::int32_t MyDocument::Read_WAVE_FileType(std::span<const std::byte> data) {
-  if (!readWaveModel(m_Channel[kModelChannel], data, &m_strOpenWarning)) return -1;
+std::int32_t MyDocument::Read_WAVE_FileType(std::span<const std::byte> data, std::string* reason) {
+  std::vector<std::string> warnings;
+  if (!readWaveModel(m_Channel[kModelChannel], data, warnings, reason)) return -1;
+  for (const std::string& warning : warnings)
+    addOpenWarning(warning);
   updateChangeCount(Change::Done);
   // A later save writes a parameter file beside the recording, never over it.
   if (!fileURL.empty()) fileURL.replace_extension("stk");

@@ -21,18 +21,27 @@ struct WaveFormat {
 // Where the samples of an accepted WAV file are.
 struct WaveChunks {
   WaveFormat format;
-  std::size_t dataOffset = 0; // the first sample byte
-  std::size_t dataBytes = 0;  // the data chunk's size, cut to the bytes the file holds
+  std::size_t dataOffset = 0;     // the first sample byte
+  std::size_t dataBytes = 0;      // the data chunk's size, cut to the bytes the file holds
+  std::size_t announcedBytes = 0; // the data chunk's size as its header gives it
 };
 
-// Walks the chunks of `bytes`. Nothing when they are not RIFF/WAVE, have no data chunk after a
-// format chunk with a sample rate and a block align, or store samples in an unknown format.
-std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes);
+// Walks the chunks of `bytes`. Nothing when they are not RIFF/WAVE, or (with `refusal` saying
+// why) have no data chunk after a format chunk, store samples that cannot be converted, or
+// announce a sample rate outside kLowestSampleRate ... kHighestSampleRate. A data chunk that
+// runs past the end of the bytes is cut to them.
+std::optional<WaveChunks> parseWaveChunks(std::span<const std::byte> bytes,
+                                          std::string* refusal = nullptr);
+
+// Whether the bytes start as a RIFF/WAVE file: only those are read as recordings.
+bool isRiffWave(std::span<const std::byte> bytes);
 
 // Reads the recording in `data` into `model` (samples, rate, length, data type) when the bytes
-// are an accepted WAV file; false, with `model` untouched, when they are not. A recording whose
-// samples could not be converted leaves the reason in `warning` and a silent model.
-bool readWaveModel(Channels& model, std::span<const std::byte> data, std::string* warning);
+// are an accepted WAV file; false, with `model` untouched and the reason in `refusal`, when
+// they are not. What went wrong on the way (samples that could not be converted, a file cut
+// short) is added to `warnings`.
+bool readWaveModel(Channels& model, std::span<const std::byte> data,
+                   std::vector<std::string>& warnings, std::string* refusal = nullptr);
 
 // How the samples of a file in `format` are stored, one sample frame per block align.
 SampleLayout sampleLayout(const WaveFormat& format);

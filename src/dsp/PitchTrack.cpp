@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -82,13 +83,30 @@ int pitchWindowSamples(double sampleRate, double windowMS) {
   return static_cast<int>(std::trunc(sampleRate / 1000.0 * cutMS));
 }
 
+std::string pitchSettingsProblem(double sampleRate, const AnalysisSettings& settings) {
+  const std::int32_t low = settings.m_dCalculationLow;
+  const std::int32_t high = settings.m_dCalculationHigh;
+  if (low <= 0) return "the calculation low of " + std::to_string(low) + " Hz is not above 0 Hz";
+  if (high <= low)
+    return "the calculation high of " + std::to_string(high) + " Hz is not above the low of " +
+           std::to_string(low) + " Hz";
+  if (!(sampleRate / 1000.0 * settings.m_dPitchWindowLength >= 1.0)) {
+    std::ostringstream problem;
+    problem << "the window of " << settings.m_dPitchWindowLength
+            << " ms is shorter than one sample";
+    return problem.str();
+  }
+  return {};
+}
+
 void computePitchTrackInto(std::span<const float> samples, double sampleRate,
                            AnalysisSettings settings, PitchWorkspace& workspace, PitchTrack& track,
                            int threads, std::stop_token stop) {
   track.m_bHavePitch = false;
   const int nwin = pitchWindowSamples(sampleRate, settings.m_dPitchWindowLength);
   const double step = sampleRate / 1000.0 * settings.m_dPitchStepSize;
-  const int frames = frameCountOf(samples.size(), step);
+  const bool usable = pitchSettingsProblem(sampleRate, settings).empty();
+  const int frames = usable ? frameCountOf(samples.size(), step) : 0;
   track.m_nFrameCount = frames;
   track.m_dPitchStepSize = settings.m_dPitchStepSize;
   track.m_hdPitchFile.assign(frames, 0.0);
@@ -102,7 +120,7 @@ void computePitchTrackInto(std::span<const float> samples, double sampleRate,
     gatePitchTrackByEnergy(samples, step, settings.m_dPitchTrackingThreshHold, workspace.energy,
                            track.m_hdPitchFile);
   }
-  track.m_bHavePitch = true;
+  track.m_bHavePitch = usable;
 }
 
 PitchTrack computePitchTrack(std::span<const float> samples, double sampleRate,

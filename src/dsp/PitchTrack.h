@@ -6,6 +6,7 @@
 
 #include <span>
 #include <stop_token>
+#include <string>
 #include <vector>
 
 // The buffers of a tracking run, kept between runs.
@@ -15,11 +16,16 @@ struct PitchWorkspace {
   std::vector<double> energy;
 };
 
+// Why the pitch settings give no track at `sampleRate`: a calculation low of 0 Hz or less, a
+// high not above the low, a window shorter than one sample. Empty when they give one.
+std::string pitchSettingsProblem(double sampleRate, const AnalysisSettings& settings);
+
 // The cepstral tracking run (DoPitchCepstral) over the samples at sampleRate with the pitch
 // settings: the single-frame estimate of each frame, then isolated-value rejection, three-point
 // smoothing and the energy gate. `threads` bounds the workers (0 = the machine's cores); the
 // track does not depend on it. A stop requested through `stop` ends the run after the frames
-// under way, with m_bHavePitch false.
+// under way, with m_bHavePitch false. Settings that give no track (pitchSettingsProblem) give
+// no frames and m_bHavePitch false.
 PitchTrack computePitchTrack(std::span<const float> samples, double sampleRate,
                              AnalysisSettings settings, int threads = 0, std::stop_token stop = {});
 void computePitchTrackInto(std::span<const float> samples, double sampleRate,

@@ -25,7 +25,7 @@ struct ColumnPlan {
   int rows = 0;      // H
   int fftLength = 0; // N
   int lpcOrder = 0;  // P
-  int lpcLength = 0; // Nlpc
+  int lpcLength = 0; // Nlpc; 0: no LPC
   double step = 0.0; // samples per column
   double sampleRate = 0.0;
   double preEmphasis = 0.0;
@@ -34,13 +34,24 @@ struct ColumnPlan {
   bool tracking = false;
 };
 
-// Nlpc: the LPC frame is as many milliseconds long as the order.
+// The spectrogram's window lengths: those its settings' selector offers.
+constexpr int kShortestFft = 32;
+// An order below 2 has no pole pair to give a formant.
+constexpr int kLowestLpcOrder = 2;
+// The longest LPC frame analysed: the highest order at the highest recording rate is 307200
+// samples; anything longer (a settings file may say anything) is not analysed at all.
+constexpr double kLongestLpcFrame = 1 << 20;
+
+// Nlpc: the LPC frame is as many milliseconds long as the order; 0 (no LPC) for an order below
+// kLowestLpcOrder or a frame too long to analyse. Worked out in doubles, so that no product of
+// the settings can overflow.
 int lpcFrameLength(double sampleRate, int order) {
-  return std::max(static_cast<int>(std::trunc(sampleRate / 1000.0)) * order, 0);
+  if (order < kLowestLpcOrder) return 0;
+  const double length = std::trunc(sampleRate / 1000.0) * order;
+  return length >= 1.0 && length <= kLongestLpcFrame ? static_cast<int>(length) : 0;
 }
 
-void SetupDisplay(Spectrogram& s, SpectrogramSize size, double sampleRate, int lpcOrder,
-                  int fftLength) {
+void SetupDisplay(Spectrogram& s, SpectrogramSize size, int lpcLength, int fftLength) {
   if (size.columns > kInt16Max || size.rows > kInt16Max)
     throw std::invalid_argument("a spectrogram is at most 32767 pixels wide and high");
   const int w = std::max(size.columns, 0);
@@ -48,7 +59,7 @@ void SetupDisplay(Spectrogram& s, SpectrogramSize size, double sampleRate, int l
   s.m_rSpectrogram = {0, 0, static_cast<std::int16_t>(h), static_cast<std::int16_t>(w)};
   s.m_nDisplayRange = w;
   s.m_nDisplayVerticalRange = h;
-  s.m_nDataStorageLength = std::max({lpcFrameLength(sampleRate, lpcOrder), fftLength, h}) + 20;
+  s.m_nDataStorageLength = std::max({lpcLength, fftLength, h}) + 20;
   s.m_nFormantsFrames = w;
 }
 
@@ -56,7 +67,7 @@ void GetStorage(Spectrogram& s, bool tracking) {
   s.m_phdDataFile.assign(static_cast<std::size_t>(s.m_nDisplayRange) * s.m_nDisplayVerticalRange,
                          0.0);
   s.m_phsnFormants.clear();
-  if (tracking) s.m_phsnFormants.assign(s.m_nFormantsFrames, FormantFrame{});
+  if (tracking) s.m_phsnFormants.assign(s.m_nFormantsFrames, kEmptyFormants);
   s.m_bHaveFormants = false;
 }
 
@@ -88,7 +99,7 @@ void computeColumn(int c, const ColumnPlan& plan, std::span<const float> samples
   std::copy(fft.begin(), fft.begin() + plan.rows,
             s.m_phdDataFile.begin() + static_cast<std::size_t>(c) * plan.rows);
 
-  if (!plan.tracking) return;
+  if (!plan.tracking || plan.lpcLength == 0) return;
   std::vector<double>& lpc = worker.lpcFrame;
   const std::size_t lpcLength = plan.lpcLength;
   lpc.resize(lpcLength + 20);
@@ -144,11 +155,12 @@ void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
   result.m_bHaveSpectrogram = false;
   result.m_dMaximum = -1e7;
   const bool tracking = settings.m_bSpecDrawFormantTracking != 0;
-  // A settings file may hold any length and order: longer frames than the analyses support
-  // are analysed at the limit, so that no frame size overflows or exhausts memory.
-  const int fftLength = std::clamp(settings.m_nSpecWindowLength, 1, kMaxFftLength);
+  // A settings file may hold any length and order: a window outside the selector's lengths is
+  // taken at the nearest, an order above the analyses' limit at the limit.
+  const int fftLength = std::clamp(settings.m_nSpecWindowLength, kShortestFft, kMaxFftLength);
   const int lpcOrder = std::min(settings.m_nSpecLPCNumberofCoefficients, kMaxLpcOrder);
-  SetupDisplay(result, size, sampleRate, lpcOrder, fftLength);
+  const int lpcLength = lpcFrameLength(sampleRate, lpcOrder);
+  SetupDisplay(result, size, lpcLength, fftLength);
   GetStorage(result, tracking);
   if (samples.empty()) return;
 
@@ -157,7 +169,7 @@ void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
   plan.rows = result.m_nDisplayVerticalRange;
   plan.fftLength = fftLength;
   plan.lpcOrder = lpcOrder;
-  plan.lpcLength = lpcFrameLength(sampleRate, plan.lpcOrder);
+  plan.lpcLength = lpcLength;
   plan.step = plan.columns > 0 ? static_cast<double>(samples.size()) / plan.columns : 0.0;
   plan.sampleRate = sampleRate;
   plan.preEmphasis = settings.m_dPreEmphasis;

@@ -59,9 +59,11 @@ struct SpectrogramWorkspace {
 // sampleRate with the spectrogram settings: a Hamming-windowed FFT per column splined onto the
 // rows, normalised so that the loudest level outside the ten edge columns on each side becomes
 // the dynamic range; with formant tracking, up to five LPC formants per column that pass the
-// bandwidth and loudness rules. Columns run on up to `threads` workers (0 = the machine's
-// cores); the result does not depend on their number. A stop requested through `stop` ends
-// the run after the columns under way, with m_bHaveSpectrogram and m_bHaveFormants false.
+// bandwidth and loudness rules. A window length outside 32 ... 8192 is taken at the nearest of
+// them, an LPC order above 400 as 400; an order below 2 (or a frame too long to analyse) tracks
+// no formants, leaving every formant frame empty. Columns run on up to `threads` workers (0 = the
+// machine's cores); the result does not depend on their number. A stop requested through `stop`
+// ends the run after the columns under way, with m_bHaveSpectrogram and m_bHaveFormants false.
 Spectrogram computeSpectrogram(std::span<const float> samples, double sampleRate,
                                AnalysisSettings settings, SpectrogramSize size, int threads = 0,
                                std::stop_token stop = {});

@@ -3,6 +3,7 @@
 #include "CKlattEngine.h"
 #include "KlattTables.h"
 #include "document/ChannelSignal.h"
+#include "document/DocumentLimits.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 
@@ -70,10 +71,14 @@ klatt_global_t engineSettings(Channels& current) {
   g.cascade_count = rate == kHighSynthesisRate ? 8 : 5;
   g.sample_rate = static_cast<std::int32_t>(rate);
 
-  const std::int64_t frameSamples =
-      static_cast<std::int64_t>(current.updateIntervalMS()) * g.sample_rate / 1000;
-  if (frameSamples > std::numeric_limits<std::int32_t>::max()) memoryError();
-  g.frame_samples = static_cast<std::int32_t>(frameSamples);
+  // The frame buffer is sized to the frame, but a frame is never longer than a file may make it.
+  const std::int32_t interval = current.updateIntervalMS();
+  if (interval > kMaxFrameIntervalMS)
+    throw VeltranoError("Error in synthesis", "The frame interval of " + std::to_string(interval) +
+                                                  " ms is longer than the " +
+                                                  std::to_string(kMaxFrameIntervalMS) +
+                                                  " ms a frame may last.");
+  g.frame_samples = interval * g.sample_rate / 1000;
   return g;
 }
 

@@ -16,8 +16,8 @@ struct Channels;
 // The engine settings of a run on channel 0: natural source, quiet, no flutter, the structure
 // from m_bCascade_Parallel, and 22050 Hz with eight cascade formants when any sixth-to-eighth
 // formant parameter is shown (11025 Hz and five otherwise). Stores the rate choice and a
-// repaired interval in the channel. Throws VeltranoError("Memory Error", ...) when a frame
-// would not fit in memory.
+// repaired interval in the channel. Throws VeltranoError("Error in synthesis", ...) for a frame
+// interval above kMaxFrameIntervalMS.
 klatt_global_t configureSynthesis(Channels& current);
 
 // What a run needs, copied out of the document, so that it can run on another thread while the

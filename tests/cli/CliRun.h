@@ -3,15 +3,17 @@
 #include "TempDir.h"
 #include "cli/Cli.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 // One run of the command line in this process, with what it printed.
@@ -33,27 +35,48 @@ inline std::string fileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// How the installed program is run: where its standard output goes (a file of the run's own
+// unless a descriptor is given), and the resources and time it may take, so that a runaway
+// ends as a failed run instead of holding up the tests.
+struct ProgramLimits {
+  int standardOutput = -1;
+  rlim_t addressSpace = RLIM_INFINITY; // bytes
+  rlim_t cpuSeconds = RLIM_INFINITY;
+  unsigned wallSeconds = 0; // 0: no limit
+};
+
 // One run of the installed program, with what it wrote to its standard output and error: what
-// any part of it printed, not only what reached the streams runCli was given.
-inline CliRun runProgram(const std::vector<std::string>& args) {
+// any part of it printed, not only what reached the streams runCli was given. A run ended by a
+// signal (a limit's, for one) gives code -1.
+inline CliRun runProgram(const std::vector<std::string>& args, const ProgramLimits& limits = {}) {
   const TempDir dir;
   const std::string outPath = (dir / "out").string();
   const std::string errPath = (dir / "err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0600);
   std::vector<std::string> words = {VELTRANO_CLI_PATH};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& word : words)
     argv.push_back(word.data());
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, VELTRANO_CLI_PATH, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, "", std::strerror(spawned)};
+  const pid_t pid = fork();
+  if (pid < 0) return {-1, "", std::strerror(errno)};
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec.
+    const int out = limits.standardOutput >= 0
+                        ? limits.standardOutput
+                        : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) ::_exit(127);
+    const rlimit space{limits.addressSpace, limits.addressSpace};
+    const rlimit cpu{limits.cpuSeconds, limits.cpuSeconds};
+    if (limits.addressSpace != RLIM_INFINITY && ::setrlimit(RLIMIT_AS, &space) != 0) ::_exit(127);
+    if (limits.cpuSeconds != RLIM_INFINITY && ::setrlimit(RLIMIT_CPU, &cpu) != 0) ::_exit(127);
+    if (limits.wallSeconds > 0) ::alarm(limits.wallSeconds); // the alarm outlives the exec
+    ::execv(VELTRANO_CLI_PATH, argv.data());
+    ::_exit(127);
+  }
   int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileBytes(outPath), fileBytes(errPath)};
+  ::waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+          limits.standardOutput >= 0 ? std::string() : fileBytes(outPath), fileBytes(errPath)};
 }

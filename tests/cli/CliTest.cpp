@@ -1,9 +1,16 @@
 #include "CliRun.h"
+#include "TempDir.h"
+#include "cli/CliSupport.h"
+#include "document/VeltranoError.h"
 
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <new>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 TEST(Cli, VersionHelpAndBadUsage) {
   EXPECT_EQ(cli({"--version"}).out, "1406\n");
@@ -33,4 +40,69 @@ TEST(Cli, TheInstalledProgramAnswersAsTheLibraryDoes) {
   const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe);
   EXPECT_EQ(pclose(pipe), 0);
   EXPECT_EQ(std::string(buffer.data(), n), "1406\n");
+}
+
+TEST(Cli, HelpGivesEachOptionsMeaningAndDefaultAndWhatTheTimesAre) {
+  const std::string help = cli({"--help"}).out;
+  for (const char* part :
+       {"--config FILE   use FILE as the application's configuration file (default: the",
+        "--no-config     use the built-in settings", "--verbose       print the run log",
+        "--new           info, synth: work on a new document instead of IN (default: off)",
+        "--synth         pitch: track the synthesis",
+        "--columns W     formants, spectrogram: the width W of the spectrogram view in",
+        "pixels, one analysis frame per column, 21 to 16384",
+        "(default 695, the window's opening width)",
+        "level per row, 1 to 4096 (default 187, the window's opening height)", "each at most once",
+        "time_ms of pitch and formants is where each analysis frame starts"})
+    EXPECT_NE(help.find(part), std::string::npos) << part;
+}
+
+TEST(Cli, AFlagOrOptionGivenTwiceIsBadUsageThatSaysSo) {
+  const std::string recording = std::string(VELTRANO_TEST_DATA_DIR) + "/front-center-11025.wav";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"info", "--new", "--new"}, "--new"},
+      {{"pitch", recording, "--synth", "--synth"}, "--synth"},
+      {{"formants", recording, "--rows", "50", "--rows", "60"}, "--rows"},
+      {{"formants", "--columns", "50", recording, "--columns", "50"}, "--columns"},
+      {{"info", "--new", "--no-config", "--no-config"}, "--no-config"},
+      {{"info", "--new", "--config", "a.cfg", "--config", "b.cfg"}, "--config"},
+      {{"info", "--verbose", "--new", "--verbose"}, "--verbose"},
+  };
+  for (const auto& [args, option] : cases) {
+    const CliRun run = cli(args);
+    EXPECT_EQ(run.code, 2) << option;
+    EXPECT_EQ(run.err, "veltrano-cli " + args[0] + ": " + option +
+                           " is given more than once: give it once\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+TEST(Cli, SpectrogramSizesAreBoundedAndItsImageIsNamedAsAPng) {
+  TempDir dir;
+  const std::string recording = std::string(VELTRANO_TEST_DATA_DIR) + "/front-center-11025.wav";
+  const std::vector<std::string> tooLarge[] = {
+      {"formants", recording, "--columns", "16385"},
+      {"formants", recording, "--rows", "4097"},
+      {"spectrogram", recording, (dir / "a.png").string(), "--columns", "32767", "--rows", "32767"},
+  };
+  for (const std::vector<std::string>& args : tooLarge) {
+    const CliRun run = cli(args);
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("takes a whole number from"), std::string::npos) << run.err;
+  }
+  const CliRun jpeg = cli({"spectrogram", recording, (dir / "a.jpg").string()});
+  EXPECT_EQ(jpeg.code, 2);
+  EXPECT_EQ(jpeg.err, "veltrano-cli spectrogram: the picture is written as a PNG image: its "
+                      "name must end in .png, not '" +
+                          (dir / "a.jpg").string() + "'\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.jpg"));
+  EXPECT_EQ(cli({"spectrogram", recording, (dir / "b.PNG").string(), "--columns", "30"}).code, 0);
+}
+
+TEST(Cli, FailuresAreDescribedInTheProgramsWordsNeverInALibrarys) {
+  EXPECT_EQ(describeFailure(VeltranoError("Memory Error", "Unable to allocate memory, in x")),
+            "Memory Error: Unable to allocate memory, in x");
+  EXPECT_EQ(describeFailure(std::bad_alloc()), "Memory Error: Unable to allocate memory");
+  EXPECT_EQ(describeFailure(std::out_of_range("map::at")),
+            "the command failed on an unexpected error");
 }

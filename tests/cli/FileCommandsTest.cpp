@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <sys/stat.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -132,4 +134,68 @@ TEST(FileCommands, BadInputAndUsageAreReported) {
   EXPECT_EQ(cli({"info", "a", "--new"}).code, 2);
   EXPECT_EQ(cli({"new", "a.stk", "--no-config", "--config", "c.cfg"}).code, 2);
   EXPECT_EQ(cli({"new", "a.stk", "--config"}).code, 2);
+}
+
+TEST(FileCommands, AnOutputThatIsTheInputIsRefusedUnderAnyNameAndTheInputStays) {
+  TempDir dir;
+  const std::string recording = fileBytes(fixture("mono16_short.wav"));
+  std::ofstream(dir / "take.wav", std::ios::binary) << recording;
+  fs::create_hard_link(dir / "take.wav", dir / "hard.wav");
+  fs::create_symlink(dir / "take.wav", dir / "soft.png");
+  const fs::path relative = fs::relative(dir / "take.wav");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"convert", (dir / "take.wav").string(), (dir / "take.wav").string()},
+       (dir / "take.wav").string()},
+      {{"convert", (dir / "take.wav").string(), relative.string()}, relative.string()},
+      {{"synth", (dir / "take.wav").string(), (dir / "hard.wav").string()},
+       (dir / "hard.wav").string()},
+      {{"spectrogram", (dir / "take.wav").string(), (dir / "soft.png").string()},
+       (dir / "soft.png").string()},
+  };
+  for (const auto& [args, output] : cases) {
+    const CliRun run = cli(args);
+    EXPECT_EQ(run.code, 2) << output;
+    EXPECT_EQ(run.err, "veltrano-cli " + args[0] + ": " + output + " is the input file " + args[1] +
+                           ": writing it would replace the input, give another output name\n");
+  }
+  EXPECT_EQ(fileBytes(dir / "take.wav"), recording);
+  EXPECT_TRUE(fs::is_symlink(dir / "soft.png"));
+  EXPECT_EQ(cli({"convert", (dir / "take.wav").string(), (dir / "take.stk").string()}).code, 0);
+}
+
+TEST(FileCommands, AConfigurationFileThatIsNotUsedIsNamedWithTheReason) {
+  TempDir dir;
+  const std::vector<std::uint8_t> image = buildConfigurationImage(MyDocument());
+  const std::string valid(image.begin(), image.end());
+  std::string otherVersion = valid;
+  otherVersion[3] = '5';
+  fs::create_directory(dir / "folder.cfg");
+  ASSERT_EQ(::mkfifo((dir / "pipe.cfg").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> files[] = {
+      {"empty.cfg", "it is empty"},
+      {"cut.cfg", "it holds 1000 bytes where a configuration holds 27820"},
+      {"noise.cfg", "it is not a configuration of version 1406"},
+      {"old.cfg", "it is not a configuration of version 1406 (it says \"1405\")"},
+      {"folder.cfg", "it is a folder, not a file"},
+      {"pipe.cfg", "it is a pipe, not a regular file"},
+  };
+  std::ofstream(dir / "empty.cfg");
+  std::ofstream(dir / "cut.cfg", std::ios::binary) << valid.substr(0, 1000);
+  std::ofstream(dir / "noise.cfg", std::ios::binary) << std::string(27820, '\x9c');
+  std::ofstream(dir / "old.cfg", std::ios::binary) << otherVersion;
+  for (const auto& [name, reason] : files) {
+    const fs::path config = dir / name;
+    for (const char* command : {"info", "new"}) {
+      std::vector<std::string> args = {command, "--config", config.string()};
+      args.push_back(command == std::string("info") ? "--new" : (dir / "a.stk").string());
+      const CliRun run = cli(args);
+      EXPECT_EQ(run.code, 0) << run.err;
+      EXPECT_EQ(run.err,
+                "veltrano-cli " + std::string(command) + ": " + config.string() +
+                    ": not used as the configuration, the built-in settings are: " + reason + "\n");
+    }
+    EXPECT_EQ(cli({"info", "--new", "--config", config.string()}).out.find("frames=20\n"), 0u);
+  }
+  EXPECT_EQ(fileBytes(dir / "old.cfg"), otherVersion) << "an ignored file is not rewritten";
+  EXPECT_EQ(fs::file_size(dir / "cut.cfg"), 1000u);
 }

@@ -77,7 +77,7 @@ TEST(ModelRate, ARecordingAndItsCopyAtTheSynthesisRateGiveTheSameVoicedFrames) {
   EXPECT_EQ(recorded.back()[0], copy.back()[0]) << "the same frame times";
 }
 
-TEST(ModelRate, ARecordingTooFastToConvertIsRefusedNamingTheFile) {
+TEST(ModelRate, ARecordingFasterThanAnyRecordingIsRefusedNamingTheFile) {
   TempDir dir;
   const std::string path = (dir / "fast.wav").string();
   const std::vector<float> silence(4000, 0.0f);
@@ -87,7 +87,7 @@ TEST(ModelRate, ARecordingTooFastToConvertIsRefusedNamingTheFile) {
              static_cast<std::streamsize>(bytes.size()));
   const CliRun run = cli({"formants", path, "--no-config"});
   EXPECT_EQ(run.code, 1);
-  EXPECT_NE(run.err.find(path + ": A recording at 4000000 Hz cannot be converted to 11025 Hz"),
+  EXPECT_NE(run.err.find(path + ": cannot be opened: its sample rate of 4000000 Hz is above"),
             std::string::npos)
       << run.err;
 }

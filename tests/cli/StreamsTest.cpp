@@ -1,8 +1,11 @@
 #include "CliRun.h"
 #include "TempDir.h"
 
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -108,13 +111,13 @@ INSTANTIATE_TEST_SUITE_P(Commands, SucceedingRuns, testing::ValuesIn(kRuns),
 
 TEST(Streams, WarningsReachTheRunnersErrorStreamAndTheRunSucceeds) {
   TempDir dir;
-  std::string recording = fileBytes(kDataDir + "/mono16_short.wav");
-  recording[34] = 24; // 24-bit samples in 2-byte blocks cannot be converted
-  std::ofstream(dir / "odd.wav", std::ios::binary) << recording;
-  const CliRun odd = cli({"info", (dir / "odd.wav").string()});
-  EXPECT_EQ(odd.code, 0);
-  EXPECT_EQ(odd.err.rfind("veltrano-cli info: " + (dir / "odd.wav").string() + ": error: ", 0), 0u)
-      << odd.err;
+  const std::string recording = fileBytes(kDataDir + "/mono16_short.wav");
+  std::ofstream(dir / "cut.wav", std::ios::binary) << recording.substr(0, recording.size() - 30);
+  const CliRun cut = cli({"info", (dir / "cut.wav").string()});
+  EXPECT_EQ(cut.code, 0);
+  EXPECT_EQ(cut.err, "veltrano-cli info: " + (dir / "cut.wav").string() +
+                         ": warning: the recording announces 64 samples but holds 49: the last 15 "
+                         "are missing\n");
 
   std::ofstream(dir / "file") << "x";
   const fs::path unwritable = dir / "file" / "VeltranoConf.cfg";
@@ -124,4 +127,25 @@ TEST(Streams, WarningsReachTheRunnersErrorStreamAndTheRunSucceeds) {
   EXPECT_EQ(saved.err, "veltrano-cli new: the settings could not be saved: cannot write " +
                            unwritable.string() + ": cannot make the folder " +
                            (dir / "file").string() + ": Not a directory\n");
+}
+
+TEST(Streams, ResultsThatCannotBeWrittenToStandardOutputFailTheRun) {
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ::close(pipeEnds[0]); // nobody reads
+  const std::pair<int, std::string> outputs[] = {{full, "No space left on device"},
+                                                 {pipeEnds[1], "Broken pipe"}};
+  for (const auto& [descriptor, reason] : outputs) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"formants", kRecording}, std::vector<std::string>{"--help"}}) {
+      const CliRun run = runProgram(args, {.standardOutput = descriptor});
+      EXPECT_EQ(run.code, 1) << args[0] << ": " << reason;
+      EXPECT_EQ(run.err, "veltrano-cli: the results could not be written to standard output: " +
+                             reason + "\n");
+    }
+  }
+  ::close(full);
+  ::close(pipeEnds[1]);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -136,7 +137,7 @@ TEST(Configuration, AppliedImageReproducesTheSettingsButNeverChannelThree) {
   EXPECT_EQ(fileBytes(dir / "VeltranoConf.cfg"), buildConfigurationImage(source));
 }
 
-TEST(Configuration, InvalidFilesAreIgnoredAndNotRewritten) {
+TEST(Configuration, InvalidFilesAreIgnoredWithTheReasonAndNotRewritten) {
   const std::vector<std::uint8_t> good = buildConfigurationImage(changedDocument());
   auto variant = [&](std::size_t at, std::int32_t v) {
     std::vector<std::uint8_t> b = good;
@@ -145,26 +146,52 @@ TEST(Configuration, InvalidFilesAreIgnoredAndNotRewritten) {
   };
   std::vector<std::uint8_t> otherVersion = good;
   otherVersion[3] = '7';
-  const std::vector<std::vector<std::uint8_t>> invalid = {
-      otherVersion,
-      std::vector<std::uint8_t>(good.begin(), good.end() - 1),
-      variant(16, 0),
-      variant(20, 0),
-      variant(24, 0),
-      variant(20, -100),
-      variant(20, 2147483647),
+  std::vector<std::uint8_t> binaryVersion = good;
+  binaryVersion[0] = 0xFF;
+  const std::pair<std::vector<std::uint8_t>, std::string> invalid[] = {
+      {{}, "it is empty"},
+      {otherVersion, "it is not a configuration of version 1406 (it says \"1407\")"},
+      {binaryVersion, "it is not a configuration of version 1406"},
+      {{good.begin(), good.end() - 1}, "it holds 27819 bytes where a configuration holds 27820"},
+      {variant(16, 0), "it shows no parameters"},
+      {variant(20, 0), "its document length is 0 ms"},
+      {variant(24, 0), "its frame interval is 0 ms"},
+      {variant(24, 2001),
+       "its frame interval of 2001 ms is longer than the 2000 ms a frame may last"},
+      {variant(20, -100), "its document length of -100 ms is negative"},
+      {variant(20, 2147483647),
+       "its document length of 2147483647 ms gives more than 262144 frames"},
   };
-  for (std::size_t i = 0; i < invalid.size(); ++i) {
+  for (const auto& [image, reason] : invalid) {
     TempDir dir;
-    writeBytes(dir / "c.cfg", invalid[i]);
+    writeBytes(dir / "c.cfg", image);
     MyDocument doc(dir / "c.cfg", MissingConfiguration::Create);
-    EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nColumnNum, 20) << "case " << i;
-    EXPECT_EQ(doc._bShowGridData, 1) << "case " << i;
-    EXPECT_EQ(fileBytes(dir / "c.cfg"), invalid[i]) << "case " << i;
+    EXPECT_EQ(doc.m_strConfigurationIgnored, reason);
+    EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nColumnNum, 20) << reason;
+    EXPECT_EQ(doc._bShowGridData, 1) << reason;
+    EXPECT_EQ(fileBytes(dir / "c.cfg"), image) << reason;
   }
-  EXPECT_THROW(applyConfigurationImage(*std::make_unique<MyDocument>(), invalid[1]), VeltranoError);
+  EXPECT_THROW(applyConfigurationImage(*std::make_unique<MyDocument>(), invalid[3].first),
+               VeltranoError);
+  EXPECT_THROW(applyConfigurationImage(*std::make_unique<MyDocument>(), invalid[7].first),
+               VeltranoError);
   EXPECT_TRUE(hasProgramVersion(variant(20, -100)));
   EXPECT_FALSE(hasProgramVersion(otherVersion));
+}
+
+TEST(Configuration, AFileThatIsNoRegularFileIsIgnoredWithoutWaitingForIt) {
+  TempDir dir;
+  fs::create_directory(dir / "folder.cfg");
+  ASSERT_EQ(::mkfifo((dir / "pipe.cfg").c_str(), 0600), 0);
+  EXPECT_EQ(MyDocument(dir / "folder.cfg", MissingConfiguration::Create).m_strConfigurationIgnored,
+            "it is a folder, not a file");
+  // A pipe with no writer would block a plain open for ever.
+  EXPECT_EQ(MyDocument(dir / "pipe.cfg", MissingConfiguration::Create).m_strConfigurationIgnored,
+            "it is a pipe, not a regular file");
+  EXPECT_TRUE(fs::is_directory(dir / "folder.cfg"));
+  MyDocument missing(dir / "missing.cfg", MissingConfiguration::LeaveAlone);
+  EXPECT_EQ(missing.m_strConfigurationIgnored, "");
+  EXPECT_FALSE(fs::exists(dir / "missing.cfg"));
 }
 
 TEST(Configuration, LongTextsAreCutAtTheirFieldSize) {

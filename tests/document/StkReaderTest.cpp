@@ -98,6 +98,7 @@ struct ReadCase {
   std::function<std::string()> text;
   std::function<void(MyDocument&)> check;
   std::function<void(MyDocument&)> prepare = {};
+  std::string warning = {}; // what the open warns about
 };
 
 void PrintTo(const ReadCase& c, std::ostream* os) {
@@ -110,6 +111,7 @@ TEST_P(StkReadCases, Reads) {
   const ReadCase& c = GetParam();
   Opened o = open(c.text(), c.prepare);
   ASSERT_TRUE(o.ok) << o.error;
+  EXPECT_EQ(o.doc.m_strOpenWarning, c.warning);
   c.check(o.doc);
 }
 
@@ -168,6 +170,14 @@ const ReadCase kReadCases[] = {
        EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nUpdateIntervalMS, 10);
        EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "200");
      }},
+    {"AnIntervalOfTwoSecondsIsTheLongest",
+     [] {
+       return builtInWith({{Edit::Replace, 0, "4000\t11025\t2000\t"}});
+     },
+     [](MyDocument& doc) {
+       EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nUpdateIntervalMS, 2000);
+       EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "4000");
+     }},
     {"LengthNotDivisibleByTheIntervalKeepsWholeFrames",
      [] {
        return builtInWith({{Edit::Replace, 0, "209\t11025\t10\t"}});
@@ -203,7 +213,9 @@ const ReadCase kReadCases[] = {
      },
      [](MyDocument& doc) {
        doc.getChannel(kCurrentChannel).m_Parameters[kF0].nDefaultValue = 1234;
-     }},
+     },
+     "the file announces 20 frames but holds 18 frame lines: the last 2 frames take the "
+     "configured defaults"},
     {"ALastFrameLineWithoutItsLineEndStillCounts",
      [] {
        std::string text = builtInWith({{Edit::Replace, 28, repeated("9", 48)}});
@@ -224,15 +236,20 @@ const ReadCase kReadCases[] = {
        EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nParameterNumber, 0);
        EXPECT_TRUE(anchoredCells(doc).empty());
      }},
-    {"ValuesAreKeptAsReadTruncatedTo16Bits",
+    {"ValuesBeyondSixteenBitsSaturateWithAWarningNamingTheFirst",
      [] {
-       return builtInWith({{Edit::Replace, 9, "70000\t-5\t 12x\t" + repeated("1", 45)}});
+       return builtInWith({{Edit::Replace, 9, "65636\t-70000\t 12x\t" + repeated("1", 45)},
+                           {Edit::Replace, 12, repeated("1", 47) + "99999999999"}});
      },
      [](MyDocument& doc) {
-       EXPECT_EQ(cellAt(doc, 1, kF0)._nValue, 70000 - 65536);
-       EXPECT_EQ(cellAt(doc, 1, kAV)._nValue, -5);
+       EXPECT_EQ(cellAt(doc, 1, kF0)._nValue, 32767);
+       EXPECT_EQ(cellAt(doc, 1, kAV)._nValue, -32768);
        EXPECT_EQ(cellAt(doc, 1, kAH)._nValue, 12);
-     }},
+       EXPECT_EQ(cellAt(doc, 4, kGAIN)._nValue, 32767);
+     },
+     {},
+     "line 9, field 0 (f0): 65636 is beyond the 16-bit range of a value and was read as 32767 "
+     "(3 values in all were out of range)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StkReadCases, ::testing::ValuesIn(kReadCases),
@@ -320,6 +337,11 @@ const FailCase kFailCases[] = {
      },
      "anchor count"},
     {"NotUtf8", [] { return readFileBytes(fixturePath("hostile-not-utf8.stk")); }, "UTF-8"},
+    {"IntervalLongerThanAFrameMayLast",
+     [] {
+       return builtInWith({{Edit::Replace, 0, "474444510\t11025\t2001\t"}});
+     },
+     "line 0, field 2 (the frame interval) is 2001 ms, longer than the 2000 ms a frame may last"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StkFailCases, ::testing::ValuesIn(kFailCases),

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ struct WaveCase {
   double rate;
   double samples;
   std::vector<float> first;
+  std::string warning = {};
 };
 
 void PrintTo(const WaveCase& c, std::ostream* os) {
@@ -63,7 +65,7 @@ TEST_P(WaveReading, GivesTheModelsRateLengthAndFirstSamples) {
   EXPECT_EQ(model.m_nChannelType, 1);
   EXPECT_EQ(model.m_nResolutionBits, 32);
   EXPECT_EQ(model.m_nDataType, 3);
-  EXPECT_EQ(doc.m_strOpenWarning, "");
+  EXPECT_EQ(doc.m_strOpenWarning, c.warning);
   const std::vector<float> s = modelSamples(doc);
   ASSERT_EQ(s.size(), static_cast<std::size_t>(c.samples) + 25) << "100 spare zero bytes";
   for (std::size_t i = 0; i < c.first.size(); ++i)
@@ -78,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         WaveCase{"mono16_22050.wav", 22050, 22050, {0, 0.5f, -1, 32767 / 32768.0f, 100 / 32768.0f}},
         WaveCase{"list_chunks.wav", 11025, 64, {0, 0.5f, -1, 32767 / 32768.0f, 100 / 32768.0f}},
         WaveCase{"odd_chunk.wav", 11025, 64, {0, 0.5f, -1, 32767 / 32768.0f, 100 / 32768.0f}},
-        WaveCase{"truncated.wav", 11025, 49, {0, 0.5f, -1, 32767 / 32768.0f, 100 / 32768.0f}},
+        WaveCase{"truncated.wav",
+                 11025,
+                 49,
+                 {0, 0.5f, -1, 32767 / 32768.0f, 100 / 32768.0f},
+                 "the recording announces 64 samples but holds 49: the last 15 are missing"},
         // The third sample's bits as the fixture holds them (near 0.1), copied bit for bit.
         WaveCase{"float32.wav",
                  11025,
@@ -113,32 +119,108 @@ TEST(WaveOpen, ARecordingOpensAsATableOfDefaultsOfItsLength) {
     EXPECT_EQ(last[p]._nValue, builtInParameters()[p].nDefaultValue);
 }
 
-TEST(WaveOpen, RefusesBytesThatAreNotAnAcceptedWaveFile) {
-  const std::vector<std::byte> good = fixture("mono16_short.wav");
-  auto edited = [&](std::size_t at, std::vector<std::uint8_t> bytes) {
-    std::vector<std::byte> copy = good;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-      copy[at + i] = std::byte{bytes[i]};
-    return copy;
-  };
-  const std::vector<std::vector<std::byte>> refused = {
-      {},
-      std::vector<std::byte>(good.begin(), good.begin() + 36), // no data chunk
-      edited(0, {'R', 'I', 'F', 'X'}),
-      edited(8, {'W', 'A', 'V', 'X'}),
-      edited(20, {2, 0}),       // ADPCM
-      edited(20, {0xFE, 0xFF}), // extensible without its sub-format
-      edited(32, {0, 0}),       // block align 0
-      edited(24, {0, 0, 0, 0}),       // sample rate 0
-      edited(24, {0xE7, 0x03, 0, 0}), // 999 Hz: a few bytes would announce an hour of table
-      edited(12, {'f', 'm', 't', 'X'}),
-  };
-  for (std::size_t i = 0; i < refused.size(); ++i) {
-    MyDocument doc;
-    EXPECT_EQ(doc.Read_WAVE_FileType(refused[i]), -1) << "case " << i;
-    EXPECT_EQ(doc.readFromData(asText(refused[i]), "wav", nullptr), 0) << "case " << i;
-    EXPECT_EQ(doc.m_bReadFile, 0);
+namespace {
+
+struct RefusedWave {
+  const char* name;
+  std::vector<std::pair<std::size_t, std::vector<std::uint8_t>>> edits; // of mono16_short.wav
+  std::string reason; // empty: the bytes are not RIFF/WAVE, and the text reader's reason stands
+  std::optional<std::size_t> cut = {}; // bytes kept; all when not given
+};
+
+void PrintTo(const RefusedWave& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<std::uint8_t> le32(std::uint32_t v) {
+  return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+          static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+}
+
+std::vector<std::uint8_t> le16(std::uint16_t v) {
+  return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+}
+
+const RefusedWave kRefusedWaves[] = {
+    {"Empty", {}, "", 0},
+    {"NotRiff", {{0, {'R', 'I', 'F', 'X'}}}, ""},
+    {"NotWave", {{8, {'W', 'A', 'V', 'X'}}}, ""},
+    {"NoDataChunk", {}, "it has no data chunk", 36},
+    {"NoFormatChunk", {{12, {'f', 'm', 't', 'X'}}}, "its data come before any format chunk"},
+    {"Adpcm",
+     {{20, le16(2)}},
+     "format 2 (ADPCM) is not supported: only PCM, floating-point and mu-law recordings open"},
+    {"ExtensibleWithoutSubFormat",
+     {{20, le16(0xFFFE)}},
+     "its extensible format chunk names no standard sub-format"},
+    {"BlockAlignZero", {{32, le16(0)}}, "its block align of 0 bytes cannot hold one 16-bit sample"},
+    {"SampleRateZero",
+     {{24, le32(0)}},
+     "its sample rate of 0 Hz is below the 1000 Hz a recording may have"},
+    {"SampleRate999",
+     {{24, le32(999)}},
+     "its sample rate of 999 Hz is below the 1000 Hz a recording may have"},
+    {"SampleRate768001",
+     {{24, le32(768001)}},
+     "its sample rate of 768001 Hz is above the 768000 Hz a recording may have"},
+    {"SampleRateOfFourGigahertz",
+     {{24, le32(4294967295u)}},
+     "its sample rate of 4294967295 Hz is above the 768000 Hz a recording may have"},
+    {"ZeroBitPcm", {{34, le16(0)}}, "0-bit PCM is not supported"},
+    {"OneBitPcm", {{34, le16(1)}}, "1-bit PCM is not supported"},
+    {"FourBitPcm", {{34, le16(4)}}, "4-bit PCM is not supported"},
+    {"TwentyBitPcm", {{32, le16(3)}, {34, le16(20)}}, "20-bit PCM is not supported"},
+    {"WidestPcm", {{34, le16(65535)}}, "65535-bit PCM is not supported"},
+    {"HalfFloat", {{20, le16(3)}}, "16-bit floating point is not supported"},
+    {"SixteenBitMuLaw", {{20, le16(7)}}, "16-bit mu-law is not supported"},
+    {"SamplesWiderThanTheirBlocks",
+     {{34, le16(24)}},
+     "its block align of 2 bytes cannot hold one 24-bit sample"},
+};
+
+class RefusedWaves : public testing::TestWithParam<RefusedWave> {};
+
+} // namespace
+
+TEST_P(RefusedWaves, AreRefusedWithAReasonThatNamesTheProblem) {
+  const RefusedWave& c = GetParam();
+  std::vector<std::byte> bytes = fixture("mono16_short.wav");
+  for (const auto& [at, values] : c.edits)
+    for (std::size_t i = 0; i < values.size(); ++i)
+      bytes[at + i] = std::byte{values[i]};
+  if (c.cut) bytes.resize(*c.cut);
+  MyDocument doc;
+  std::string reason;
+  EXPECT_EQ(doc.Read_WAVE_FileType(bytes, &reason), -1);
+  EXPECT_EQ(reason, c.reason);
+  std::string openReason;
+  EXPECT_EQ(doc.readFromData(asText(bytes), "wav", &openReason), 0);
+  if (!c.reason.empty()) {
+    EXPECT_EQ(openReason, c.reason);
   }
+  EXPECT_EQ(doc.m_bReadFile, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HeaderEdits, RefusedWaves, testing::ValuesIn(kRefusedWaves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WaveOpen, AnExtensibleFileNamesItsSubFormatWhenItIsNotRead) {
+  std::vector<std::byte> bytes = fixture("fuzz-wave/extensible_pcm16.wav");
+  bytes[44] = std::byte{2}; // the sub-format's code: ADPCM
+  MyDocument doc;
+  std::string reason;
+  EXPECT_EQ(doc.Read_WAVE_FileType(bytes, &reason), -1);
+  EXPECT_EQ(reason, "extensible format 2 (ADPCM) is not supported");
+}
+
+TEST(WaveOpen, AStreamedFileWhoseDataSizeWasNeverFilledInHoldsItsSamplesWithoutAWarning) {
+  std::vector<std::byte> bytes = fixture("mono16_short.wav");
+  for (std::size_t i = 40; i < 44; ++i)
+    bytes[i] = std::byte{0xFF};
+  MyDocument doc;
+  ASSERT_EQ(doc.Read_WAVE_FileType(bytes), 0);
+  EXPECT_EQ(doc.m_Channel[kModelChannel].m_dwFileLength, 64.0);
+  EXPECT_EQ(doc.m_strOpenWarning, "");
 }
 
 TEST(WaveOpen, SurvivesEveryCutAndEveryFlippedHeaderByte) {
@@ -161,17 +243,6 @@ TEST(WaveOpen, SurvivesEveryCutAndEveryFlippedHeaderByte) {
         }
       }
   }
-}
-
-TEST(WaveOpen, AFormatThatAnnouncesWiderSamplesThanItsBlocksHoldOpensSilentWithTheAlert) {
-  std::vector<std::byte> bytes = fixture("mono16_short.wav");
-  bytes[34] = std::byte{24}; // 24-bit samples in 2-byte blocks
-  MyDocument doc;
-  ASSERT_EQ(doc.Read_WAVE_FileType(bytes), 0);
-  EXPECT_EQ(doc.m_Channel[kModelChannel].m_dwFileLength, 64.0);
-  EXPECT_NE(doc.m_strOpenWarning, "");
-  for (float s : modelSamples(doc))
-    EXPECT_EQ(s, 0.0f);
 }
 
 TEST(WaveWriting, WritesTheHeaderAsLaidOutAndSixteenBitSamples) {

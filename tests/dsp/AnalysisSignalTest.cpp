@@ -99,8 +99,12 @@ TEST(ModelAnalysis, OtherChannelsAreAnalysedAsTheyAre) {
 }
 
 TEST(ModelAnalysis, AModelTooFastToConvertIsRefused) {
+  // No recording that opens is this fast; a channel filled some other way could be.
   MyDocument doc;
-  ASSERT_EQ(doc.Read_WAVE_FileType(toneFile(4000000.0, 0.01)), 0);
+  Channels& model = doc.getChannel(kModelChannel);
+  model.m_hData = std::make_shared<MemoryBlock>(40000 * sizeof(float));
+  model.m_dwFileLength = 40000;
+  model.m_dSampleRate = 4000000.0;
   EXPECT_THROW(analysisSignal(doc, kModelChannel), VeltranoError);
 }
 

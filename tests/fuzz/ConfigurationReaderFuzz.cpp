@@ -1,8 +1,8 @@
 // Fuzz target: the configuration image's validity test, its application and the table build of
 // a new document made from it.
+#include "FuzzSupport.h"
 #include "document/ConfigurationImage.h"
 #include "document/MyDocument.h"
-#include "document/VeltranoError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,18 +17,12 @@ constexpr std::int32_t kBuiltFrames = 4096; // larger tables are valid but slow 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> image(data, size);
   MyDocument doc;
-  try {
-    if (isValidConfigurationImage(image) || hasProgramVersion(image))
-      applyConfigurationImage(doc, image);
-  } catch (const VeltranoError&) {
-    return 0;
-  }
-  buildConfigurationImage(doc);
-  if (doc.getChannel(kCurrentChannel).m_nColumnNum <= kBuiltFrames) {
-    try {
-      doc.buildFrameTable();
-    } catch (const VeltranoError&) {
-    }
-  }
+  // The load command applies any image of the program's version; creation only valid ones.
+  if (!isValidConfigurationImage(image) && !hasProgramVersion(image)) return 0;
+  allowingRefusals([&] {
+    applyConfigurationImage(doc, image);
+    buildConfigurationImage(doc);
+    if (doc.getChannel(kCurrentChannel).m_nColumnNum <= kBuiltFrames) doc.buildFrameTable();
+  });
   return 0;
 }

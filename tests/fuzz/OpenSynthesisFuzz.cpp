@@ -33,11 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!openFuzzedBytes(data, size, doc)) return 0;
   const Channels& current = doc.getChannel(kCurrentChannel);
   if (current.m_nColumnNum > kBuiltFrames || !(current.m_dLengthMS <= kSynthesizedMS)) return 0;
-  doc.buildFrameTable();
-  KlattCarryState carry;
-  std::ostream discarded(nullptr);
-  Synthesize(doc, carry, discarded);
-  checkSignal(current);
-  checkSignal(doc.getChannel(kPreviousChannel));
+  allowingRefusals([&] {
+    doc.buildFrameTable();
+    KlattCarryState carry;
+    std::ostream discarded(nullptr);
+    Synthesize(doc, carry, discarded);
+    checkSignal(current);
+    checkSignal(doc.getChannel(kPreviousChannel));
+  });
   return 0;
 }

@@ -1,7 +1,7 @@
 // Fuzz target: the parameter-file reader of open and revert, the snapshot reader of undo, the
 // frame-table build and the writer on whatever was read.
+#include "FuzzSupport.h"
 #include "document/MyDocument.h"
-#include "document/VeltranoError.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,18 +16,17 @@ constexpr std::int32_t kBuiltFrames = 4096; // larger tables are valid but slow 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   MyDocument doc;
-  std::string error;
-  if (doc.readFromData(bytes, "stk", &error) &&
+  if (openFuzzedBytes(data, size, doc) &&
       doc.getChannel(kCurrentChannel).m_nColumnNum <= kBuiltFrames) {
-    doc.buildFrameTable();
-    const std::string written = doc.Save_STK_FileType50(doc.m_bSaveAll);
-    MyDocument reread;
-    if (reread.Read_STK_FileType(written, &error) != 0) __builtin_trap(); // a saved file must read
+    allowingRefusals([&] {
+      doc.buildFrameTable();
+      const std::string written = doc.Save_STK_FileType50(doc.m_bSaveAll);
+      MyDocument reread;
+      std::string error;
+      check(reread.Read_STK_FileType(written, &error) == 0); // a saved file must read
+    });
   }
   MyDocument snapshot;
-  try {
-    snapshot.Read_STK_FileTypeDoUndo(bytes);
-  } catch (const VeltranoError&) {
-  }
+  allowingRefusals([&] { snapshot.Read_STK_FileTypeDoUndo(bytes); });
   return 0;
 }

@@ -1,7 +1,7 @@
 // Fuzz target: the open operation (WAV first, then parameter text) and the frame-table build on
 // whatever it accepted, with the invariants every opened document keeps.
-#include "document/DocumentLimits.h"
 #include "FuzzSupport.h"
+#include "document/DocumentLimits.h"
 #include "document/MyDocument.h"
 #include "document/WaveFile.h"
 
@@ -35,8 +35,10 @@ void checkTable(MyDocument& doc) {
   check(current.m_nColumnNum >= 0 && current.m_nColumnNum <= kMaxFrames);
   check(current.updateIntervalMS() >= 1);
   if (current.m_nColumnNum > kBuiltFrames) return;
-  doc.buildFrameTable();
-  check(doc._dataTableDictionary.size() == static_cast<std::size_t>(current.m_nColumnNum) + 1);
+  allowingRefusals([&] {
+    doc.buildFrameTable();
+    check(doc._dataTableDictionary.size() == static_cast<std::size_t>(current.m_nColumnNum) + 1);
+  });
 }
 
 } // namespace

@@ -216,3 +216,48 @@ TEST(SynthesisRun, ARunThatCannotHaveItsMemoryLeavesBothSignalsAsTheyWere) {
   EXPECT_EQ(doc.m_Channel[kPreviousChannel].m_hData, previous);
   EXPECT_EQ(doc.m_Channel[kCurrentChannel].m_dwFileLength, 2205.0);
 }
+
+namespace {
+
+// A document of two frames of `intervalMS`, at 22050 Hz when `highRate`.
+MyDocument twoFrameDocument(std::int32_t intervalMS, bool highRate) {
+  MyDocument doc;
+  Channels& current = doc.m_Channel[kCurrentChannel];
+  current.m_dLengthMS = 2.0 * intervalMS;
+  current.m_nUpdateIntervalMS = intervalMS;
+  current.m_nColumnNum = 2;
+  current.m_Parameters[kB7F].bSelected = highRate ? 1 : 0;
+  doc.buildFrameTable();
+  return doc;
+}
+
+class LongestFrames : public testing::TestWithParam<bool> {};
+
+} // namespace
+
+TEST_P(LongestFrames, SoundToTheirEndAtEitherRateAndLongerOnesAreRefused) {
+  const bool highRate = GetParam();
+  MyDocument doc = twoFrameDocument(2000, highRate);
+  const std::vector<float> s = synthesizeFresh(doc);
+  const std::size_t frame = highRate ? 44100 : 22050; // 2000 ms of samples
+  ASSERT_EQ(s.size(), 2 * frame);
+  EXPECT_GT(peak(s, frame - 300, frame), 0.0f);
+  EXPECT_GT(peak(s, 2 * frame - 300, 2 * frame), 0.0f);
+
+  MyDocument longer = twoFrameDocument(2001, highRate);
+  KlattCarryState carry;
+  std::ostringstream log;
+  try {
+    Synthesize(longer, carry, log);
+    ADD_FAILURE() << "a frame of 2001 ms was synthesized";
+  } catch (const VeltranoError& e) {
+    EXPECT_EQ(e.name, "Error in synthesis");
+    EXPECT_EQ(e.reason,
+              "The frame interval of 2001 ms is longer than the 2000 ms a frame may last.");
+  }
+  EXPECT_EQ(longer.m_Channel[kCurrentChannel].m_hData, nullptr);
+  EXPECT_EQ(log.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(SynthesisRun, LongestFrames, testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "At22050Hz" : "At11025Hz"; });
