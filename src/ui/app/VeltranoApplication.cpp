@@ -1,5 +1,6 @@
 #include "VeltranoApplication.h"
 
+#include "RecentFiles.h"
 #include "aboutApp.h"
 #include "document/ConfigurationFile.h"
 #include "document/DocumentOpen.h"
@@ -163,8 +164,10 @@ mainWindowController* VeltranoApplication::openDocument(const std::filesystem::p
         }
       }
     }
+    RecentFiles().add(path);
     return makeWindowControllers(std::move(document), QString(), path, status);
   } catch (const VeltranoError& e) {
+    if (e.name == kUnreadableFileError) RecentFiles().remove(path);
     if (e.name == kTableBuildError)
       showOpenFailure(QString::fromStdString(e.reason));
     else

@@ -4,12 +4,18 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QIcon>
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Veltrano"));
   QApplication::setOrganizationName(QStringLiteral("Veltrano"));
   QApplication::setApplicationVersion(QString::fromLatin1(gstrVersion.data(), gstrVersion.size()));
+  // The desktop shell matches the windows with the installed launcher and its icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.veltrano.Veltrano"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.veltrano.Veltrano"),
+                                               QIcon(QStringLiteral(":/icons/veltrano.png"))));
 
   QCommandLineParser arguments;
   arguments.setApplicationDescription(

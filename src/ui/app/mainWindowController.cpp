@@ -1,5 +1,6 @@
 #include "mainWindowController.h"
 
+#include "RecentFiles.h"
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
 #include "ui/analysis/FFTLPCController.h"
@@ -12,16 +13,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QUrl>
 #include <fstream>
 #include <string_view>
 
@@ -34,6 +39,15 @@ constexpr int kOpeningBottomFromScreenBottom = 800;
 
 QString toQString(const std::filesystem::path& path) {
   return QString::fromStdString(path.string());
+}
+
+// The local files among dropped data.
+std::vector<std::filesystem::path> droppedFiles(const QMimeData* data) {
+  std::vector<std::filesystem::path> files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.emplace_back(url.toLocalFile().toStdString());
+  return files;
 }
 
 // Whether `path` names a recording: a .wav name, or a file that is a RIFF/WAVE file.
@@ -57,6 +71,7 @@ mainWindowController::mainWindowController(VeltranoApplication& application,
       m_openedFrom(openedFrom), m_locationChosen(locationChosen),
       m_table(new mainTable(*m_session, this)) {
   setAttribute(Qt::WA_DeleteOnClose);
+  setAcceptDrops(true);
   setCentralWidget(m_table);
   m_session->addWindow(this);
   buildMenus();
@@ -138,13 +153,21 @@ void mainWindowController::buildMenus() {
           &m_application, [this] { m_application.newDocument(); });
   connect(addCommand(*file, tr("&Open..."), "openDocument:", QKeySequence::Open),
           &QAction::triggered, &m_application, [this] { m_application.openDocumentDialog(this); });
+  QMenu* recent = file->addMenu(tr("Open &Recent"));
+  recent->setObjectName(QStringLiteral("openRecent:"));
+  connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(*recent); });
   file->addSeparator();
   connect(addCommand(*file, tr("&Close"), "performClose:", QKeySequence::Close),
           &QAction::triggered, this, &QWidget::close);
   connect(addCommand(*file, tr("&Save"), "saveDocument:", QKeySequence::Save), &QAction::triggered,
           this, &mainWindowController::saveDocument);
-  connect(addCommand(*file, tr("Save &As..."), "saveDocumentAs:", QKeySequence::SaveAs),
-          &QAction::triggered, this, [this] { saveDocumentAs(); });
+  QAction* saveAs = addCommand(*file, tr("Save &As..."), "saveDocumentAs:");
+  // Not every desktop binds the standard Save As key: Ctrl+Shift+S always works.
+  QList<QKeySequence> saveAsKeys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+  if (!saveAsKeys.contains(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)))
+    saveAsKeys.prepend(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  saveAs->setShortcuts(saveAsKeys);
+  connect(saveAs, &QAction::triggered, this, [this] { saveDocumentAs(); });
   connect(addCommand(*file, tr("Save Selected &Only..."), "_saveSelectedOnly:"),
           &QAction::triggered, this, &mainWindowController::saveSelectedOnly);
   addSessionCommand(*file, "revertDocumentToSaved:");
@@ -238,6 +261,8 @@ bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
   std::string error;
   if (document().saveToURL(path, &error) == 1) {
     m_locationChosen = true;
+    RecentFiles().add(path);
+    statusBar()->showMessage(tr("Saved %1").arg(toQString(path)), 10000);
     refreshTitle();
     validateCommands();
     return true;
@@ -294,6 +319,50 @@ void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
     if (saveAsParameterFile(std::filesystem::path(chosen.toStdString())) && afterSave) afterSave();
   });
   panel->open();
+}
+
+void mainWindowController::fillRecentMenu(QMenu& menu) {
+  menu.clear();
+  const QStringList files = RecentFiles().files();
+  for (const QString& file : files)
+    connect(
+        menu.addAction(QFileInfo(file).fileName()), &QAction::triggered, &m_application,
+        [this, file] { m_application.openDocument(std::filesystem::path(file.toStdString())); });
+  if (files.isEmpty()) menu.addAction(tr("No Recent Files"))->setEnabled(false);
+  menu.addSeparator();
+  QAction* clear = menu.addAction(tr("&Clear Menu"));
+  clear->setEnabled(!files.isEmpty());
+  connect(clear, &QAction::triggered, this, [] { RecentFiles().clear(); });
+}
+
+void mainWindowController::dragEnterEvent(QDragEnterEvent* event) {
+  if (!droppedFiles(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void mainWindowController::dropEvent(QDropEvent* event) {
+  const std::vector<std::filesystem::path> files = droppedFiles(event->mimeData());
+  if (files.empty()) return;
+  event->acceptProposedAction();
+  for (const std::filesystem::path& file : files) {
+    if (isRecording(file) && askToLoadAsModel(file))
+      m_session->loadModel(file);
+    else
+      m_application.openDocument(file);
+  }
+}
+
+bool mainWindowController::askToLoadAsModel(const std::filesystem::path& recording) {
+  QMessageBox box(QMessageBox::Question, tr("Veltrano"),
+                  tr("Load \"%1\" as the model of \"%2\"?")
+                      .arg(QString::fromStdString(recording.filename().string()), displayName()),
+                  QMessageBox::NoButton, this);
+  box.setInformativeText(tr("The table stays as it is. Or open the recording as a document of "
+                            "its own, with a new table."));
+  QPushButton* model = box.addButton(tr("Load as Model"), QMessageBox::AcceptRole);
+  box.addButton(tr("Open as New Document"), QMessageBox::RejectRole);
+  box.setDefaultButton(model);
+  box.exec();
+  return box.clickedButton() == model;
 }
 
 void mainWindowController::loadModel() {

@@ -55,11 +55,17 @@ public:
 
 protected:
   void closeEvent(QCloseEvent* event) override;
+  // Files dropped on the window open, each in a window of its own; a recording dropped on a
+  // document may become its model instead (the user is asked).
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   // Asks about unsaved changes; true when the window may close now.
   bool mayClose();
   bool askToReplace(const std::filesystem::path& path);
+  bool askToLoadAsModel(const std::filesystem::path& recording);
+  void fillRecentMenu(QMenu& menu);
   void buildMenus();
   QAction* addCommand(QMenu& menu, const QString& title, const char* name,
                       const QKeySequence& shortcut = {});

@@ -32,17 +32,20 @@ DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QSt
   connect(this, &DocumentSession::allCellsChanged, m_model, &FrameTableModel::allCellsChanged);
   connect(this, &DocumentSession::documentChanged, this, &DocumentSession::validateActions);
 
-  addAction(tr("&Undo"), "undo:", &DocumentSession::undo, QKeySequence::Undo);
-  addAction(tr("&Redo"), "redo:", &DocumentSession::redo, QKeySequence::Redo);
+  addAction(tr("&Undo"), "undo:", &DocumentSession::undo,
+            QKeySequence::keyBindings(QKeySequence::Undo));
+  addAction(tr("&Redo"), "redo:", &DocumentSession::redo,
+            QKeySequence::keyBindings(QKeySequence::Redo));
   addAction(tr("Revert to Sa&ved"),
             "revertDocumentToSaved:", &DocumentSession::revertDocumentToSaved);
   addAction(tr("Save A&udio..."), "_fileSaveAudio:", &DocumentSession::fileSaveAudio);
+  // A single key each as well: function keys, which typing into a cell never uses.
   addAction(tr("Play &Current"), "_PlayCurrent:", &DocumentSession::PlayCurrent,
-            QKeySequence(Qt::CTRL | Qt::Key_1));
+            {QKeySequence(Qt::CTRL | Qt::Key_1), QKeySequence(Qt::Key_F5)});
   addAction(tr("Play &Previous"), "_PlayPrevious:", &DocumentSession::PlayPrevious,
-            QKeySequence(Qt::CTRL | Qt::Key_2));
+            {QKeySequence(Qt::CTRL | Qt::Key_2), QKeySequence(Qt::Key_F6)});
   addAction(tr("Play &Model"), "_PlayAudio:", &DocumentSession::PlayAudio,
-            QKeySequence(Qt::CTRL | Qt::Key_3));
+            {QKeySequence(Qt::CTRL | Qt::Key_3), QKeySequence(Qt::Key_F7)});
   validateActions();
 
   // A document is synthesized when it opens.
@@ -59,10 +62,11 @@ QString DocumentSession::displayName() const {
 }
 
 void DocumentSession::addAction(const QString& title, const char* name,
-                                void (DocumentSession::*command)(), const QKeySequence& shortcut) {
+                                void (DocumentSession::*command)(),
+                                const QList<QKeySequence>& shortcuts) {
   auto* action = new QAction(title, this);
   action->setObjectName(QString::fromLatin1(name));
-  action->setShortcut(shortcut);
+  action->setShortcuts(shortcuts);
   connect(action, &QAction::triggered, this, command);
   m_actions.push_back(action);
 }

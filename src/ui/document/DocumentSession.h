@@ -137,7 +137,7 @@ signals:
 
 private:
   void addAction(const QString& title, const char* name, void (DocumentSession::*command)(),
-                 const QKeySequence& shortcut = {});
+                 const QList<QKeySequence>& shortcuts = {});
   void markForSynthesis();
   void restored();
   void revertNow();
