@@ -19,20 +19,6 @@ const std::string kDataDir = VELTRANO_TEST_DATA_DIR;
 // "Front center" as spoken on the alsa-utils test sounds, resampled to 11025 Hz, 16-bit mono.
 const std::string kRecording = kDataDir + "/front-center-11025.wav";
 
-std::vector<std::vector<double>> csvRows(const std::string& text, std::string& header) {
-  std::istringstream in(text);
-  std::getline(in, header);
-  std::vector<std::vector<double>> rows;
-  for (std::string line; std::getline(in, line);) {
-    std::vector<double> row;
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ',');)
-      row.push_back(std::stod(field));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 // One second of a sustained vowel at 11025 Hz, 16-bit mono: a 110.25 Hz pulse train through
 // resonances at 700, 1200 and 2600 Hz.
 void writeVowel(const std::filesystem::path& path) {
@@ -85,7 +71,7 @@ TEST(AnalysisCommands, PitchOfARecordedVoiceIsPlausible) {
   const CliRun run = cli({"pitch", kRecording});
   ASSERT_EQ(run.code, 0) << run.err;
   std::string header;
-  const auto rows = csvRows(run.out, header);
+  const auto rows = csvRows(run.out, &header);
   EXPECT_EQ(header, "time_ms,f0_hz");
   ASSERT_EQ(rows.size(), 15744u * 1000 / 11025 / 10 - 1);
   int voiced = 0;
@@ -105,7 +91,7 @@ TEST(AnalysisCommands, FormantsOfASustainedVowelLieNearItsFormants) {
   const CliRun run = cli({"formants", (dir / "vowel.wav").string(), "--columns", "100"});
   ASSERT_EQ(run.code, 0) << run.err;
   std::string header;
-  const auto rows = csvRows(run.out, header);
+  const auto rows = csvRows(run.out, &header);
   EXPECT_EQ(header, "column,time_ms,f1,f2,f3,f4,f5");
   ASSERT_EQ(rows.size(), 100u);
   EXPECT_DOUBLE_EQ(rows[50][1], 500.0);
@@ -157,7 +143,7 @@ TEST(AnalysisCommands, PitchOfTheSynthesisFollowsTheTable) {
   const CliRun run = cli({"pitch", "--synth", table, "--no-config"});
   ASSERT_EQ(run.code, 0) << run.err;
   std::string header;
-  const auto rows = csvRows(run.out, header);
+  const auto rows = csvRows(run.out, &header);
   ASSERT_FALSE(rows.empty());
   int voiced = 0;
   for (const auto& row : rows) {

@@ -35,6 +35,24 @@ inline std::string fileBytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The rows of a command's comma-separated output; its first line, the header, in `header`.
+inline std::vector<std::vector<double>> csvRows(const std::string& text,
+                                                std::string* header = nullptr) {
+  std::istringstream in(text);
+  std::string line;
+  std::getline(in, line);
+  if (header) *header = line;
+  std::vector<std::vector<double>> rows;
+  while (std::getline(in, line)) {
+    std::vector<double> row;
+    std::istringstream fields(line);
+    for (std::string field; std::getline(fields, field, ',');)
+      row.push_back(std::stod(field));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
 // How the installed program is run: where its standard output goes (a file of the run's own
 // unless a descriptor is given), and the resources and time it may take, so that a runaway
 // ends as a failed run instead of holding up the tests.

@@ -17,22 +17,6 @@ const std::string kDataDir = VELTRANO_TEST_DATA_DIR;
 const std::string kRecorded = kDataDir + "/front-left-48000.wav";
 const std::string kCopy = kDataDir + "/front-left-11025.wav";
 
-// The rows of a command's CSV output, without its header.
-std::vector<std::vector<double>> csvRows(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::vector<double>> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<double> row;
-    std::istringstream fields(line);
-    for (std::string field; std::getline(fields, field, ',');)
-      row.push_back(std::stod(field));
-    rows.push_back(row);
-  }
-  return rows;
-}
-
 std::vector<std::vector<double>> commandRows(const std::vector<std::string>& args) {
   const CliRun run = cli(args);
   EXPECT_EQ(run.code, 0) << run.err;
