@@ -37,6 +37,10 @@ const std::vector<Subcommand>& subcommands() {
        "spectrogram IN OUT.png [--columns W] [--rows H] [--synth]  write the model's (or the "
        "synthesis') spectrogram with formant dots",
        kReads, runSpectrogram},
+      {"trace",
+       "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
+       "pitch, formants and formant amplitudes into the table and save it",
+       kSaves, runTrace},
   };
   return list;
 }

@@ -10,3 +10,4 @@ int runSynth(CommandArgs args, CommandStreams& io);
 int runPitch(CommandArgs args, CommandStreams& io);
 int runFormants(CommandArgs args, CommandStreams& io);
 int runSpectrogram(CommandArgs args, CommandStreams& io);
+int runTrace(CommandArgs args, CommandStreams& io);
