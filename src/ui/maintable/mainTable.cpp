@@ -111,6 +111,8 @@ bool mainTable::validateMenuItem(const QAction& item) const {
     return !selectedRowIndexes().empty();
   if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
     return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
+  if (command == QLatin1String("_dataentryTrace:"))
+    return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
   return true;
 }
 
