@@ -89,21 +89,19 @@ TEST_P(PitchTrackEntered, AsWholeHertzInTenthsFrameByFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PitchTrackEntered,
     ::testing::Values(
-        PitchCase{
-            "123.9 Hz is 1230, later frames keep their f0", {123.9}, 1, 3, {1230, 1000, 1000}},
+        // 123.9 Hz enters 1230; the frames after the track keep their f0.
+        PitchCase{"OneFrameOf123Point9Hz", {123.9}, 1, 3, {1230, 1000, 1000}},
         // Unvoiced frames enter 0, and 40 Hz enters 400 below f0's minimum of 500; the track
         // stops at the last table frame.
-        PitchCase{"a longer track fills every frame",
+        PitchCase{"ALongerTrackFillsEveryFrame",
                   {100.0, 0.0, 250.7, 40.2, 300.0, 310.0},
                   6,
                   4,
                   {1000, 0, 2500, 400}},
         // The track's array has room beyond its frames, which are not entered.
-        PitchCase{"only the track's frames",
-                  {120.0, 130.5, 200.0, 200.0},
-                  2,
-                  4,
-                  {1200, 1300, 1000, 1000}}));
+        PitchCase{
+            "OnlyTheTracksFrames", {120.0, 130.5, 200.0, 200.0}, 2, 4, {1200, 1300, 1000, 1000}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST(EnterFormantTracks, SixHundredFormantFramesOverTwentyFramesLeaveEachTheLastOfItsThirty) {
   MyDocument document = tableDocument(20);

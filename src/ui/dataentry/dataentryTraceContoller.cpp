@@ -168,7 +168,9 @@ void dataentryTraceContoller::actionEnterAllData() {
 }
 
 void dataentryTraceContoller::showEnterRefusal() {
-  if (_viewSpectrogram->isComputing() || _viewPitch->isComputing()) {
+  // A resize in progress holds back the run of the new size.
+  if (_viewSpectrogram->isComputing() || _viewSpectrogram->inLiveResize() ||
+      _viewPitch->isComputing()) {
     showAlertSheet(this, tr("The model is still being analysed"),
                    tr("Enter all data again when its spectrogram is shown."), QStringLiteral("OK"));
   } else if (const std::optional<VeltranoError>& failure = _viewSpectrogram->failure()) {

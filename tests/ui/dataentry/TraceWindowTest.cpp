@@ -176,6 +176,19 @@ TEST_F(TraceWindow, PressedBeforeTheAnalysesArrivedItSaysSoAndChangesNothing) {
   EXPECT_TRUE(doc()._arrayUndo.empty());
 }
 
+TEST_F(TraceWindow, PressedWhileAResizeHoldsBackTheFirstSpectrogramItSaysSo) {
+  ASSERT_NE(openTrace(), nullptr);
+  trace->resize(kWindowWidth, kWindowHeight);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return trace->spectrogram().inLiveResize(); }, 2000));
+  ASSERT_EQ(trace->spectrogram().completedRun(), nullptr);
+  trace->actionEnterAllData();
+  QMessageBox* alert = alertShown();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->windowTitle(), "The model is still being analysed");
+  dismiss(*alert);
+  EXPECT_TRUE(doc()._arrayUndo.empty());
+}
+
 TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
   // libsamplerate converts by a factor of at most 256: 3 MHz cannot be brought to 11025 Hz.
   const TempDir dir;
