@@ -25,6 +25,8 @@ public:
   std::span<const float> samples() const { return m_signal.span(); }
   double sampleRate() const { return m_signal.sampleRate; }
   const AnalysisSettings& settings() const { return m_document->m_analysis; }
+  // The document the signal was taken from, for a command that goes on to edit and save it.
+  MyDocument& document() { return *m_document; }
 
 private:
   std::unique_ptr<MyDocument> m_document;

@@ -43,6 +43,10 @@ const std::vector<Subcommand>& subcommands() {
        "spectrum IN --frame C [--columns W] [--png OUT.png [--rows H]]  print (or draw) the "
        "FFT and LPC levels of frame C of the synthesis and the model",
        kReads, runSpectrum},
+      {"trace",
+       "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
+       "pitch, formants and formant amplitudes into the table and save it",
+       kSaves, runTrace},
   };
   return list;
 }

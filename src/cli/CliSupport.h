@@ -68,6 +68,10 @@ public:
   std::ostream& out() const { return m_out; }
   std::ostream& log() { return m_verbose ? m_err : m_discarded; }
   void report(std::string_view message) const;
+  // The error stream itself and the --verbose choice, for a command whose workers report into
+  // streams of their own and hand on what they wrote.
+  std::ostream& err() const { return m_err; }
+  bool verbose() const { return m_verbose; }
 
 private:
   std::string m_command;

@@ -23,7 +23,6 @@ constexpr std::size_t kDoAnchorAt = 33;
 constexpr std::size_t kTracingRedAt = 36;
 constexpr std::size_t kGroupRedAt = 156;
 constexpr std::size_t kColourPlane = 40; // ten floats of one component
-constexpr std::size_t kShowGridDataAt = 284;
 constexpr std::size_t kDefinitionsAt = 288;
 constexpr std::size_t kDefinitionSize = 568;
 constexpr std::size_t kNameSize = 32;

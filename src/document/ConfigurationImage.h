@@ -14,6 +14,9 @@ class MyDocument;
 // new document starts with (definitions, timing, interpolation switches, colours, the trace
 // window's grid option and the analysis settings).
 inline constexpr std::size_t kConfigurationImageSize = 27820;
+// Where the image keeps the trace window's display option (_bShowGridData) as an i32, which the
+// window rewrites in place.
+inline constexpr std::size_t kShowGridDataAt = 284;
 
 // The image of `doc`'s current settings (channel 0's definitions and timing).
 std::vector<std::uint8_t> buildConfigurationImage(const MyDocument& doc);

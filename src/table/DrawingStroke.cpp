@@ -1,7 +1,11 @@
 #include "DrawingStroke.h"
 
-DrawingStroke::DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters)
-    : m_document(document), m_parameters(std::move(parameters)) {
+#include "TableRows.h"
+
+DrawingStroke::DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters,
+                             std::vector<std::int32_t> limitedRows)
+    : m_document(document), m_parameters(std::move(parameters)),
+      m_limitedRows(std::move(limitedRows)) {
   m_document.saveUndo();
 }
 
@@ -17,5 +21,8 @@ void DrawingStroke::draw(std::int32_t frame, std::int32_t value) {
 }
 
 void DrawingStroke::finish() {
+  TableRows rows(m_document);
+  for (const std::int32_t row : m_limitedRows)
+    rows.checkDataRange(row);
   m_document.saveRedo();
 }

@@ -15,19 +15,23 @@
 class DrawingStroke {
 public:
   // The press: takes the undo snapshot (which throws VeltranoError when the table cannot be
-  // written). `parameters` are the rows the stroke draws.
-  DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters);
+  // written). `parameters` are the rows the stroke draws; the release limits every frame of
+  // `limitedRows` to its cells' range.
+  DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters,
+                std::vector<std::int32_t> limitedRows = {});
 
   // Sets the stroke's parameters in frame `frame` (1 ... N, in time order) to `value`, as the
   // pointer gave it (not clamped), value and shown text together. A frame outside 1 ... N
   // writes nothing.
   void draw(std::int32_t frame, std::int32_t value);
 
-  // The release: takes the redo snapshot (which throws VeltranoError as the press does).
+  // The release: limits the rows it was told to, then takes the redo snapshot (which throws
+  // VeltranoError as the press does).
   void finish();
 
 private:
   MyDocument& m_document;
   std::vector<std::int32_t> m_parameters;
+  std::vector<std::int32_t> m_limitedRows;
   FrameColumns m_columns;
 };

@@ -59,6 +59,22 @@ TEST(DrawingStroke, APressAndReleaseWithoutDrawingTakesBothSnapshotsAndChangesNo
   EXPECT_EQ(cellStates(document), before);
 }
 
+TEST(DrawingStroke, TheReleaseLimitsEveryFrameOfItsLimitedRowsBeforeTheRedoSnapshot) {
+  MyDocument document = tableDocument(3);
+  setRow(document, kA2F, {95, 40, -3}); // a2f holds 0 ... 87
+  setRow(document, kA3F, {95, 95, 95}); // drawn over, but not limited
+  DrawingStroke stroke(document, {kA2F, kA3F}, {kA2F, kF0});
+  stroke.draw(2, 90);
+  stroke.finish();
+
+  EXPECT_THAT(rowValues(document, kA2F), ElementsAre(87, 87, 0));
+  EXPECT_EQ(document._dataTableDictionary.at("20")[kA2F].text, "87");
+  EXPECT_THAT(rowValues(document, kA3F), ElementsAre(95, 90, 95));
+  document.doUndo();
+  document.doRedo();
+  EXPECT_THAT(rowValues(document, kA2F), ElementsAre(87, 87, 0)) << "the redo has the limits";
+}
+
 TEST(DrawingStroke, UndoRestoresTheTableExactlyAndRedoBringsTheStrokeBack) {
   MyDocument document = tableDocument(6);
   anchor(document, kF0, {2, 5});

@@ -7,6 +7,7 @@
 #include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
 #include "ui/dataentry/dataentryGraphicalController.h"
+#include "ui/dataentry/dataentryTraceContoller.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
@@ -230,6 +231,8 @@ void mainWindowController::buildMenus() {
   QMenu* dataEntry = menuBar()->addMenu(tr("&Data Entry"));
   connect(addCommand(*dataEntry, tr("&Graphical Data Entry"), "_dataentryGraphical:"),
           &QAction::triggered, this, [this] { dataentryGraphicalController::open(*m_session); });
+  connect(addCommand(*dataEntry, tr("&Trace over Model"), "_dataentryTrace:"), &QAction::triggered,
+          this, [this] { dataentryTraceContoller::open(*m_session); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,

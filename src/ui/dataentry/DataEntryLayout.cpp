@@ -12,6 +12,7 @@ constexpr int kControlWidth = 45;
 constexpr int kControlHeight = 25;
 constexpr int kFirstColumn = 5;
 constexpr int kSecondColumn = 50;
+constexpr int kWideControlWidth = 90; // both columns
 
 int dividedHeight(int height) {
   return height - kHeightTaken;
@@ -77,4 +78,12 @@ WindowBox chooserBox(Chooser chooser, int height) {
 WindowBox colorWellBox(int entry, int height) {
   const WindowBox chooser = chooserBox(static_cast<Chooser>(entry), height);
   return control(kSecondColumn, chooser.y);
+}
+
+WindowBox enterAllDataBox() {
+  return {kFirstColumn, 99, kWideControlWidth, kControlHeight};
+}
+
+WindowBox viewOldDataBox() {
+  return {kFirstColumn, 73, kWideControlWidth, kControlHeight};
 }

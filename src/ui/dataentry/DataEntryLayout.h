@@ -32,3 +32,9 @@ WindowBox drawingViewBox(DrawingViewRow row, int width, int height);
 // two columns beside the amplitude view.
 WindowBox chooserBox(Chooser chooser, int height);
 WindowBox colorWellBox(int entry, int height);
+
+// The trace window's enter-all-data button and display-mode check box, 90 x 25 each. They do
+// not move when the window is resized: they keep these places above the bottom edge, between
+// the F0 and F1 choosers of the window's opening size.
+WindowBox enterAllDataBox();
+WindowBox viewOldDataBox();

@@ -39,17 +39,19 @@ Rect squareAt(int x, int y) {
 } // namespace
 
 ParameterDrawingView::ParameterDrawingView(std::shared_ptr<DocumentSession> session,
-                                           std::vector<Track> tracks, Style style, QWidget* parent)
+                                           std::vector<DrawingTrack> tracks, Style style,
+                                           QWidget* parent)
     : QWidget(parent), m_session(std::move(session)), m_tracks(std::move(tracks)),
       m_active(m_tracks.size(), false), m_style(style) {
   // Moves without a button pressed report the pointer's frame to the main table.
   setMouseTracking(true);
   DocumentSession* observed = m_session.get();
-  connect(observed, &DocumentSession::cellChanged, this, &ParameterDrawingView::setup);
-  connect(observed, &DocumentSession::allCellsChanged, this, &ParameterDrawingView::setup);
-  connect(observed, &DocumentSession::tableRebuilt, this, &ParameterDrawingView::setup);
+  const auto redisplay = [this] { update(); };
+  connect(observed, &DocumentSession::cellChanged, this, redisplay);
+  connect(observed, &DocumentSession::allCellsChanged, this, redisplay);
+  connect(observed, &DocumentSession::tableRebuilt, this, redisplay);
   // The time grid spans channel 0's length, which a synthesis sets.
-  connect(observed, &DocumentSession::channelChanged, this, &ParameterDrawingView::setup);
+  connect(observed, &DocumentSession::channelChanged, this, redisplay);
 }
 
 ParameterDrawingView::~ParameterDrawingView() = default;
@@ -75,6 +77,27 @@ void ParameterDrawingView::setup() {
   update();
 }
 
+void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
+  session().document().m_ColorTracing[entry] = color;
+  update();
+}
+
+std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPress() const {
+  if (!hasActiveParameter()) return std::nullopt;
+  return StrokeRows{activeParameters(), {}};
+}
+
+void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
+
+bool ParameterDrawingView::showsValue(const DrawingTrack& track, std::int32_t,
+                                      const Frame& cells) const {
+  return isAudible(track, cells);
+}
+
+void ParameterDrawingView::drawBehindGrids(TextCanvas&, const ImageDrawer&) const {}
+void ParameterDrawingView::drawUnderValues(TextCanvas&) const {}
+void ParameterDrawingView::drawOverValues(TextCanvas&) const {}
+
 bool ParameterDrawingView::isInside(QPointF at) const {
   return at.x() >= 0 && at.x() < width() && at.y() >= 0 && at.y() < height();
 }
@@ -92,13 +115,17 @@ std::optional<std::int32_t> ParameterDrawingView::valueUnder(double y) const {
 }
 
 void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton || !isInside(event->position()) || !hasActiveParameter())
-    return;
+  if (event->button() != Qt::LeftButton || !isInside(event->position())) return;
+  std::optional<StrokeRows> rows = strokeAtPress();
+  if (!rows) return;
   // A stroke whose release went elsewhere (a dialog took the mouse) ends before the next.
   endStroke();
   m_trace.clear();
-  session().attempt([&] { m_stroke.emplace(session().document(), activeParameters()); },
-                    QStringLiteral("OK"));
+  session().attempt(
+      [&] {
+        m_stroke.emplace(session().document(), std::move(rows->drawn), std::move(rows->limited));
+      },
+      QStringLiteral("OK"));
 }
 
 void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
@@ -113,6 +140,7 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
   if (!value) return;
   m_trace.push_back(at);
   m_stroke->draw(*frame, *value);
+  traced(*frame, *value, at);
   update();
 }
 
@@ -133,28 +161,32 @@ void ParameterDrawingView::endStroke() {
 void ParameterDrawingView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QtCanvas canvas(painter);
-  drawRect(canvas);
+  drawRect(canvas, [&](const QImage& image) { painter.drawImage(QPoint(0, 0), image); });
 }
 
-void ParameterDrawingView::drawRect(TextCanvas& canvas) {
+void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawImage) {
   const MyDocument& document = session().document();
   const Rect bounds{0, 0, toInt16(height()), toInt16(width())};
   canvas.setFillColor(RGBAColor::white());
   canvas.fillRect(bounds);
   canvas.setStrokeColor(RGBAColor::black());
   canvas.frameRect(bounds);
+  if (showsOnlyOutline()) return;
+  drawBehindGrids(canvas, drawImage);
 
   const AnalysisSettings& settings = document.m_analysis;
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
   TimeGrids(canvas, bounds, 0, true, 0.0,
-            std::trunc(document.getChannel(kCurrentChannel).m_dLengthMS), settings.m_nSpecTimeGrid,
-            m_style.labelsTime);
+            std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS),
+            settings.m_nSpecTimeGrid, m_style.labelsTime);
   const ValueGrid grid = valueGrid(settings);
   DrawAnyGrid(canvas, bounds, grid.lo, grid.hi, grid.step, 1, true);
+  drawUnderValues(canvas);
 
-  drawTrace(canvas, traceColor(document));
+  if (m_style.drawsTrace) drawTrace(canvas, traceColor(document));
   for (std::size_t i = 0; i < m_tracks.size(); ++i)
     if (!m_style.showsActiveOnly || m_active[i]) drawTrack(canvas, m_tracks[i]);
+  drawOverValues(canvas);
 }
 
 void ParameterDrawingView::drawTrace(TextCanvas& canvas, const RGBAColor& color) const {
@@ -168,11 +200,11 @@ void ParameterDrawingView::drawTrace(TextCanvas& canvas, const RGBAColor& color)
   canvas.drawOvals(points);
 }
 
-bool ParameterDrawingView::isAudible(const Track& track, const Frame& cells) {
+bool isAudible(const DrawingTrack& track, const Frame& cells) {
   return !track.audibleWith || cells[*track.audibleWith]._nValue >= kLowestAudibleAmplitude;
 }
 
-void ParameterDrawingView::drawTrack(TextCanvas& canvas, const Track& track) const {
+void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& track) const {
   const MyDocument& document = session().document();
   const RGBAColor color =
       track.colorEntry ? document.m_ColorTracing[*track.colorEntry] : RGBAColor::black();
@@ -184,7 +216,7 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const Track& track) con
   std::vector<OvalBox> squares;
   for (std::int32_t frame = 1; frame < columns.count(); ++frame) {
     const Frame* cells = columns.frame(document, frame);
-    if (!cells || !isAudible(track, *cells)) continue;
+    if (!cells || !showsValue(track, frame, *cells)) continue;
     const std::optional<int> x = stripPixel(time, frame - 1);
     const std::optional<int> y = valueY(values, (*cells)[track.parameter]._nValue);
     if (!x || !y) break;

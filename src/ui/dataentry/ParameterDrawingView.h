@@ -2,11 +2,13 @@
 
 #include "document/Colors.h"
 #include "document/FrameTable.h"
+#include "document/MyDocument.h"
 #include "table/DrawingStroke.h"
 
 #include <QPointF>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -14,16 +16,27 @@
 
 struct AnalysisSettings;
 class DocumentSession;
-class MyDocument;
+class QImage;
 class TextCanvas;
 
-// A drawing view of the graphical data-entry window: one strip per frame from left to right,
-// the values 0 ... full scale from the bottom edge to the top. It shows tracks of the frame
-// table as 4 x 4 squares over a time grid and a value grid, and a mouse stroke over it draws
-// the active track: each pointer sample sets the frame under the pointer to the value under
-// it. The view keeps no cells: it reads the table through the session whenever it draws or
-// writes, and draws again whenever the session says the table changed, so it neither shows
-// nor writes back values of an older table. The pointer's column is shown in the main table.
+// A parameter row a data-entry view shows and draws into.
+struct DrawingTrack {
+  std::int32_t parameter = 0;
+  std::string_view name;  // what activeParameter() calls it
+  std::string_view label; // written on the view while the track is shown, or empty
+  // Shown only in frames where this amplitude is at least 11 (where it is heard at all).
+  std::optional<std::int32_t> audibleWith;
+  // The document's tracing colour; black without one.
+  std::optional<int> colorEntry;
+};
+
+// A view of a data-entry window: one strip per frame from left to right, the values 0 ... full
+// scale from the bottom edge to the top. It shows tracks of the frame table as 4 x 4 squares
+// over a time grid and a value grid, and a mouse stroke over it draws the active track: each
+// pointer sample sets the frame under the pointer to the value under it. The view keeps no
+// cells: it reads the table through the session whenever it draws or writes, and draws again
+// whenever the session says the table changed, so it neither shows nor writes back values of
+// an older table. The pointer's column is shown in the main table.
 class ParameterDrawingView : public QWidget {
   Q_OBJECT
 
@@ -36,28 +49,21 @@ public:
   bool hasActiveParameter() const;
 
   // Shows the document's table as it is now.
-  void setup();
+  virtual void setup();
 
-  // The view's picture: white with a black outline, the grids, the stroke in progress, then
-  // the tracks.
-  void drawRect(TextCanvas& canvas);
+  // The view's picture: white with a black outline, then what the view shows behind its grids
+  // (drawing images through `drawImage`), the grids, what it shows under the values, the stroke
+  // in progress, the tracks, and what it shows over them.
+  using ImageDrawer = std::function<void(const QImage& image)>;
+  void drawRect(TextCanvas& canvas, const ImageDrawer& drawImage = {});
 
 protected:
-  // A parameter row the view shows and draws into.
-  struct Track {
-    std::int32_t parameter = 0;
-    std::string_view name;  // what activeParameter() calls it
-    std::string_view label; // written on the view while the track is shown, or empty
-    // Shown only in frames where this amplitude is at least 11 (where it is heard at all).
-    std::optional<std::int32_t> audibleWith;
-    // The document's tracing colour; black without one.
-    std::optional<int> colorEntry;
-  };
-
   struct Style {
     std::int32_t fullScale = 0; // the value at the top edge
     bool labelsTime = false;    // the lowest view carries the time labels
     bool showsActiveOnly = false;
+    int timeChannel = kCurrentChannel; // whose length the time grid spans
+    bool drawsTrace = true;            // the pointer samples of the stroke in progress
   };
 
   struct ValueGrid {
@@ -66,10 +72,20 @@ protected:
     int step = 0;
   };
 
-  ParameterDrawingView(std::shared_ptr<DocumentSession> session, std::vector<Track> tracks,
+  // What a stroke pressed now does: the rows it draws, and those its release limits to their
+  // ranges.
+  struct StrokeRows {
+    std::vector<std::int32_t> drawn;
+    std::vector<std::int32_t> limited;
+  };
+
+  ParameterDrawingView(std::shared_ptr<DocumentSession> session, std::vector<DrawingTrack> tracks,
                        Style style, QWidget* parent);
 
   DocumentSession& session() const { return *m_session; }
+  std::vector<std::int32_t> activeParameters() const;
+  // Tracing colour `entry` of the document becomes `color`; the tracks in it show it at once.
+  void setTracingColor(int entry, const RGBAColor& color);
 
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -80,21 +96,34 @@ private:
   virtual ValueGrid valueGrid(const AnalysisSettings& settings) const = 0;
   // The colour of the stroke in progress.
   virtual RGBAColor traceColor(const MyDocument& document) const = 0;
+  // A press inside the view: the stroke it starts, or none. By default the active tracks
+  // draw, unlimited, and a view with nothing active starts none.
+  virtual std::optional<StrokeRows> strokeAtPress() const;
+  // What else a pointer sample does once it set the stroke's rows in `frame` to `value`.
+  virtual void traced(std::int32_t frame, std::int32_t value, QPointF at);
+  // Whether cell `track` of frame `frame` is shown; by default where it is audible.
+  virtual bool showsValue(const DrawingTrack& track, std::int32_t frame, const Frame& cells) const;
+  // A view that shows nothing but its outline now (while it is being resized).
+  virtual bool showsOnlyOutline() const { return false; }
+  virtual void drawBehindGrids(TextCanvas& canvas, const ImageDrawer& drawImage) const;
+  virtual void drawUnderValues(TextCanvas& canvas) const;
+  virtual void drawOverValues(TextCanvas& canvas) const;
 
   bool isInside(QPointF at) const;
   // The frame (1 ... N) under x; nothing where no frame of the table is.
   std::optional<std::int32_t> frameUnder(double x) const;
   std::optional<std::int32_t> valueUnder(double y) const;
-  std::vector<std::int32_t> activeParameters() const;
-  static bool isAudible(const Track& track, const Frame& cells);
   void drawTrace(TextCanvas& canvas, const RGBAColor& color) const;
-  void drawTrack(TextCanvas& canvas, const Track& track) const;
+  void drawTrack(TextCanvas& canvas, const DrawingTrack& track) const;
   void endStroke();
 
   std::shared_ptr<DocumentSession> m_session;
-  std::vector<Track> m_tracks;
+  std::vector<DrawingTrack> m_tracks;
   std::vector<bool> m_active;
   Style m_style;
   std::vector<QPointF> m_trace; // the pointer samples of the stroke in progress
   std::optional<DrawingStroke> m_stroke;
 };
+
+// Whether the amplitude of `track` in these cells is loud enough for the track to be heard.
+bool isAudible(const DrawingTrack& track, const Frame& cells);

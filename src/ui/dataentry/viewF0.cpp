@@ -13,8 +13,7 @@ viewF0::viewF0(std::shared_ptr<DocumentSession> session, QWidget* parent)
                            {.fullScale = 3000, .labelsTime = true}, parent) {}
 
 void viewF0::setColor(const RGBAColor& color) {
-  session().document().m_ColorTracing[kColorEntry] = color;
-  update();
+  setTracingColor(kColorEntry, color);
 }
 
 ParameterDrawingView::ValueGrid viewF0::valueGrid(const AnalysisSettings& settings) const {

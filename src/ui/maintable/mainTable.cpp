@@ -177,6 +177,8 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("_analysisFFTLPC:")) return selectedColumn() > 1;
   if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
     return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
+  if (command == QLatin1String("_dataentryTrace:"))
+    return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
   return true;
 }
 

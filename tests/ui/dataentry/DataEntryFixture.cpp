@@ -68,29 +68,39 @@ QAbstractButton& DataEntryTest::button(const char* name) const {
   return *found;
 }
 
-void DataEntryTest::stroke(QWidget& target, const std::vector<QPoint>& points) {
+void stroke(QWidget& target, const std::vector<QPoint>& points) {
   QTest::mousePress(&target, Qt::LeftButton, {}, points.front());
   for (std::size_t i = 1; i < points.size(); ++i)
     QTest::mouseMove(&target, points[i]);
   QTest::mouseRelease(&target, Qt::LeftButton, {}, points.back());
 }
 
-void DataEntryTest::click(QWidget& target) {
+void click(QWidget& target) {
   QTest::mouseClick(&target, Qt::LeftButton);
 }
 
-std::string DataEntryTest::keyOf(int frame) const {
-  return std::next(doc()._dataTableDictionary.begin(), frame)->first;
+std::string frameKeyOf(const MyDocument& document, int frame) {
+  return std::next(document._dataTableDictionary.begin(), frame)->first;
 }
 
-int DataEntryTest::value(int frame, int parameter) const {
-  return doc()._dataTableDictionary.at(keyOf(frame))[parameter]._nValue;
+int valueOf(const MyDocument& document, int frame, int parameter) {
+  return document._dataTableDictionary.at(frameKeyOf(document, frame))[parameter]._nValue;
 }
 
-RecordingCanvas DataEntryTest::drawn(ParameterDrawingView& target) const {
+RecordingCanvas drawnBy(ParameterDrawingView& view) {
   RecordingCanvas canvas;
-  target.drawRect(canvas);
+  view.drawRect(canvas);
   return canvas;
+}
+
+std::vector<std::string> litChoosers(const QWidget& window) {
+  static const char* const names[] = {"_F0",  "_F1",  "_F2",  "_F3",  "_F4",  "_F5", "_AV",
+                                      "_APV", "_A1F", "_A2F", "_A3F", "_A4F", "_A5F"};
+  std::vector<std::string> on;
+  for (const char* name : names)
+    if (window.findChild<QAbstractButton*>(QString::fromLatin1(name))->isChecked())
+      on.emplace_back(name);
+  return on;
 }
 
 std::vector<CellState> exceptCell(std::vector<CellState> states, const std::string& key,

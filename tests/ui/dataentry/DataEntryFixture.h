@@ -20,6 +20,19 @@ class DocumentSession;
 class mainTable;
 class QAbstractButton;
 
+// A mouse stroke as a user makes one: press at the first point, drag through the others,
+// release at the last.
+void stroke(QWidget& target, const std::vector<QPoint>& points);
+// Clicks the chooser or the control, as a user does.
+void click(QWidget& target);
+// The key of frame f (1 ... N) of the document's table, and the value of `parameter` there.
+std::string frameKeyOf(const MyDocument& document, int frame);
+int valueOf(const MyDocument& document, int frame, int parameter);
+// What the view draws now.
+RecordingCanvas drawnBy(ParameterDrawingView& view);
+// The chooser (QAbstractButton) names of `window` that are on, in chooser order.
+std::vector<std::string> litChoosers(const QWidget& window);
+
 // A new document (20 frames 10 ms apart) with its graphical data-entry window opened from the
 // main window's command, the window sized 705 x 426 so that the F0 view is 600 x 100, the
 // formant view 600 x 200 and the amplitude view 600 x 95: frame f is the strip from
@@ -49,17 +62,11 @@ protected:
     return (kViewWidth * (frame - 1) + kViewWidth / 2) / frames;
   }
 
-  // A mouse stroke as a user makes one: press at the first point, drag through the others,
-  // release at the last.
-  void stroke(QWidget& target, const std::vector<QPoint>& points);
-  // Clicks the chooser or the control, as a user does.
-  void click(QWidget& target);
-
   // The key of frame f (1 ... N) and the value of `parameter` there.
-  std::string keyOf(int frame) const;
-  int value(int frame, int parameter) const;
+  std::string keyOf(int frame) const { return frameKeyOf(doc(), frame); }
+  int value(int frame, int parameter) const { return valueOf(doc(), frame, parameter); }
   // What the view draws now.
-  RecordingCanvas drawn(ParameterDrawingView& target) const;
+  RecordingCanvas drawn(ParameterDrawingView& target) const { return drawnBy(target); }
 
   VeltranoApplication app;
   QPointer<mainWindowController> main;

@@ -19,14 +19,6 @@ constexpr std::array<const char*, kChooserCount> kChooserNames = {
     "_F0",  "_F1",  "_F2",  "_F3",  "_F4",  "_F5", "_AV",
     "_APV", "_A1F", "_A2F", "_A3F", "_A4F", "_A5F"};
 
-std::vector<std::string> checkedChoosers(const dataentryGraphicalController& window) {
-  std::vector<std::string> on;
-  for (const char* name : kChooserNames)
-    if (window.findChild<QAbstractButton*>(QString::fromLatin1(name))->isChecked())
-      on.emplace_back(name);
-  return on;
-}
-
 // The widget's box in the layout's terms: y up from the bottom edge the board shares with the
 // window.
 WindowBox boxOnBoard(const QWidget& widget) {
@@ -40,7 +32,7 @@ using DataEntryWindow = DataEntryTest;
 
 TEST_F(DataEntryWindow, OpensTitledWithF0ChosenAndTheOtherViewsIdle) {
   EXPECT_EQ(entry->windowTitle(), "data entry:: " + session().displayName());
-  EXPECT_EQ(checkedChoosers(*entry), std::vector<std::string>{"_F0"});
+  EXPECT_EQ(litChoosers(*entry), std::vector<std::string>{"_F0"});
   EXPECT_TRUE(view("_viewF0").hasActiveParameter());
   EXPECT_FALSE(view("_viewFormants").hasActiveParameter());
   EXPECT_FALSE(view("_viewOthers").hasActiveParameter());
@@ -48,7 +40,7 @@ TEST_F(DataEntryWindow, OpensTitledWithF0ChosenAndTheOtherViewsIdle) {
 
 TEST_F(DataEntryWindow, OpeningAgainReplacesTheWindowAndStartsAgainWithF0) {
   click(button("_AV"));
-  ASSERT_EQ(checkedChoosers(*entry), std::vector<std::string>{"_AV"});
+  ASSERT_EQ(litChoosers(*entry), std::vector<std::string>{"_AV"});
   QPointer<dataentryGraphicalController> first = entry;
 
   entry = openDataEntry();
@@ -59,14 +51,14 @@ TEST_F(DataEntryWindow, OpeningAgainReplacesTheWindowAndStartsAgainWithF0) {
   for (QWidget* window : session().windows())
     open += qobject_cast<dataentryGraphicalController*>(window) != nullptr;
   EXPECT_EQ(open, 1);
-  EXPECT_EQ(checkedChoosers(*entry), std::vector<std::string>{"_F0"});
+  EXPECT_EQ(litChoosers(*entry), std::vector<std::string>{"_F0"});
   EXPECT_FALSE(view("_viewOthers").hasActiveParameter());
 }
 
 TEST_F(DataEntryWindow, ExactlyOneChooserIsOnAfterEveryClick) {
   for (const char* name : {"_F3", "_A2F", "_APV", "_APV", "_F0"}) {
     click(button(name));
-    EXPECT_EQ(checkedChoosers(*entry), std::vector<std::string>{name});
+    EXPECT_EQ(litChoosers(*entry), std::vector<std::string>{name});
   }
 }
 

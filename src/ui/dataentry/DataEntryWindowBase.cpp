@@ -1,0 +1,134 @@
+#include "DataEntryWindowBase.h"
+
+#include "ColorWell.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+struct ChooserButton {
+  const char* objectName;
+  const char* title;
+};
+
+constexpr std::array<ChooserButton, kChooserCount> kChooserButtons{{
+    {"_F0", "F0"},
+    {"_F1", "F1"},
+    {"_F2", "F2"},
+    {"_F3", "F3"},
+    {"_F4", "F4"},
+    {"_F5", "F5"},
+    {"_AV", "AV"},
+    {"_APV", "APV"},
+    {"_A1F", "A1F"},
+    {"_A2F", "A2F"},
+    {"_A3F", "A3F"},
+    {"_A4F", "A4F"},
+    {"_A5F", "A5F"},
+}};
+
+// The window opens 800 x 400, its lower left corner 10 right of and 300 above the screen's.
+constexpr int kOpeningLeft = 10;
+constexpr int kOpeningBottom = 300;
+constexpr int kOpeningWidth = 800;
+constexpr int kOpeningHeight = 400;
+
+// The layout's y counts up from the bottom edge; the widgets' counts down from the board's top.
+QRect onBoard(const WindowBox& box, int boardHeight) {
+  return {box.x, boardHeight - box.y - box.height, std::max(0, box.width), std::max(0, box.height)};
+}
+
+} // namespace
+
+DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> session,
+                                         const QString& titlePrefix, QWidget* parent)
+    : QMainWindow(parent), m_session(std::move(session)), m_board(new QWidget(this)) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  m_session->addWindow(this);
+  setWindowTitle(titlePrefix + m_session->displayName());
+  setCentralWidget(m_board);
+  m_board->installEventFilter(this);
+
+  for (int c = 0; c < kChooserCount; ++c) {
+    auto* button = new QPushButton(QString::fromLatin1(kChooserButtons[c].title), m_board);
+    button->setObjectName(QString::fromLatin1(kChooserButtons[c].objectName));
+    button->setCheckable(true);
+    // A click toggles the button; the handler then lights what the choice lights.
+    connect(button, &QPushButton::clicked, this, [this, c] { choose(static_cast<Chooser>(c)); });
+    m_choosers[c] = button;
+  }
+
+  const MyDocument& document = m_session->document();
+  for (int entry = 0; entry < kColorWellCount; ++entry) {
+    auto* well = new ColorWell(m_board);
+    well->setObjectName(QStringLiteral("_colorF%1").arg(entry));
+    well->setColor(document.m_ColorTracing[entry]);
+    connect(well, &ColorWell::colorPicked, this,
+            [this, entry](const RGBAColor& color) { chooseColor(entry, color); });
+    m_colorWells[entry] = well;
+  }
+
+  buildMenus();
+  connect(m_session.get(), &DocumentSession::timeGridChanged, this, &QWidget::close);
+  placeAtOpeningFrame();
+}
+
+DataEntryWindowBase::~DataEntryWindowBase() = default;
+
+void DataEntryWindowBase::buildMenus() {
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addAction(m_session->action(QStringLiteral("undo:")));
+  edit->addAction(m_session->action(QStringLiteral("redo:")));
+  QMenu* play = menuBar()->addMenu(tr("&Play"));
+  play->addAction(m_session->action(QStringLiteral("_PlayCurrent:")));
+  play->addAction(m_session->action(QStringLiteral("_PlayPrevious:")));
+  play->addAction(m_session->action(QStringLiteral("_PlayAudio:")));
+  for (QMenu* menu : {edit, play})
+    connect(menu, &QMenu::aboutToShow, m_session.get(), &DocumentSession::validateActions);
+}
+
+void DataEntryWindowBase::placeAtOpeningFrame() {
+  resize(kOpeningWidth, kOpeningHeight);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect available = screen->availableGeometry();
+  const int top = available.bottom() + 1 - kOpeningBottom - kOpeningHeight;
+  move(available.left() + kOpeningLeft, std::max(available.top(), top));
+}
+
+void DataEntryWindowBase::light(std::initializer_list<Chooser> on) {
+  for (QAbstractButton* button : m_choosers)
+    button->setChecked(false);
+  for (const Chooser chooser : on)
+    m_choosers[static_cast<int>(chooser)]->setChecked(true);
+}
+
+void DataEntryWindowBase::showColor(int entry, const RGBAColor& color) {
+  m_colorWells[entry]->setColor(color);
+}
+
+void DataEntryWindowBase::place(QWidget& widget, const WindowBox& box) {
+  widget.setGeometry(onBoard(box, m_board->height()));
+}
+
+bool DataEntryWindowBase::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_board && event->type() == QEvent::Resize) specialWindowDidResize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void DataEntryWindowBase::specialWindowDidResize() {
+  // The layout divides the whole window's height: the menu bar takes the room at the top that
+  // a title bar takes in a window frame. The board shares the window's bottom edge.
+  const int width = m_board->width();
+  const int frameHeight = height();
+  placeViews(width, frameHeight);
+  for (int c = 0; c < kChooserCount; ++c)
+    place(*m_choosers[c], chooserBox(static_cast<Chooser>(c), frameHeight));
+  for (int entry = 0; entry < kColorWellCount; ++entry)
+    place(*m_colorWells[entry], colorWellBox(entry, frameHeight));
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "DataEntryLayout.h"
+#include "document/Colors.h"
+#include "document/VeltranoError.h"
+#include "ui/document/DocumentSession.h"
+
+#include <QMainWindow>
+#include <array>
+#include <initializer_list>
+#include <memory>
+#include <new>
+
+class ColorWell;
+class QAbstractButton;
+
+// What the two data-entry windows of a document share: three views stacked on one time axis
+// (placed by the subclass), the thirteen parameter choosers in their column beside them, the
+// six tracing-colour wells, the menus with the document's undo, redo and play commands, the
+// opening frame and the layout of all of it after every resize. A window closes when the file
+// settings lay the table out on another time grid, since its views no longer match it.
+class DataEntryWindowBase : public QMainWindow {
+  Q_OBJECT
+
+public:
+  ~DataEntryWindowBase() override;
+
+  // The choosers' handler: which choosers light and what each view then draws.
+  virtual void choose(Chooser chooser) = 0;
+  // The colour wells' handler: tracing colour `entry` (0 F0, 1 ... 5 F1 ... F5) becomes
+  // `color`, and the tracks in it show it at once.
+  virtual void chooseColor(int entry, const RGBAColor& color) = 0;
+
+protected:
+  // A window titled `titlePrefix` followed by the document's name, at its opening frame.
+  DataEntryWindowBase(std::shared_ptr<DocumentSession> session, const QString& titlePrefix,
+                      QWidget* parent);
+
+  DocumentSession& session() const { return *m_session; }
+  const std::shared_ptr<DocumentSession>& sharedSession() const { return m_session; }
+  // The window's content below the menu bar, which the views and controls are placed on.
+  QWidget& board() const { return *m_board; }
+
+  // Switches exactly these choosers on.
+  void light(std::initializer_list<Chooser> on);
+  // Shows `color` in well `entry` (0 ... 5).
+  void showColor(int entry, const RGBAColor& color);
+  // Puts `widget` at `box` of the layout, whose y counts up from the board's bottom edge.
+  void place(QWidget& widget, const WindowBox& box);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  // Places what the subclass adds to the board, in a window `width` wide and `frameHeight`
+  // high.
+  virtual void placeViews(int width, int frameHeight) = 0;
+
+  void buildMenus();
+  void placeAtOpeningFrame();
+  // Puts the views and controls where the layout says for the window's present size.
+  void specialWindowDidResize();
+
+  std::shared_ptr<DocumentSession> m_session;
+  QWidget* m_board;
+  std::array<QAbstractButton*, kChooserCount> m_choosers{};
+  std::array<ColorWell*, kColorWellCount> m_colorWells{};
+};
+
+// Opens the document's data-entry window of kind `Window` in front, after closing the one of
+// that kind it had. A failure is shown in an alert on the document's window; null then.
+template <class Window> Window* openDataEntryWindow(DocumentSession& session) {
+  for (QWidget* window : session.windows())
+    if (auto* earlier = qobject_cast<Window*>(window)) earlier->close();
+  try {
+    auto* window = new Window(session.shared_from_this());
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+  } catch (const VeltranoError& error) {
+    session.alert(error, QStringLiteral("OK"));
+  } catch (const std::bad_alloc&) {
+    session.alert(VeltranoError("Memory Error", "Unable to allocate memory"), QStringLiteral("OK"));
+  }
+  return nullptr;
+}

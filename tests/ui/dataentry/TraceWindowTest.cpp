@@ -1,0 +1,412 @@
+#include "TempDir.h"
+#include "TraceFixture.h"
+#include "cli/Cli.h"
+#include "document/WaveFile.h"
+#include "table/EnterAllData.h"
+#include "table/TimeGridRebuild.h"
+#include "ui/dataentry/DataEntryLayout.h"
+#include "ui/document/DocumentSession.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using TraceWindow = TraceWindowTest;
+
+std::string fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool drewText(const RecordingCanvas& canvas, const std::string& text) {
+  return std::any_of(canvas.texts.begin(), canvas.texts.end(),
+                     [&](const RecordingCanvas::Text& t) { return t.text == text; });
+}
+
+// The frames (1 ... N) whose 4 x 4 squares the view drew in `color`, rising: the square of
+// frame f lies at x = trunc((f - 1) * width / N).
+std::vector<int> framesShown(const RecordingCanvas& canvas, int width, int frames,
+                             const RGBAColor& color = RGBAColor::black()) {
+  std::vector<int> shown;
+  for (const RecordingCanvas::Box& box : canvas.filledRects)
+    if (box.color == color && box.r.right - box.r.left == 4 && box.r.bottom - box.r.top == 4)
+      for (int f = 1; f <= frames; ++f)
+        if (box.r.left == (f - 1) * width / frames) shown.push_back(f);
+  std::sort(shown.begin(), shown.end());
+  return shown;
+}
+
+} // namespace
+
+TEST_F(TraceWindow, IsOfferedOnlyForADocumentWithAModel) {
+  mainWindowController* untitled = app.newDocument();
+  ASSERT_NE(untitled, nullptr);
+  untitled->validateCommands();
+  EXPECT_FALSE(untitled->command(QStringLiteral("_dataentryTrace:"))->isEnabled());
+  main->validateCommands();
+  EXPECT_TRUE(main->command(QStringLiteral("_dataentryTrace:"))->isEnabled());
+  untitled->document().updateChangeCount(MyDocument::Change::Cleared);
+}
+
+TEST_F(TraceWindow, OpensTitledWithF0ChosenAndOnlyThePitchViewTracing) {
+  ASSERT_NE(openTrace(), nullptr);
+  EXPECT_EQ(trace->windowTitle(),
+            "data entry by tracing over a model:: " + session().displayName());
+  EXPECT_EQ(litChoosers(*trace), std::vector<std::string>{"_F0"});
+  EXPECT_TRUE(trace->pitch().hasActiveParameter());
+  EXPECT_FALSE(trace->spectrogram().hasActiveParameter());
+  EXPECT_FALSE(trace->amplitudes().hasActiveParameter());
+  EXPECT_EQ(trace->spectrogram().size(), QSize(695, 187)) << "the opening size";
+}
+
+TEST_F(TraceWindow, OpeningAgainReplacesTheWindow) {
+  ASSERT_NE(openTrace(), nullptr);
+  QPointer<dataentryTraceContoller> first = trace;
+  ASSERT_NE(openTrace(), nullptr);
+  EXPECT_NE(trace, first);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+}
+
+TEST_F(TraceWindow, AFormantLightsItsAmplitudeTooAndAnAmplitudeOnlyItself) {
+  ASSERT_NE(openTrace(), nullptr);
+  click(button("_F2"));
+  EXPECT_EQ(litChoosers(*trace), (std::vector<std::string>{"_F2", "_A2F"}));
+  EXPECT_FALSE(trace->pitch().hasActiveParameter());
+  EXPECT_TRUE(trace->spectrogram().hasActiveParameter());
+  EXPECT_TRUE(trace->amplitudes().hasActiveParameter());
+  click(button("_A2F"));
+  EXPECT_EQ(litChoosers(*trace), std::vector<std::string>{"_A2F"});
+  EXPECT_FALSE(trace->spectrogram().hasActiveParameter());
+  EXPECT_TRUE(trace->amplitudes().hasActiveParameter());
+  click(button("_F0"));
+  EXPECT_EQ(litChoosers(*trace), std::vector<std::string>{"_F0"});
+  EXPECT_FALSE(trace->amplitudes().hasActiveParameter());
+}
+
+TEST_F(TraceWindow, PutsTheEnterButtonAndTheCheckBoxBetweenTheF0AndF1ChoosersAtEverySize) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  sizeAndWait(900, 601);
+  const auto boxOf = [](const QWidget& widget) {
+    const QRect g = widget.geometry();
+    return WindowBox{g.x(), widget.parentWidget()->height() - g.y() - g.height(), g.width(),
+                     g.height()};
+  };
+  EXPECT_EQ(boxOf(button("_EnterAllData")), enterAllDataBox());
+  EXPECT_EQ(boxOf(button("_ViewOldData")), viewOldDataBox());
+  EXPECT_EQ(boxOf(trace->spectrogram()), drawingViewBox(DrawingViewRow::Formants, 900, 601));
+  EXPECT_EQ(boxOf(button("_A3F")), chooserBox(Chooser::A3F, 601));
+}
+
+TEST_F(TraceWindow, EntersNothingAndSaysWhyWhileFormantTrackingIsOff) {
+  doc().m_analysis.m_bSpecDrawFormantTracking = 0;
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const std::vector<CellState> before = cellStates(doc());
+  click(button("_EnterAllData"));
+  QMessageBox* alert = alertShown();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->windowTitle(),
+            "Formant tracking is not on. Automatic formants are not available");
+  EXPECT_EQ(alert->text(),
+            "Close this window. Use Options->Spectrogram and turn on formant tracking.");
+  EXPECT_EQ(alert->buttons().front()->text(), "OK");
+  dismiss(*alert);
+  EXPECT_EQ(cellStates(doc()), before);
+  EXPECT_TRUE(doc()._arrayUndo.empty());
+}
+
+TEST_F(TraceWindow, EnteringAllDataIsOneEditThatOneUndoTakesBack) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const std::vector<CellState> before = cellStates(doc());
+  const int avBefore = value(50, kAV);
+  click(button("_EnterAllData"));
+
+  const PitchTrack& pitch = *trace->pitch().track();
+  ASSERT_GT(pitch.m_nFrameCount, 100);
+  for (int frame = 1; frame <= std::min(frames(), pitch.m_nFrameCount); ++frame)
+    ASSERT_EQ(value(frame, kF0), static_cast<int>(std::trunc(pitch.m_hdPitchFile[frame - 1])) * 10)
+        << "frame " << frame;
+  EXPECT_NE(value(95, kF1), 500) << "a formant of the vowel";
+  EXPECT_NE(value(95, kA1F), 30);
+  EXPECT_EQ(value(50, kAV), avBefore);
+  EXPECT_EQ(doc()._arrayUndo.size(), 1u);
+  EXPECT_TRUE(doc()._arrayRedo.empty());
+  EXPECT_EQ(session()._bSynthesize, 1);
+
+  session().action("undo:")->trigger();
+  EXPECT_EQ(cellStates(doc()), before);
+}
+
+TEST_F(TraceWindow, EntersTheTableTheCommandLineTracesAtTheOpeningSize) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  click(button("_EnterAllData"));
+  const TempDir dir;
+  std::string reason;
+  ASSERT_EQ(doc().writeSafelyToURL(dir / "window.stk", "stk", &reason), 1) << reason;
+
+  std::ostringstream out, err;
+  ASSERT_EQ(runCli({"trace", recording().string(), (dir / "command.stk").string(), "--config",
+                    doc().configurationFile.string()},
+                   out, err),
+            0)
+      << err.str();
+  EXPECT_EQ(fileBytes(dir / "window.stk"), fileBytes(dir / "command.stk"));
+}
+
+TEST_F(TraceWindow, PressedBeforeTheAnalysesArrivedItSaysSoAndChangesNothing) {
+  ASSERT_NE(openTrace(), nullptr);
+  // No event has been handled since the window opened: no result can have arrived.
+  ASSERT_TRUE(trace->spectrogram().isComputing());
+  const std::vector<CellState> before = cellStates(doc());
+  trace->actionEnterAllData();
+  QMessageBox* alert = alertShown();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->windowTitle(), "The model is still being analysed");
+  dismiss(*alert);
+  EXPECT_EQ(cellStates(doc()), before);
+  EXPECT_TRUE(doc()._arrayUndo.empty());
+}
+
+TEST_F(TraceWindow, PressedWhileAResizeHoldsBackTheFirstSpectrogramItSaysSo) {
+  ASSERT_NE(openTrace(), nullptr);
+  trace->resize(kWindowWidth, kWindowHeight);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return trace->spectrogram().inLiveResize(); }, 2000));
+  ASSERT_EQ(trace->spectrogram().completedRun(), nullptr);
+  trace->actionEnterAllData();
+  QMessageBox* alert = alertShown();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->windowTitle(), "The model is still being analysed");
+  dismiss(*alert);
+  EXPECT_TRUE(doc()._arrayUndo.empty());
+}
+
+TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
+  // libsamplerate converts by a factor of at most 256: 3 MHz cannot be brought to 11025 Hz.
+  const TempDir dir;
+  const std::vector<std::byte> bytes = waveFileBytes(std::vector<float>(30000, 0.1f), 3000000);
+  std::ofstream(dir / "fast.wav", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
+  main->document().updateChangeCount(MyDocument::Change::Cleared);
+  main->close();
+  main = app.openDocument(dir / "fast.wav");
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(openTrace(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return !trace->spectrogram().isComputing() && !trace->pitch().isComputing(); }, 30000));
+  EXPECT_EQ(trace->spectrogram().completedRun(), nullptr);
+  const std::vector<CellState> before = cellStates(doc());
+  click(button("_EnterAllData"));
+  QMessageBox* alert = alertShown();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->windowTitle(), "Error in entering data values");
+  EXPECT_TRUE(alert->text().contains("3000000")) << alert->text().toStdString();
+  EXPECT_EQ(alert->buttons().front()->text(), "Close");
+  dismiss(*alert);
+  EXPECT_EQ(cellStates(doc()), before);
+}
+
+TEST_F(TraceWindow, ATableThatCannotBeSnapshottedIsReportedAndNotEntered) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  doc()._dataTableDictionary.erase(frameKeyOf(doc(), 3));
+  const std::vector<CellState> before = cellStates(doc());
+  click(button("_EnterAllData"));
+  QMessageBox* alert = alertShown();
+  ASSERT_NE(alert, nullptr);
+  EXPECT_EQ(alert->windowTitle(), "Error in entering data values");
+  dismiss(*alert);
+  EXPECT_EQ(cellStates(doc()), before);
+  EXPECT_TRUE(doc()._arrayUndo.empty());
+}
+
+TEST_F(TraceWindow, ADrawnAmplitudeOfNinetyIsKeptAtItsMaximumOnRelease) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  click(button("_A1F"));
+  QWidget& amplitudes = trace->amplitudes();
+  const QPoint top(middleOf(20), 0);
+  QTest::mousePress(&amplitudes, Qt::LeftButton, {}, top);
+  QTest::mouseMove(&amplitudes, top);
+  EXPECT_EQ(value(20, kA1F), 90) << "while drawing, the pointer's value";
+  QTest::mouseRelease(&amplitudes, Qt::LeftButton, {}, top);
+  EXPECT_EQ(value(20, kA1F), 87);
+  EXPECT_EQ(doc()._dataTableDictionary.at(frameKeyOf(doc(), 20))[kA1F].text, "87");
+}
+
+TEST_F(TraceWindow, TracingAFormantSetsItAndItsAmplitudeFromTheSpectrogramUnderThePointer) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  sizeAndWait(kWindowWidth, kWindowHeight);
+  ASSERT_EQ(trace->spectrogram().size(), QSize(600, 200));
+  click(button("_F2"));
+  // The middle of the 200-px view is 2500 Hz on the 5000-Hz scale: the first frame loud there.
+  int frame = 1;
+  while (frame < frames() &&
+         trace->spectrogram().amplitudeUnder(QPoint(middleOf(frame), 100)) <= 10)
+    ++frame;
+  const QPoint at(middleOf(frame), 100);
+  const int level = trace->spectrogram().amplitudeUnder(at);
+  ASSERT_GT(level, 10);
+  stroke(trace->spectrogram(), {at, at});
+  EXPECT_EQ(value(frame, kF2), 2500);
+  EXPECT_EQ(value(frame, kA2F), std::min(level, 87));
+  EXPECT_EQ(doc()._arrayUndo.size(), 1u);
+  EXPECT_EQ(doc()._arrayRedo.size(), 1u);
+}
+
+TEST_F(TraceWindow, TracingAFormantBeforeTheFirstSpectrogramArrivedSetsItsAmplitudeTo0) {
+  ASSERT_NE(openTrace(), nullptr);
+  ASSERT_EQ(trace->spectrogram().completedRun(), nullptr);
+  click(button("_F3"));
+  const QPoint at(middleOf(14), 50);
+  stroke(trace->spectrogram(), {at, at});
+  EXPECT_EQ(value(14, kA3F), 0);
+  EXPECT_NE(value(14, kF3), 2500) << "the formant is traced all the same";
+}
+
+TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinItsRange) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  MyDocument& document = doc();
+  document._dataTableDictionary.at(frameKeyOf(document, 3))[kF0]._nValue = 6000;
+  document._dataTableDictionary.at(frameKeyOf(document, 4))[kF0]._nValue = 100;
+  click(button("_A2F"));
+  QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
+  EXPECT_EQ(value(3, kF0), 5000);
+  EXPECT_EQ(value(4, kF0), 500);
+  EXPECT_EQ(value(10, kF0), 1000) << "nothing drawn while f0 is not chosen";
+  EXPECT_EQ(doc()._arrayUndo.size(), 1u);
+  EXPECT_EQ(doc()._arrayRedo.size(), 1u);
+}
+
+TEST_F(TraceWindow, WithoutOldDataTheViewsShowOnlyWhatWasTracedOrEnteredHere) {
+  const RGBAColor kF1Colour{1.0, 0.0, 0.0, 1.0};
+  doc().m_ColorTracing[1] = kF1Colour;
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const int width = trace->pitch().width();
+  EXPECT_EQ(framesShown(drawnBy(trace->pitch()), width, frames()).size(),
+            static_cast<std::size_t>(frames()));
+  click(button("_ViewOldData"));
+  ASSERT_FALSE(trace->pitch()._bViewGridData());
+  EXPECT_TRUE(squares(drawnBy(trace->pitch())).empty()) << "nothing traced yet";
+
+  stroke(trace->pitch(), {{middleOf(7), 40}, {middleOf(7), 40}});
+  EXPECT_EQ(framesShown(drawnBy(trace->pitch()), width, frames()), std::vector<int>{7});
+
+  click(button("_EnterAllData"));
+  // Unvoiced frames enter f0 = 0, which is not shown; nor is a formant whose amplitude is 10
+  // or less, although it was entered.
+  std::vector<int> voiced;
+  const int entered = std::min(frames(), trace->pitch().track()->m_nFrameCount);
+  for (int frame = 1; frame <= entered; ++frame)
+    if (value(frame, kF0) > 0) voiced.push_back(frame);
+  EXPECT_EQ(framesShown(drawnBy(trace->pitch()), width, frames()), voiced);
+  std::vector<int> heard;
+  for (int frame = 1; frame <= frames(); ++frame)
+    if (value(frame, kA1F) >= 11 && value(frame, kF1) > 0) heard.push_back(frame);
+  ASSERT_LT(heard.size(), static_cast<std::size_t>(frames())) << "some frames are silent";
+  EXPECT_EQ(framesShown(drawnBy(trace->spectrogram()), width, frames(), kF1Colour), heard);
+}
+
+TEST_F(TraceWindow, TheCheckBoxRewritesOnlyTheSavedDisplayOptionOfTheConfiguration) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const fs::path config = doc().configurationFile;
+  std::string bytes = fileBytes(config);
+  ASSERT_EQ(bytes.size(), 27820u);
+  ASSERT_EQ(bytes[284], 1);
+  ASSERT_TRUE(static_cast<QCheckBox&>(button("_ViewOldData")).isChecked());
+
+  click(button("_ViewOldData"));
+  EXPECT_EQ(doc()._bShowGridData, 0);
+  bytes[284] = 0;
+  EXPECT_EQ(fileBytes(config), bytes);
+  click(button("_ViewOldData"));
+  EXPECT_EQ(doc()._bShowGridData, 1);
+  bytes[284] = 1;
+  EXPECT_EQ(fileBytes(config), bytes);
+}
+
+TEST_F(TraceWindow, AfterAnUndoThePitchTrackIsComputedAgainAndTheSpectrogramKept) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const TraceSpectrogram* run = trace->spectrogram().completedRun();
+  stroke(trace->pitch(), {{middleOf(30), 10}, {middleOf(30), 10}});
+  const int drawn = value(30, kF0);
+  ASSERT_NE(drawn, 1000);
+  session().action("undo:")->trigger();
+
+  EXPECT_TRUE(trace->pitch().isComputing());
+  EXPECT_FALSE(trace->spectrogram().isComputing());
+  EXPECT_EQ(trace->spectrogram().completedRun(), run);
+  // The views show the table the undo restored.
+  const std::vector<int> shown =
+      framesShown(drawnBy(trace->pitch()), trace->pitch().width(), frames());
+  EXPECT_EQ(shown.size(), static_cast<std::size_t>(frames()));
+  const RecordingCanvas canvas = drawnBy(trace->pitch());
+  const int y1000 = trace->pitch().height() - 1000 * trace->pitch().height() / 3000;
+  EXPECT_TRUE(std::any_of(
+      canvas.filledRects.begin(), canvas.filledRects.end(), [&](const RecordingCanvas::Box& box) {
+        return box.r.left == 29 * trace->pitch().width() / frames() && box.r.top == y1000;
+      }));
+}
+
+TEST_F(TraceWindow, TheAmplitudeViewShowsTheChosenAmplitudeWithItsNameAndColour) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const RecordingCanvas idle = drawnBy(trace->amplitudes());
+  EXPECT_TRUE(squares(idle).empty()) << "F0 is chosen";
+  EXPECT_FALSE(drewText(idle, "A3F"));
+
+  const RGBAColor green{0.0, 0.8, 0.0, 1.0};
+  trace->chooseColor(3, green);
+  EXPECT_EQ(doc().m_ColorTracing[3], green);
+  click(button("_F3"));
+  const RecordingCanvas shown = drawnBy(trace->amplitudes());
+  EXPECT_EQ(shown.texts.back(), (RecordingCanvas::Text{"A3F", 40, 10, RGBAColor::black()}));
+  EXPECT_EQ(framesShown(shown, trace->amplitudes().width(), frames(), green).size(),
+            static_cast<std::size_t>(frames()));
+  // F3 over the spectrogram in the same colour, where a3f (30 dB) is heard.
+  EXPECT_EQ(
+      framesShown(drawnBy(trace->spectrogram()), trace->spectrogram().width(), frames(), green)
+          .size(),
+      static_cast<std::size_t>(frames()));
+}
+
+TEST_F(TraceWindow, TheSpectrogramSaysItIsComputingUntilItsPictureArrives) {
+  ASSERT_NE(openTrace(), nullptr);
+  EXPECT_TRUE(drewText(drawnBy(trace->spectrogram()), "computing..."));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return analysed(); }, 30000));
+  EXPECT_FALSE(drewText(drawnBy(trace->spectrogram()), "computing..."));
+  std::vector<QSize> images;
+  RecordingCanvas canvas;
+  trace->spectrogram().drawRect(canvas,
+                                [&](const QImage& image) { images.push_back(image.size()); });
+  EXPECT_EQ(images, std::vector<QSize>{QSize(695, 187)});
+}
+
+TEST_F(TraceWindow, ResizingShowsOnlyTheOutlineUntilTheSpectrogramOfTheNewSizeArrives) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  trace->resize(kWindowWidth, kWindowHeight);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return trace->spectrogram().inLiveResize(); }, 2000));
+  const RecordingCanvas resizing = drawnBy(trace->spectrogram());
+  EXPECT_EQ(resizing.filledRects.size(), 1u);
+  EXPECT_EQ(resizing.framedRects.size(), 1u);
+  EXPECT_TRUE(resizing.lines.empty());
+  EXPECT_EQ(trace->spectrogram().completedRun()->image.size(), QSize(695, 187))
+      << "the last run is kept meanwhile";
+  sizeAndWait(kWindowWidth, kWindowHeight);
+  EXPECT_EQ(trace->spectrogram().completedRun()->image.size(), QSize(600, 200));
+}
+
+TEST_F(TraceWindow, ClosesWhenTheFileSettingsLayTheTableOnAnotherGrid) {
+  ASSERT_NE(openTrace(), nullptr);
+  doc().m_dNewLengthMS = 300;
+  doc().m_nNewUpdateIntervalMS = 20;
+  doc().m_dNewSampleRate = 11025.0;
+  ASSERT_TRUE(session().edit([&] { return TimeGridRebuild(doc()).saveoptionsFile(); }, "OK"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return trace.isNull(); }, 2000));
+}
