@@ -190,16 +190,15 @@ TEST_F(TraceWindow, PressedWhileAResizeHoldsBackTheFirstSpectrogramItSaysSo) {
 }
 
 TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
-  // libsamplerate converts by a factor of at most 256: 3 MHz cannot be brought to 11025 Hz.
-  const TempDir dir;
-  const std::vector<std::byte> bytes = waveFileBytes(std::vector<float>(30000, 0.1f), 3000000);
-  std::ofstream(dir / "fast.wav", std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  main->document().updateChangeCount(MyDocument::Change::Cleared);
-  main->close();
-  main = app.openDocument(dir / "fast.wav");
-  ASSERT_NE(main, nullptr);
+  // libsamplerate converts by a factor of at most 256: 3 MHz cannot be brought to 11025 Hz. No
+  // recording that opens is this fast; a model channel filled some other way could be.
+  Channels& model = doc().getChannel(kModelChannel);
+  auto samples = std::make_shared<MemoryBlock>(30000 * sizeof(float));
+  std::fill_n(samples->as<float>().begin(), 30000, 0.1f);
+  model.m_hData = std::move(samples);
+  model.m_dwFileLength = 30000;
+  model.m_dSampleRate = 3000000.0;
+  model.m_dLengthMS = 10.0;
   ASSERT_NE(openTrace(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !trace->spectrogram().isComputing() && !trace->pitch().isComputing(); }, 30000));
