@@ -1,7 +1,6 @@
 #include "TempDir.h"
 #include "TraceFixture.h"
 #include "cli/Cli.h"
-#include "document/WaveFile.h"
 #include "table/EnterAllData.h"
 #include "table/TimeGridRebuild.h"
 #include "ui/dataentry/DataEntryLayout.h"
