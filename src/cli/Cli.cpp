@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "DescriptorOutput.h"
 #include "document/Version.h"
+#include "plot/FFTLPCGraph.h"
 
 #include <algorithm>
 #include <functional>
@@ -67,17 +68,29 @@ void printHelp(std::ostream& out) {
          "                  (default: off, standard error then holds only warnings and errors)\n"
          "\noptions of some commands:\n"
          "  --new           info, synth: work on a new document instead of IN (default: off)\n"
-         "  --synth         pitch: track the synthesis of IN's table instead of its model\n"
-         "                  (default: off)\n"
-         "  --columns W     formants, spectrogram: the width W of the spectrogram view in\n"
-         "                  pixels, one analysis frame per column, 21 to "
+         "  --synth         pitch, spectrogram: analyse the synthesis of IN's table instead\n"
+         "                  of its model (default: off)\n"
+         "  --columns W     formants, spectrogram, trace: the width W of the spectrogram view\n"
+         "                  in pixels, one analysis frame per column, 21 to "
       << kMaxViewWidth << "\n"
       << "                  (default " << SpectrogramSize{}.columns
-      << ", the window's opening width)\n"
-         "  --rows H        formants, spectrogram: the height H of the view in pixels, one\n"
-         "                  level per row, 1 to "
+      << ", the window's opening width);\n"
+         "                  spectrum: the width of the FFT/LPC view, one display point per\n"
+         "                  pixel, 1 to "
+      << kMaxViewWidth << " (default " << kOpeningViewWidth
+      << ")\n"
+         "  --rows H        formants, spectrogram, trace: the height H of the view in pixels,\n"
+         "                  one level per row, 1 to "
       << kMaxViewHeight << " (default " << SpectrogramSize{}.rows
-      << ", the window's opening height)\n"
+      << ", the window's opening\n"
+         "                  height); spectrum: the height of the --png picture, 1 to "
+      << kMaxViewHeight << "\n"
+      << "                  (default " << kOpeningViewHeight
+      << ")\n"
+         "  --frame C       spectrum: the frame to analyse, 1 to the table's frame count\n"
+         "  --png OUT.png   spectrum: draw the FFT/LPC window's picture into OUT.png instead\n"
+         "                  of printing the levels\n"
+         "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist)\n"
          "Options may stand anywhere after the command, each at most once.\n"
          "\ntimes: time_ms of pitch and formants is where each analysis frame starts, in ms\n"
          "from the start of the recording: pitch frame i at i times the pitch step (10 ms\n"

@@ -48,12 +48,13 @@ TEST(Cli, HelpGivesEachOptionsMeaningAndDefaultAndWhatTheTimesAre) {
        {"--config FILE   use FILE as the application's configuration file (default: the",
         "--no-config     use the built-in settings", "--verbose       print the run log",
         "--new           info, synth: work on a new document instead of IN (default: off)",
-        "--synth         pitch: track the synthesis",
-        "--columns W     formants, spectrogram: the width W of the spectrogram view in",
-        "pixels, one analysis frame per column, 21 to 16384",
-        "(default 695, the window's opening width)",
-        "level per row, 1 to 4096 (default 187, the window's opening height)", "each at most once",
-        "time_ms of pitch and formants is where each analysis frame starts"})
+        "--synth         pitch, spectrogram: analyse the synthesis of IN's table instead",
+        "--columns W     formants, spectrogram, trace: the width W of the spectrogram view",
+        "in pixels, one analysis frame per column, 21 to 16384",
+        "(default 695, the window's opening width)", "pixel, 1 to 16384 (default 790)",
+        "one level per row, 1 to 4096 (default 187, the window's opening",
+        "--frame C       spectrum: the frame to analyse", "--out-dir DIR   trace:",
+        "each at most once", "time_ms of pitch and formants is where each analysis frame starts"})
     EXPECT_NE(help.find(part), std::string::npos) << part;
 }
 
