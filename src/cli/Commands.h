@@ -11,3 +11,4 @@ int runPitch(CommandArgs args, CommandStreams& io);
 int runFormants(CommandArgs args, CommandStreams& io);
 int runSpectrogram(CommandArgs args, CommandStreams& io);
 int runSpectrum(CommandArgs args, CommandStreams& io);
+int runSettings(CommandArgs args, CommandStreams& io);

@@ -67,7 +67,7 @@ void AdjustSampleRate(MyDocument& document) {
 
 TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings) {
   if (const std::string problem = settings.problem(); !problem.empty())
-    throw VeltranoError("File Settings", problem);
+    throw VeltranoError(std::string(kFileSettingsError), problem);
   Channels& current = document.getChannel(kCurrentChannel);
   current.m_bDoInterpolate = settings.interpolate != 0 ? 1 : 0;
   current.m_bDoAnchor = settings.anchor != 0 ? 1 : 0;

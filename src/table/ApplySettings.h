@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 // Applying what a settings sheet edited, one function per sheet, each taking the edited copy.
@@ -36,8 +37,9 @@ void AdjustSampleRate(MyDocument& document);
 
 // The file settings' OK: the two switches, then the table rebuilt on the new time grid
 // (saveoptionsFile, with its undo snapshot) and the redo snapshot. Throws
-// VeltranoError("File Settings", FileSettings::problem()) for a grid the table cannot take,
+// VeltranoError(kFileSettingsError, FileSettings::problem()) for a grid the table cannot take,
 // leaving the document as it was.
+inline constexpr std::string_view kFileSettingsError = "File Settings";
 TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings);
 
 // An analysis sheet's OK.
