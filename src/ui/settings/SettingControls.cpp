@@ -2,6 +2,7 @@
 
 #include "document/NamedSettings.h"
 #include "document/SettingsConversions.h"
+#include "document/StkText.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -86,8 +87,11 @@ QComboBox* SettingControls::windowLengthPopUp(const char* objectName, std::strin
   const NamedSetting& setting = settingNamed(name);
   auto* popUp = new QComboBox(m_sheet);
   popUp->setObjectName(QString::fromLatin1(objectName));
-  m_bindings.push_back({[popUp, selector](const EditedSettings& s) {
-                          popUp->setCurrentIndex(windowItemOf(s.analysis.*selector));
+  m_bindings.push_back({[popUp, selector, &setting](const EditedSettings& s) {
+                          // The length in use, when it is an item's; else the stored item.
+                          const int item = windowItemOfLength(truncateToInt32(setting.value(s)));
+                          popUp->setCurrentIndex(item >= 0 ? item
+                                                           : windowItemOf(s.analysis.*selector));
                         },
                         [popUp, &setting](EditedSettings& s) {
                           setting.store(s, windowLengthOfItem(popUp->currentIndex()));

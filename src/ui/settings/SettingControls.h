@@ -31,8 +31,8 @@ public:
                         const QString& first, const QString& second);
   // The sample-rate pop-up: "11025" and "22050"; the first shows a rate of exactly 11025.
   QComboBox* sampleRatePopUp(const char* objectName, std::string_view setting);
-  // The window-length pop-up, showing the item of the stored selector; fillWindowLengths()
-  // titles its items for a sample rate.
+  // The window-length pop-up, showing the item of the length in use (the stored selector's
+  // when the length is none of the items); fillWindowLengths() titles its items for a rate.
   QComboBox* windowLengthPopUp(const char* objectName, std::string_view setting,
                                std::int32_t AnalysisSettings::*selector);
   static void fillWindowLengths(QComboBox& popUp, double fs);

@@ -226,6 +226,27 @@ TEST_F(Sheets,
   EXPECT_EQ(doc().getChannel(kFactoryChannel).m_Parameters[kF0].nMinValue, 500);
 }
 
+TEST_F(Sheets, TheWindowLengthPopUpShowsTheLengthInUseAndOkKeepsIt) {
+  // The built-in settings analyse 64 points, though their item index is that of 128.
+  ASSERT_EQ(doc().m_analysis.m_nSpecWindowLength, 64);
+  ASSERT_EQ(doc().m_analysis.m_nSpecWindowLengthSelector, 2);
+  auto* sheet = openSheet<optionSpectrogram>("_optionsSpectrogram:");
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sheet->_popupWindowLength->currentText(), " 172 Hz (64 pts)");
+  click(sheet->okButton());
+  EXPECT_EQ(doc().m_analysis.m_nSpecWindowLength, 64);
+  EXPECT_EQ(doc().m_analysis.m_nSpecWindowLengthSelector, 1);
+
+  // A length that is no item's, from a file, shows the stored item.
+  doc().m_analysis.m_nFFTWindowLength = 1000;
+  doc().m_analysis.m_nFFTWindowLengthSelector = 12;
+  auto* fft = openSheet<optionFFTLPC>("_optionsFFTLPC:");
+  ASSERT_NE(fft, nullptr);
+  EXPECT_EQ(fft->_popupWindowLength->currentIndex(), 8);
+  click(fft->okButton());
+  EXPECT_EQ(doc().m_analysis.m_nFFTWindowLength, 8192);
+}
+
 TEST_F(Sheets, SpectrogramOrdersAreStoredEvenAndCappedAndPreEmphasisInSinglePrecision) {
   for (const auto& [typed, stored] :
        {std::pair{"15", 14}, std::pair{"1001", 400}, std::pair{"-3", -2}}) {
