@@ -1,8 +1,11 @@
 // veltrano-cli settings, and the --set option of the analysis commands.
 #include "CliRun.h"
 #include "TempDir.h"
+#include "document/ConfigurationImage.h"
+#include "document/MyDocument.h"
 #include "document/NamedSettings.h"
 
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -148,4 +151,29 @@ TEST(SettingsCommand, SetChangesWhatTheAnalysesComputeAndTheirGuardsStillHold) {
   const std::string before = fileBytes(config);
   ASSERT_EQ(cli({"settings", "--config", config.string(), "--set", "pitch.low_hz=60"}).code, 0);
   EXPECT_EQ(fileBytes(config), before);
+}
+
+TEST(SettingsCommand, WindowLengthsFromAFileAreAnalysedAtTheNearestThePopUpsOffer) {
+  TempDir dir;
+  for (const auto& [stored, nearest] : {std::pair{4, 32}, std::pair{20000, 8192}}) {
+    MyDocument source;
+    source.m_analysis.m_nFFTWindowLength = stored;
+    source.m_analysis.m_nSpecWindowLength = stored;
+    const std::vector<std::uint8_t> image = buildConfigurationImage(source);
+    const std::filesystem::path config = dir / "odd-lengths.cfg";
+    std::ofstream(config, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+    const std::string points = std::to_string(nearest);
+    for (const std::string command : {"spectrum", "formants"}) {
+      std::vector<std::string> odd = {command, kRecording, "--config", config.string()};
+      if (command == "spectrum") odd.insert(odd.end(), {"--frame", "30"});
+      std::vector<std::string> offered = odd;
+      offered.insert(offered.end(), {"--set", "fft.window_points=" + points, "--set",
+                                     "spectrogram.window_points=" + points});
+      const CliRun fromFile = cli(odd);
+      ASSERT_EQ(fromFile.code, 0) << fromFile.err;
+      EXPECT_EQ(fromFile.out, cli(offered).out) << command << ' ' << stored;
+    }
+  }
 }
