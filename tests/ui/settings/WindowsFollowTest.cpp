@@ -8,6 +8,8 @@
 #include "audio/CaptureAudioOutput.h"
 #include "cli/Cli.h"
 #include "dsp/SpectrumAnalysis.h"
+#include "plot/PlotPrimitives.h"
+#include "plot/RecordingCanvas.h"
 #include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/FFTLPCView.h"
 #include "ui/analysis/SpectrogramPitchController.h"
@@ -20,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QSignalSpy>
+#include <algorithm>
 #include <sstream>
 
 namespace {
@@ -76,6 +79,34 @@ TEST_F(WindowsFollow, AnOpenFFTLPCWindowAnalysesAgainWithTheNewSettings) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isRecalculating(); }, kResultWaitMS));
   ASSERT_TRUE(view.spectra().synthesis);
   EXPECT_EQ(view.spectra().synthesis->lpcFrameSamples, lpcFrameLength(20, 11025.0));
+}
+
+TEST_F(WindowsFollow, TypedValuesTheDrawingCannotUseDrawNothingOfWhatTheyScale) {
+  FFTLPCController* fftlpc = FFTLPCController::open(session(), 5);
+  ASSERT_NE(fftlpc, nullptr);
+  FFTLPCView& view = fftlpc->view();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isRecalculating(); }, kResultWaitMS));
+  const auto drawn = [&](bool grid) {
+    RecordingCanvas canvas;
+    view.drawRect(canvas);
+    return std::count_if(
+        canvas.lines.begin(), canvas.lines.end(),
+        [&](const RecordingCanvas::Line& l) { return (l.color == kGridGrey) == grid; });
+  };
+  ASSERT_GT(drawn(false), 0) << "no curves to begin with";
+  ASSERT_GT(drawn(true), 0) << "no grid to begin with";
+
+  window->activateWindow();
+  auto* sheet = openSheet<optionFFTLPC>("_optionsFFTLPC:");
+  ASSERT_NE(sheet, nullptr);
+  type(sheet->findChild<QLineEdit*>("m_nAbsoluteRange"), "-20"); // a scale of 0 dB
+  type(sheet->findChild<QLineEdit*>("m_nDBGrid"), "0");
+  type(sheet->findChild<QLineEdit*>("m_nFrequencyGrid"), "0");
+  click(sheet->okButton());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !view.isRecalculating(); }, kResultWaitMS));
+
+  EXPECT_EQ(drawn(false), 0);
+  EXPECT_EQ(drawn(true), 0);
 }
 
 TEST_F(WindowsFollow, DataEntryWindowsCloseOnANewTimeGridWhileAnalysisWindowsStay) {
