@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;

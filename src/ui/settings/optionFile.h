@@ -4,7 +4,6 @@
 #include "SettingsSheet.h"
 #include "document/EditedSettings.h"
 
-class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 
