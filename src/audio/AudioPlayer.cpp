@@ -162,6 +162,11 @@ bool AudioPlayer::isPlaying() const {
   return m_isPlaying;
 }
 
+bool AudioPlayer::isPlaying(const MemoryBlock* samples) const {
+  std::lock_guard lock(m_mutex);
+  return m_isPlaying && samples && m_playback && m_playback->data.get() == samples;
+}
+
 std::size_t AudioPlayer::playedSamples() const {
   std::lock_guard lock(m_mutex);
   return m_playback ? m_playback->position.load(std::memory_order_relaxed) : 0;

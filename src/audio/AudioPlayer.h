@@ -55,6 +55,8 @@ public:
   void stopClean(Generation generation);
 
   bool isPlaying() const;
+  // Whether a play of these very samples runs (a document's channel, whoever started it).
+  bool isPlaying(const MemoryBlock* samples) const;
   // Samples the output has taken of the current or last play.
   std::size_t playedSamples() const;
   std::string lastError() const;

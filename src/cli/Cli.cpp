@@ -18,11 +18,14 @@ struct Subcommand {
   // Only subcommands that save something write a missing configuration file.
   MissingConfiguration missingConfiguration;
   std::function<int(CommandArgs, CommandStreams&)> run;
+  // The analysis commands take the analysis and file settings with --set.
+  SettingsOption settings = SettingsOption::Refused;
 };
 
 const std::vector<Subcommand>& subcommands() {
   constexpr MissingConfiguration kSaves = MissingConfiguration::Create;
   constexpr MissingConfiguration kReads = MissingConfiguration::LeaveAlone;
+  constexpr SettingsOption kTakesSettings = SettingsOption::Taken;
   static const std::vector<Subcommand> list = {
       {"info", "info --new | IN       print the key facts of a new document or of IN", kReads,
        runInfo},
@@ -33,21 +36,25 @@ const std::vector<Subcommand>& subcommands() {
        kSaves, runSynth},
       {"pitch",
        "pitch IN [--synth]    print time_ms,f0_hz of the model's (or the synthesis') pitch track",
-       kReads, runPitch},
+       kReads, runPitch, kTakesSettings},
       {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames", kReads,
-       runFormants},
+       runFormants, kTakesSettings},
       {"spectrogram",
        "spectrogram IN OUT.png [--columns W] [--rows H] [--synth]  write the model's (or the "
        "synthesis') spectrogram with formant dots",
-       kReads, runSpectrogram},
+       kReads, runSpectrogram, kTakesSettings},
       {"spectrum",
        "spectrum IN --frame C [--columns W] [--png OUT.png [--rows H]]  print (or draw) the "
        "FFT and LPC levels of frame C of the synthesis and the model",
-       kReads, runSpectrum},
+       kReads, runSpectrum, kTakesSettings},
       {"trace",
        "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
        "pitch, formants and formant amplitudes into the table and save it",
-       kSaves, runTrace},
+       kSaves, runTrace, kTakesSettings},
+      {"settings",
+       "settings [IN]         print NAME=VALUE for every analysis and file setting in use in a "
+       "new document (or in IN)",
+       kReads, runSettings, kTakesSettings},
   };
   return list;
 }
@@ -91,7 +98,12 @@ void printHelp(std::ostream& out) {
          "  --png OUT.png   spectrum: draw the FFT/LPC window's picture into OUT.png instead\n"
          "                  of printing the levels\n"
          "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist)\n"
-         "Options may stand anywhere after the command, each at most once.\n"
+         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, settings: use VALUE\n"
+         "                  for the setting NAME (a name that settings lists, such as\n"
+         "                  spectrogram.lpc_order or pitch.window_ms), converted as the settings\n"
+         "                  sheets convert it (spectrogram.lpc_order=15 is 14); repeatable, the\n"
+         "                  last of a name wins (default: the configuration's settings)\n"
+         "Options may stand anywhere after the command, each at most once but --set.\n"
          "\ntimes: time_ms of pitch and formants is where each analysis frame starts, in ms\n"
          "from the start of the recording: pitch frame i at i times the pitch step (10 ms\n"
          "unless configured), formant column c at c times the recording's length / W. Table\n"
@@ -104,7 +116,7 @@ int runSubcommand(const Subcommand& s, std::vector<std::string> words, std::ostr
   const CommandStreams failures(s.name, out, err, false);
   try {
     CommandStreams io(s.name, out, err, takeOnce(words, "--verbose"));
-    return s.run(CommandArgs(std::move(words), s.missingConfiguration), io);
+    return s.run(CommandArgs(std::move(words), s.missingConfiguration, s.settings), io);
   } catch (const UsageError& e) {
     failures.report(e.what());
     return 2;

@@ -12,6 +12,40 @@ namespace {
   throw UsageError(name + " is given more than once: give it once");
 }
 
+// What a value of the setting must be, for the message that refuses another.
+std::string_view expectedValue(NamedSetting::Kind kind) {
+  switch (kind) {
+  case NamedSetting::Kind::Integer:
+    return "a whole number";
+  case NamedSetting::Kind::Flag:
+    return "0 or 1";
+  case NamedSetting::Kind::Real:
+    return "a number";
+  case NamedSetting::Kind::WindowPoints:
+    return "a window length of 32, 64, 128, 256, 512, 1024, 2048, 4096 or 8192 points";
+  case NamedSetting::Kind::SampleRate:
+    return "11025 or 22050";
+  }
+  return "a value";
+}
+
+SettingChange settingChangeOf(const std::string& assignment) {
+  const std::size_t equals = assignment.find('=');
+  if (equals == std::string::npos)
+    throw UsageError("--set takes NAME=VALUE, not '" + assignment + "'");
+  const std::string name = assignment.substr(0, equals);
+  const std::string value = assignment.substr(equals + 1);
+  const NamedSetting* setting = namedSetting(name);
+  if (!setting)
+    throw UsageError("--set " + assignment + ": there is no setting '" + name +
+                     "' (veltrano-cli settings lists them)");
+  const std::optional<double> parsed = parsedSettingValue(*setting, value);
+  if (!parsed)
+    throw UsageError("--set " + assignment + ": " + name + " takes " +
+                     std::string(expectedValue(setting->kind)) + ", not '" + value + "'");
+  return {setting, *parsed};
+}
+
 } // namespace
 
 std::string describeFailure(const std::exception& failure) {
@@ -28,8 +62,16 @@ bool takeOnce(std::vector<std::string>& words, const std::string& word) {
   return removed == 1;
 }
 
-CommandArgs::CommandArgs(std::vector<std::string> words, MissingConfiguration missing)
+CommandArgs::CommandArgs(std::vector<std::string> words, MissingConfiguration missing,
+                         SettingsOption settings)
     : m_words(std::move(words)) {
+  if (settings == SettingsOption::Taken)
+    for (auto it = m_words.begin();
+         (it = std::find(it, m_words.end(), "--set")) != m_words.end();) {
+      if (it + 1 == m_words.end()) throw UsageError("--set needs NAME=VALUE");
+      m_settingChanges.push_back(settingChangeOf(*(it + 1)));
+      it = m_words.erase(it, it + 2);
+    }
   const bool none = takeFlag("--no-config");
   const std::string file = takeValue("--config", "");
   if (none && !file.empty()) throw UsageError("--config and --no-config exclude each other");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/DocumentOpen.h"
+#include "table/ApplySettings.h"
 
 #include <ostream>
 #include <stdexcept>
@@ -23,6 +24,9 @@ struct InputError : std::runtime_error {
 // had, and never a library's own text (which names no file and no remedy).
 std::string describeFailure(const std::exception& failure);
 
+// Whether a subcommand takes `--set NAME=VALUE`: the ones that analyse, and `settings`.
+enum class SettingsOption { Refused, Taken };
+
 // The arguments of one subcommand: options (anywhere after its name) and positional words.
 // Every subcommand takes `--config FILE` (that file as the application's configuration) or
 // `--no-config` (built-in settings, nothing read or written); without them the application's own
@@ -30,8 +34,10 @@ std::string describeFailure(const std::exception& failure);
 class CommandArgs {
 public:
   // `missing` says whether the subcommand writes a missing configuration file: only those that
-  // save something do.
-  CommandArgs(std::vector<std::string> words, MissingConfiguration missing);
+  // save something do. With SettingsOption::Taken every `--set NAME=VALUE` is taken and checked
+  // here; an unknown name or a value its setting cannot hold is bad usage that names it.
+  CommandArgs(std::vector<std::string> words, MissingConfiguration missing,
+              SettingsOption settings = SettingsOption::Refused);
 
   // Removes `--name` and reports whether it was there; given twice it is bad usage.
   bool takeFlag(const std::string& name);
@@ -45,11 +51,15 @@ public:
   const DocumentConfiguration& configuration() const { return m_configuration; }
   // Whether the file was named with --config: only then is a file that is not used reported.
   bool configurationNamed() const { return m_configurationNamed; }
+  // The settings given with --set, in the order given (a later one of a name wins). Every
+  // document the subcommand makes or opens takes them.
+  const std::vector<SettingChange>& settingChanges() const { return m_settingChanges; }
 
 private:
   std::vector<std::string> m_words;
   DocumentConfiguration m_configuration;
   bool m_configurationNamed = false;
+  std::vector<SettingChange> m_settingChanges;
 };
 
 // Removes every `word` from `words` and reports whether there was one; twice is bad usage.

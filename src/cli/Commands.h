@@ -12,3 +12,4 @@ int runFormants(CommandArgs args, CommandStreams& io);
 int runSpectrogram(CommandArgs args, CommandStreams& io);
 int runSpectrum(CommandArgs args, CommandStreams& io);
 int runTrace(CommandArgs args, CommandStreams& io);
+int runSettings(CommandArgs args, CommandStreams& io);

@@ -19,6 +19,16 @@ void reportConfigurationWarnings(const CommandArgs& args, const MyDocument& doc,
               doc.m_strConfigurationIgnored);
 }
 
+// The settings given with --set; a time grid they give that the table cannot take is bad usage.
+void applyGivenSettings(const CommandArgs& args, MyDocument& doc) {
+  try {
+    applyNamedSettings(doc, args.settingChanges());
+  } catch (const VeltranoError& e) {
+    if (e.name == kFileSettingsError) throw UsageError("--set: " + e.reason);
+    throw;
+  }
+}
+
 // The words the workstation's reports give each kind of failure.
 std::string describe(const VeltranoError& e) {
   if (e.name == kUnreadableFileError) return "cannot be read: " + e.reason;
@@ -32,6 +42,7 @@ std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStrea
   try {
     std::unique_ptr<MyDocument> doc = newDocument(args.configuration());
     reportConfigurationWarnings(args, *doc, io);
+    applyGivenSettings(args, *doc);
     return doc;
   } catch (const VeltranoError& e) {
     throw InputError("new document: " + describe(e));
@@ -51,6 +62,11 @@ std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::
   std::istringstream warnings(doc->m_strOpenWarning);
   for (std::string warning; std::getline(warnings, warning);)
     io.report(path + ": warning: " + warning);
+  try {
+    applyGivenSettings(args, *doc);
+  } catch (const VeltranoError& e) {
+    throw InputError(path + ": " + describe(e));
+  }
   return doc;
 }
 

@@ -12,6 +12,9 @@
 // what an opened file lacked is reported on `io` as a warning; failures throw InputError naming
 // the file and the problem.
 
+// Both take the settings given with --set after the configuration (a grid they give that the
+// table cannot take is bad usage).
+
 // A new document with the run's configuration applied; its frame table is built.
 std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStreams& io);
 

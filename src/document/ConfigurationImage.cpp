@@ -158,6 +158,14 @@ struct AnalysisReader {
   std::size_t step(std::size_t size) { return std::exchange(at, at + size); }
 };
 
+// Names head the columns of the parameter files saved later, whose fields are TAB-separated
+// and whose lines end in CR LF: those characters become blanks.
+std::string fieldSafeName(std::string name) {
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '\t' || c == '\r' || c == '\n'; }, ' ');
+  return name;
+}
+
 // Colours from an image are display components: kept within 0 ... 1.
 double component(float v) {
   return std::isnan(v) ? 0.0 : std::clamp<double>(v, 0.0, 1.0);
@@ -283,13 +291,16 @@ void applyConfigurationImage(MyDocument& doc, std::span<const std::uint8_t> imag
   for (int c = 0; c < kConfiguredChannels; ++c) {
     Channels& channel = doc.getChannel(c);
     channel.m_nParameterNumber = in.i32(kParameterCountAt);
-    channel.m_dLengthMS = in.i32(kLengthAt);
-    channel.m_nUpdateIntervalMS = interval;
-    channel.m_nColumnNum = in.i32(kLengthAt) / interval;
+    // A recording keeps its own length: the configured timing is the table's.
+    if (!(c == kModelChannel && channel.m_hData)) {
+      channel.m_dLengthMS = in.i32(kLengthAt);
+      channel.m_nUpdateIntervalMS = interval;
+      channel.m_nColumnNum = in.i32(kLengthAt) / interval;
+    }
     for (std::size_t p = 0; p < kParameterCount; ++p) {
       ParameterDefinition& d = channel.m_Parameters[p];
       const std::size_t at = kDefinitionsAt + kDefinitionSize * p;
-      d.strName = in.text(at, kNameSize);
+      d.strName = fieldSafeName(in.text(at, kNameSize));
       d.strDefinition = in.text(at + kNameSize, kTextSize);
       d.nDefaultValue = in.i32(at + kDefaultAt);
       d.nMinValue = in.i32(at + kMinAt);

@@ -32,6 +32,8 @@ std::string configurationImageProblem(std::span<const std::uint8_t> image);
 bool isValidConfigurationImage(std::span<const std::uint8_t> image);
 
 // Puts the image into channels 0, 1 and 2 and the document's settings; channel 3 keeps the
-// factory definitions. Throws VeltranoError when the image is shorter than the layout or its
-// timing is out of range (interval, frame count), leaving the document as it was.
+// factory definitions, and a channel holding a recording (the model) its own length and
+// interval. Names have TAB, CR and LF replaced by blanks. Throws VeltranoError when the image is
+// shorter than the layout or its timing is out of range (interval, frame count), leaving the
+// document as it was.
 void applyConfigurationImage(MyDocument& doc, std::span<const std::uint8_t> image);

@@ -2,6 +2,7 @@
 
 #include "AnalysisSignal.h"
 #include "document/MyDocument.h"
+#include "document/SettingsConversions.h"
 #include "document/VeltranoError.h"
 
 #include <algorithm>
@@ -49,8 +50,8 @@ std::size_t frameSize(std::int64_t samples) {
 }
 
 int fftLength(const AnalysisSettings& settings) {
-  // A settings file may hold any length: longer frames are analysed at the limit.
-  return std::clamp(settings.m_nFFTWindowLength, 1, kMaxFftLength);
+  // A settings file may hold any length: it is analysed at the nearest the pop-up offers.
+  return std::clamp(settings.m_nFFTWindowLength, windowLengthOfItem(0), kMaxFftLength);
 }
 
 } // namespace

@@ -59,6 +59,13 @@ TEST(TraceCommand, RefusesWithTheWindowsWordsWhenFormantTrackingIsOff) {
   EXPECT_EQ(run.err, "veltrano-cli trace: " + kRecording +
                          ": Formant tracking is not on. Automatic formants are not available\n");
   EXPECT_FALSE(fs::exists(out));
+
+  // The same setting given on the command line.
+  const CliRun given = cli({"trace", kRecording, out.string(), "--no-config", "--set",
+                            "spectrogram.formant_tracking=0"});
+  EXPECT_EQ(given.code, 1);
+  EXPECT_EQ(given.err, run.err);
+  EXPECT_FALSE(fs::exists(out));
 }
 
 TEST(TraceCommand, WritesATableWhoseSynthesisFollowsTheRecordingsPitch) {

@@ -29,6 +29,9 @@ FFTLPCView::FFTLPCView(std::shared_ptr<DocumentSession> session, int column, QWi
   connect(m_session.get(), &DocumentSession::channelChanged, this, [this](int channel) {
     if (channel == kCurrentChannel || channel == kModelChannel) DoAnalysisOperation();
   });
+  // New analysis settings give new curves.
+  connect(m_session.get(), &DocumentSession::analysisSettingsChanged, this,
+          &FFTLPCView::DoAnalysisOperation);
   // The scales, colours and grids are read at every drawing.
   connect(m_session.get(), &DocumentSession::documentChanged, this, qOverload<>(&QWidget::update));
 }

@@ -15,8 +15,8 @@ class TextCanvas;
 // one frame. The analysis runs as a background job from copies of the two signals and the
 // settings; its result arrives by value and replaces the curves at once, so that the drawing
 // never reads storage a run is filling. A newer run (a change of display mode, the end of a
-// resize, a new synthesis or model signal) supersedes the one under way; closing the view
-// cancels the run and waits for it.
+// resize, a new synthesis or model signal, new analysis settings) supersedes the one under way;
+// closing the view cancels the run and waits for it.
 class FFTLPCView : public QWidget {
   Q_OBJECT
 

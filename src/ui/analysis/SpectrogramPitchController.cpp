@@ -77,6 +77,8 @@ SpectrogramPitchController::SpectrogramPitchController(std::shared_ptr<DocumentS
 
   connect(m_session.get(), &DocumentSession::documentChanged, this,
           &SpectrogramPitchController::refreshTitle);
+  connect(m_session.get(), &DocumentSession::analysisSettingsChanged, this,
+          &SpectrogramPitchController::computeViews);
   refreshTitle();
   windowDidLoad();
 }
@@ -93,6 +95,10 @@ void SpectrogramPitchController::windowDidLoad() {
     move(available.left() + kOpeningLeft, std::max(available.top(), top));
   }
   placeViews();
+  computeViews();
+}
+
+void SpectrogramPitchController::computeViews() {
   if (_nChannel != kCurrentChannel) {
     setupViews();
     return;

@@ -14,8 +14,8 @@ class spectrogramView;
 // The spectrogram-and-pitch window: one channel of a document over its whole length, the
 // spectrogram above the pitch strip on one time axis. Any number may be open, each with its own
 // computations. The pitch track and the spectrogram are computed in the background when the
-// window opens; resizing redraws the strip at once and recomputes the spectrogram for the new
-// size when the resize ends.
+// window opens and again when the analysis settings change; resizing redraws the strip at once
+// and recomputes the spectrogram for the new size when the resize ends.
 class SpectrogramPitchController : public QWidget {
   Q_OBJECT
 
@@ -41,6 +41,8 @@ protected:
 
 private:
   void windowDidLoad();
+  // Computes both views for the channel as it is now (for the table, once its synthesis is).
+  void computeViews();
   void setupViews();
   void placeViews();
   void specialWindowDidResize();

@@ -10,6 +10,8 @@
 #include "ui/dataentry/dataentryTraceContoller.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
+#include "ui/settings/ConfigurationCommands.h"
+#include "ui/settings/SettingsCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -176,6 +178,11 @@ void mainWindowController::buildMenus() {
   connect(addCommand(*file, tr("&Load Model..."), "loadModel:"), &QAction::triggered, this,
           &mainWindowController::loadModel);
   file->addSeparator();
+  connect(addCommand(*file, tr("Load Con&figuration..."), "_fileLoadConfiguration:"),
+          &QAction::triggered, this, [this] { fileLoadConfiguration(this, *m_session); });
+  connect(addCommand(*file, tr("Save Confi&guration..."), "_fileSaveConfiguration:"),
+          &QAction::triggered, this, [this] { fileSaveConfiguration(this, *m_session); });
+  file->addSeparator();
   connect(addCommand(*file, tr("&Quit"), "terminate:", QKeySequence::Quit), &QAction::triggered,
           qApp, &QApplication::closeAllWindows);
   // Apart at the bottom: it ends the workstation.
@@ -199,6 +206,9 @@ void mainWindowController::buildMenus() {
           table, &mainTable::paste);
   connect(addCommand(*edit, tr("Select &All"), "selectAll:", QKeySequence::SelectAll),
           &QAction::triggered, table, &QTableView::selectAll);
+  edit->addSeparator();
+  connect(addCommand(*edit, tr("&Rows..."), "_editRows:"), &QAction::triggered, this,
+          [this] { openParameterDisplaySettings(this, *m_session); });
 
   QMenu* anchors = menuBar()->addMenu(tr("&Anchors"));
   connect(addCommand(*anchors, tr("Remove &All Anchors"), "_anchorRemoveAll:"), &QAction::triggered,
@@ -233,6 +243,19 @@ void mainWindowController::buildMenus() {
           &QAction::triggered, this, [this] { dataentryGraphicalController::open(*m_session); });
   connect(addCommand(*dataEntry, tr("&Trace over Model"), "_dataentryTrace:"), &QAction::triggered,
           this, [this] { dataentryTraceContoller::open(*m_session); });
+
+  QMenu* options = menuBar()->addMenu(tr("&Options"));
+  connect(addCommand(*options, tr("&Parameters..."), "_optionsParameters:"), &QAction::triggered,
+          this, [this] { openParameterDisplaySettings(this, *m_session); });
+  connect(addCommand(*options, tr("&File..."), "_optionsFile:"), &QAction::triggered, this,
+          [this] { openFileSettings(this, *m_session); });
+  options->addSeparator();
+  connect(addCommand(*options, tr("FFT/&LPC..."), "_optionsFFTLPC:"), &QAction::triggered, this,
+          [this] { openFFTLPCSettings(this, *m_session); });
+  connect(addCommand(*options, tr("&Spectrogram..."), "_optionsSpectrogram:"), &QAction::triggered,
+          this, [this] { openSpectrogramSettings(this, *m_session); });
+  connect(addCommand(*options, tr("P&itch..."), "_optionsPitch:"), &QAction::triggered, this,
+          [this] { openPitchSettings(this, *m_session); });
 
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   connect(addCommand(*help, tr("&About Veltrano"), "_aboutApp:"), &QAction::triggered,

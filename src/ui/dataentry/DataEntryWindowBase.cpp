@@ -1,6 +1,6 @@
 #include "DataEntryWindowBase.h"
 
-#include "ColorWell.h"
+#include "ui/common/ColorWell.h"
 
 #include <QEvent>
 #include <QGuiApplication>

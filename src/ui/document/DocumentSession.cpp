@@ -233,6 +233,11 @@ void DocumentSession::play(int channel) {
                      [this, channel, ticket] { PlayDocument(channel, ticket); });
 }
 
+void DocumentSession::stopPlaying(int channel) {
+  if (gSoundPlayer().isPlaying(m_document->getChannel(channel).m_hData.get()))
+    gSoundPlayer().stopPlay();
+}
+
 bool DocumentSession::PlayDocument(int channel, AudioPlayer::Generation ticket) {
   if (channel == kCurrentChannel) {
     makeCurrentSignal([this, ticket] { startPlayback(kCurrentChannel, ticket); });

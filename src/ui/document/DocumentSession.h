@@ -79,6 +79,8 @@ public:
   void PlayCurrent() { play(kCurrentChannel); }
   void PlayPrevious() { play(kPreviousChannel); }
   void PlayAudio() { play(kModelChannel); }
+  // Stops the sound when it is channel `channel` of this document that plays.
+  void stopPlaying(int channel);
   // Plays channel `channel` (0 current, 1 previous, 2 model) once the play delay is over; the
   // current signal is first synthesized again when the table changed. A channel without
   // samples plays nothing. Pressing a play command during playback stops it at once.
@@ -127,6 +129,8 @@ signals:
   void timeGridChanged();
   // A channel's signal was replaced.
   void channelChanged(int channel);
+  // The analysis settings changed (a settings sheet, a loaded configuration): analyses run again.
+  void analysisSettingsChanged();
   // The changed mark or a command's enabling rule may differ.
   void documentChanged();
   // A passing note for a status bar (for example: no audio device).

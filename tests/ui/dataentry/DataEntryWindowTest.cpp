@@ -1,7 +1,7 @@
 #include "DataEntryFixture.h"
 #include "ModalWait.h"
 #include "table/TimeGridRebuild.h"
-#include "ui/dataentry/ColorWell.h"
+#include "ui/common/ColorWell.h"
 #include "ui/dataentry/DataEntryLayout.h"
 #include "ui/document/DocumentSession.h"
 

@@ -1,0 +1,45 @@
+#include "optionFile.h"
+
+#include "table/ApplySettings.h"
+#include "ui/common/Alerts.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+
+optionFile::optionFile(QWidget* parent)
+    : SettingsSheet(tr("File Settings"), QString(), parent), m_controls(this) {
+  _popupSR = m_controls.sampleRatePopUp("_popupSR", "file.sample_rate");
+  m_nFileLength = m_controls.field("m_nFileLength", "file.length_ms");
+  m_nInterval = m_controls.field("m_nInterval", "file.interval_ms");
+  auto* form = new QFormLayout;
+  form->addRow(tr("Sample rate (Hz):"), _popupSR);
+  form->addRow(tr("Length (ms):"), m_nFileLength);
+  form->addRow(tr("Update interval (ms):"), m_nInterval);
+  form->addRow(m_controls.twoChoices("_interpolationGroup", "file.interpolate",
+                                     tr("After each typed value"), tr("Interpolate"),
+                                     tr("Do not interpolate")));
+  form->addRow(m_controls.twoChoices("_anchorGroup", "file.anchor", tr("Typed values"),
+                                     tr("Become anchors"), tr("Do not become anchors")));
+  addContent(form);
+}
+
+void optionFile::setup(const FileSettings& settings) {
+  m_edited.file = settings;
+  m_controls.show(m_edited);
+}
+
+FileSettings optionFile::save() const {
+  EditedSettings edited = m_edited;
+  m_controls.store(edited);
+  return edited.file;
+}
+
+bool optionFile::mayConfirm() {
+  const std::string problem = save().problem();
+  if (problem.empty()) return true;
+  showAlertSheet(this, QString::fromStdString(std::string(kFileSettingsError)),
+                 QString::fromStdString(problem), QStringLiteral("OK"));
+  return false;
+}
