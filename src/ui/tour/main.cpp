@@ -17,6 +17,10 @@
 #include "ui/dataentry/viewSpectrogram.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
+#include "ui/settings/SettingsCommands.h"
+#include "ui/settings/SettingsSheet.h"
+#include "ui/settings/optionSpectrogram.h"
+#include "ui/settings/optionsParameters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,6 +80,14 @@ int main(int argc, char** argv) {
   main->resize(1200, 420);
   waitUntil([&] { return !session.isSynthesizing(); });
   tour.picture(*main, "main-table");
+
+  // The sheets are pictured as they open, and cancelled.
+  SettingsSheet* sheet = openParameterDisplaySettings(main, session);
+  tour.picture(*sheet, "display-settings");
+  sheet->reject();
+  sheet = openSpectrogramSettings(main, session);
+  tour.picture(*sheet, "spectrogram-settings");
+  sheet->reject();
 
   SpectrogramPitchController* model = SpectrogramPitchController::open(session, kModelChannel);
   waitUntil([&] { return !model->spectrogram().isComputing() && !model->pitch().isComputing(); });
