@@ -10,8 +10,11 @@
 #include <new>
 
 AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
-                               Source source)
-    : m_document(openDocumentFor(args, path, io)) {
+                               Source source, Use use)
+    : m_document(openDocumentFor(args, path, io,
+                                 source == Source::Model && use == Use::AnalysisOnly
+                                     ? TableUse::ModelOnly
+                                     : TableUse::Needed)) {
   if (source == Source::Synthesis) {
     KlattCarryState carry; // a fresh state: the same table always gives the same track
     Synthesize(*m_document, carry, io.log());

@@ -16,16 +16,20 @@
 class AnalysedSignal {
 public:
   enum class Source { Model, Synthesis };
+  // Whether the command goes on to edit the document: only then does a model's document need
+  // its frame table.
+  enum class Use { AnalysisOnly, Editing };
 
   // Throws InputError naming the file when it cannot be read or opened, holds no model, or its
   // model cannot be converted to the synthesis rate. The synthesis logs its run on io.log().
   AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
-                 Source source = Source::Model);
+                 Source source = Source::Model, Use use = Use::AnalysisOnly);
 
   std::span<const float> samples() const { return m_signal.span(); }
   double sampleRate() const { return m_signal.sampleRate; }
   const AnalysisSettings& settings() const { return m_document->m_analysis; }
-  // The document the signal was taken from, for a command that goes on to edit and save it.
+  // The document the signal was taken from, for a command that goes on to edit and save it
+  // (opened for Use::Editing).
   MyDocument& document() { return *m_document; }
 
 private:

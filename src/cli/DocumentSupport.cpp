@@ -4,6 +4,7 @@
 #include "document/DocumentOpen.h"
 #include "document/VeltranoError.h"
 
+#include <algorithm>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -29,6 +30,14 @@ void applyGivenSettings(const CommandArgs& args, MyDocument& doc) {
   }
 }
 
+// Whether --set gives a file setting: applying one lays the table out anew, so the document
+// needs its table even when only its model is analysed.
+bool givesFileSettings(const CommandArgs& args) {
+  return std::ranges::any_of(args.settingChanges(), [](const SettingChange& change) {
+    return change.setting->name.starts_with("file.");
+  });
+}
+
 // The words the workstation's reports give each kind of failure.
 std::string describe(const VeltranoError& e) {
   if (e.name == kUnreadableFileError) return "cannot be read: " + e.reason;
@@ -50,10 +59,11 @@ std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStrea
 }
 
 std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::string& path,
-                                            CommandStreams& io) {
+                                            CommandStreams& io, TableUse use) {
   std::unique_ptr<MyDocument> doc;
   try {
-    doc = openDocumentFile(path, args.configuration());
+    if (givesFileSettings(args)) use = TableUse::Needed;
+    doc = openDocumentFile(path, args.configuration(), use);
   } catch (const VeltranoError& e) {
     throw InputError(path + ": " + describe(e));
   }

@@ -19,9 +19,10 @@
 std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStreams& io);
 
 // The document `path` holds, opened as the workstation opens a file (configuration applied, WAV
-// model first, then parameter text); its frame table is built.
+// model first, then parameter text); its frame table is built unless `use` says that only a
+// recording's model is wanted.
 std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::string& path,
-                                            CommandStreams& io);
+                                            CommandStreams& io, TableUse use = TableUse::Needed);
 
 // Bad usage when `output` names the file `input` names (through links, relative paths or hard
 // links): writing it would replace the input with a result made from it.

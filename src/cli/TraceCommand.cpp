@@ -25,7 +25,7 @@ constexpr const char* kUsage = "usage: veltrano-cli trace IN OUT.stk [--columns 
 // up to `threads` workers (0 = every core); the table does not depend on their number.
 void traceRecording(const CommandArgs& args, const std::string& in, const std::string& out,
                     SpectrogramSize size, int threads, CommandStreams& io) {
-  AnalysedSignal model(args, in, io);
+  AnalysedSignal model(args, in, io, AnalysedSignal::Source::Model, AnalysedSignal::Use::Editing);
   MyDocument& document = model.document();
   const AnalysisSettings& settings = document.m_analysis;
   if (settings.m_bSpecDrawFormantTracking == 0)

@@ -72,15 +72,6 @@ int fillTemporary(int fd, std::string_view bytes, const fs::path& replaced) {
   return ::fsync(fd) == 0 ? 0 : errno;
 }
 
-// A folder that cannot be synced cannot undo the rename either: the new file is in place, so this
-// is no failure of the write.
-void syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 } // namespace
 
 std::string cannotWrite(const fs::path& target, std::string_view reason) {
@@ -114,6 +105,7 @@ bool writeFileAtomically(const fs::path& target, std::string_view bytes, std::st
     ::unlink(temporary.c_str());
     return failWithCode(error, target, renameCode);
   }
-  syncFolder(folder);
+  // The rename is not synced: after a crash the folder holds the old file or the whole new one,
+  // which is all that replacing it atomically promises.
   return true;
 }

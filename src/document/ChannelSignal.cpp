@@ -21,6 +21,14 @@ SharedBlock copyFloats(const MemoryBlock* source, double count) {
   return copy;
 }
 
+// A block is never written once it is shared, so one that holds just the signal's samples is
+// shared instead of copied; one with more (a recording's spare bytes) is cut to them by a copy.
+SharedBlock sharedOrCopiedFloats(const SharedBlock& source, double count) {
+  const std::size_t floats = count > 0 ? static_cast<std::size_t>(count) : 0;
+  if (source && source->size() == floats * sizeof(float)) return source;
+  return copyFloats(source.get(), count);
+}
+
 std::uint32_t littleEndian(const std::byte* p, int bytes, bool bigEndian) {
   std::uint32_t v = 0;
   for (int i = 0; i < bytes; ++i) {
@@ -169,7 +177,7 @@ double synthesisSampleRate(const Channels& current) {
 void Duplicate(Channels& channel, const Channels& source) {
   channel.m_nChannelType = source.m_nChannelType;
   channel.m_hData.reset();
-  channel.m_hData = copyFloats(source.m_hData.get(), source.m_dwFileLength);
+  channel.m_hData = sharedOrCopiedFloats(source.m_hData, source.m_dwFileLength);
   channel.m_dLengthMS = source.m_dLengthMS;
   channel.m_dSampleRate = source.m_dSampleRate;
   channel.m_dwFileLength = source.m_dwFileLength;

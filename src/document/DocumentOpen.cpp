@@ -66,14 +66,16 @@ std::unique_ptr<MyDocument> newDocument(const DocumentConfiguration& configurati
 }
 
 std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
-                                             const DocumentConfiguration& configuration) {
+                                             const DocumentConfiguration& configuration,
+                                             TableUse use) {
   const std::string bytes = readDocumentBytes(path);
   std::unique_ptr<MyDocument> doc = configuredDocument(configuration);
   doc->fileURL = path;
   std::string reason;
   if (!doc->readFromData(bytes, "stk", &reason))
     throw VeltranoError(std::string(kUnknownFileError), reason);
-  buildTable(*doc);
+  const bool hasModel = doc->m_Channel[kModelChannel].m_hData != nullptr;
+  if (use == TableUse::Needed || !hasModel) buildTable(*doc);
   return doc;
 }
 

@@ -30,6 +30,12 @@ inline constexpr std::string_view kTableBuildError = "Error in reading the file"
 // named kTableBuildError when the table cannot be built, kMemoryError when it does not fit.
 std::unique_ptr<MyDocument> newDocument(const DocumentConfiguration& configuration);
 
+// Whether an opened document is to have its frame table. A use of a recording that reads nothing
+// but its model and the settings (an analysis of the model) leaves the table empty; a parameter
+// file's table is built all the same, so that a file whose table cannot be built is refused as
+// ever.
+enum class TableUse { Needed, ModelOnly };
+
 // The document `path` holds, as the application opens a file: a new document with
 // `configuration` applied reads the bytes (as a WAV model first, then as a parameter text) and
 // builds its frame table. A model moves fileURL to NAME.stk beside the recording, so that a save
@@ -38,7 +44,8 @@ std::unique_ptr<MyDocument> newDocument(const DocumentConfiguration& configurati
 // above and a reason that says what is wrong (without the path: callers name the file in their
 // reports).
 std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
-                                             const DocumentConfiguration& configuration);
+                                             const DocumentConfiguration& configuration,
+                                             TableUse use = TableUse::Needed);
 
 // Loads the WAV recording at `path` as the document's model (channel 2), leaving its table and
 // settings alone; a recording that could not be converted leaves its alert in m_strOpenWarning.

@@ -209,8 +209,15 @@ std::vector<std::byte> waveFileBytes(std::span<const float> samples, std::uint32
   put16(out, 0); // pads the format body to 20 bytes
   putId(out, "data");
   put32(out, dataBytes);
-  for (float s : samples)
-    put16(out, static_cast<std::uint16_t>(sixteenBit(s)));
+  // The samples are written in place, two bytes each, little-endian.
+  out.resize(kHeader + dataBytes);
+  std::byte* at = out.data() + kHeader;
+  for (float s : samples) {
+    const auto v = static_cast<std::uint16_t>(sixteenBit(s));
+    at[0] = static_cast<std::byte>(v & 0xFF);
+    at[1] = static_cast<std::byte>(v >> 8);
+    at += 2;
+  }
   return out;
 }
 

@@ -85,6 +85,23 @@ TEST(AnalysisCommands, PitchOfARecordedVoiceIsPlausible) {
   EXPECT_GT(voiced, 20); // of 141 frames; the vowels of "front center" and little else
 }
 
+// A grid given with --set lays out the table, which a model's analysis does not read; one the
+// table cannot take is bad usage all the same.
+TEST(AnalysisCommands, AGridGivenWithSetLeavesTheModelsAnalysesAsTheyWere) {
+  const CliRun plain = cli({"formants", kRecording, "--no-config"});
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  const CliRun regridded = cli({"formants", kRecording, "--no-config", "--set",
+                                "file.interval_ms=5", "--set", "file.length_ms=900"});
+  EXPECT_EQ(regridded.code, 0) << regridded.err;
+  EXPECT_EQ(regridded.out, plain.out);
+  EXPECT_EQ(regridded.err, "");
+  const CliRun refused =
+      cli({"pitch", kRecording, "--no-config", "--set", "file.interval_ms=3000"});
+  EXPECT_EQ(refused.code, 2);
+  EXPECT_NE(refused.err.find("longer than the 2000 ms a frame may last"), std::string::npos)
+      << refused.err;
+}
+
 TEST(AnalysisCommands, FormantsOfASustainedVowelLieNearItsFormants) {
   TempDir dir;
   writeVowel(dir / "vowel.wav");
