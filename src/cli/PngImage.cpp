@@ -2,23 +2,20 @@
 
 #include "CliSupport.h"
 #include "DocumentSupport.h"
+#include "plot/PngEncoding.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 
 void writePng(const std::string& path, const ImageCanvas& image) {
-  // Qt serves only as the PNG encoder here: no application object, no display.
-  const QImage view(reinterpret_cast<const uchar*>(image.pixels().data()), image.width(),
-                    image.height(), image.width() * 4, QImage::Format_RGB32);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (!view.save(&buffer, "PNG")) throw InputError("the image could not be encoded as PNG");
-  writeOutput(path, {bytes.constData(), static_cast<std::size_t>(bytes.size())});
+  std::string bytes;
+  try {
+    bytes = pngBytes(image);
+  } catch (const std::runtime_error& e) {
+    throw InputError(e.what());
+  }
+  writeOutput(path, bytes);
 }
 
 void requirePngOutput(const std::string& input, const std::string& output) {
