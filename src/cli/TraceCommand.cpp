@@ -1,6 +1,7 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
 #include "DocumentSupport.h"
+#include "dsp/ParallelColumns.h"
 #include "dsp/PitchTrack.h"
 #include "table/EnterAllData.h"
 
@@ -83,18 +84,21 @@ int traceIntoFolder(const CommandArgs& args, const std::vector<std::string>& inp
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw InputError(dir.string() + ": no such folder");
 
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cores = availableCores();
   const int workers = std::min(cores, static_cast<int>(entries.size()));
   // The cores are shared out: each recording's analyses get those its worker leaves.
   const int threadsPerRecording = std::max(1, cores / workers);
   std::atomic<std::size_t> next{0};
+  const auto traceTheRest = [&] {
+    for (std::size_t i = next++; i < entries.size(); i = next++)
+      traceEntry(args, entries[i], size, threadsPerRecording, io.verbose());
+  };
   {
+    // The calling thread is one of the workers: on one core it is the only one.
     std::vector<std::jthread> pool;
-    for (int w = 0; w < workers; ++w)
-      pool.emplace_back([&] {
-        for (std::size_t i = next++; i < entries.size(); i = next++)
-          traceEntry(args, entries[i], size, threadsPerRecording, io.verbose());
-      });
+    for (int w = 1; w < workers; ++w)
+      pool.emplace_back(traceTheRest);
+    traceTheRest();
   }
   bool failed = false;
   for (const FolderEntry& entry : entries) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -15,10 +16,16 @@ constexpr int kColumnsPerWorker = 64;
 } // namespace
 
 int workersFor(int count, int requested) {
-  int pool = requested > 0
-                 ? requested
-                 : std::min<int>(kMaxPool, std::max(1u, std::thread::hardware_concurrency()));
+  const int pool = requested > 0 ? requested : std::min(kMaxPool, availableCores());
   return std::clamp(count / kColumnsPerWorker, 1, std::max(pool, 1));
+}
+
+int availableCores() {
+  cpu_set_t mask;
+  CPU_ZERO(&mask);
+  if (::sched_getaffinity(0, sizeof mask, &mask) == 0) return std::max(CPU_COUNT(&mask), 1);
+  // A mask wider than the set's 1024 processors: the machine's count is the best there is.
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 bool parallelColumns(int count, int workers, int chunk,

@@ -14,5 +14,9 @@ bool parallelColumns(int count, int workers, int chunk,
                      std::stop_token stop = {});
 
 // The number of workers for `count` independent columns: one for small jobs, at most
-// `requested` (0 = the machine's cores, capped at a small pool) for large ones.
+// `requested` (0 = the cores the process may run on, capped at a small pool) for large ones.
 int workersFor(int count, int requested);
+
+// The processors the process's CPU mask lets it run on (taskset, a container's share), at
+// least 1: a pool of more threads than that only takes turns.
+int availableCores();

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdexcept>
 #include <stop_token>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -93,6 +95,39 @@ TEST(ParallelColumns, SmallJobsUseOneWorker) {
   EXPECT_EQ(workersFor(790, 4), 4);
   EXPECT_EQ(workersFor(790, 1), 1);
   EXPECT_GE(workersFor(790, 0), 1);
+}
+
+// Restricts the calling thread (and the threads it starts) to the first processor of its mask
+// while it lives.
+class OneProcessor {
+public:
+  OneProcessor() {
+    ::sched_getaffinity(0, sizeof m_old, &m_old);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+      if (CPU_ISSET(cpu, &m_old)) {
+        CPU_SET(cpu, &one);
+        break;
+      }
+    ::sched_setaffinity(0, sizeof one, &one);
+  }
+  ~OneProcessor() { ::sched_setaffinity(0, sizeof m_old, &m_old); }
+
+private:
+  cpu_set_t m_old;
+};
+
+TEST(ParallelColumns, OnOneProcessorOfTheMaskTheCallingThreadDoesAllTheWork) {
+  const OneProcessor one;
+  EXPECT_EQ(availableCores(), 1);
+  const int workers = workersFor(790, 0);
+  EXPECT_EQ(workers, 1);
+  std::atomic<int> elsewhere{0};
+  const std::thread::id caller = std::this_thread::get_id();
+  EXPECT_TRUE(parallelColumns(
+      790, workers, 7, [&](int, int, int) { elsewhere += std::this_thread::get_id() != caller; }));
+  EXPECT_EQ(elsewhere.load(), 0);
 }
 
 } // namespace
