@@ -3,7 +3,10 @@
 #include "DspMath.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -15,6 +18,63 @@ int log2Ceiling(int n) {
     while ((1 << m) < n)
       ++m;
   return m;
+}
+
+// The twiddle factors of every stage of a 2^m-point transform, made once per size by the
+// recurrence the transform has always stepped them with (so the results stay bit for bit the
+// same) instead of once per butterfly group of every call.
+class FftTwiddles {
+public:
+  // The table of 2^m points, made on first use and kept for the process.
+  static const FftTwiddles& of(int m) {
+    static std::array<std::once_flag, kCachedSizes> made;
+    static std::array<std::unique_ptr<FftTwiddles>, kCachedSizes> tables;
+    std::call_once(made.at(m), [m] { tables[m] = std::make_unique<FftTwiddles>(m); });
+    return *tables[m];
+  }
+
+  explicit FftTwiddles(int m) : m_real(std::size_t{1} << m), m_imaginary(m_real.size()) {
+    for (int stage = 1; stage <= m; ++stage) {
+      const int half = 1 << (stage - 1);
+      const double wr = std::cos(PI / half);
+      const double wi = -std::sin(PI / half);
+      double ur = 1.0;
+      double ui = 0.0;
+      for (int jj = 0; jj < half; ++jj) {
+        m_real[half - 1 + jj] = ur;
+        m_imaginary[half - 1 + jj] = ui;
+        const double t = ur;
+        ur = t * wr - ui * wi;
+        ui = t * wi + ui * wr;
+      }
+    }
+  }
+
+  // The stage's 2^(stage - 1) factors, stored one stage after the other.
+  const double* real(int stage) const { return m_real.data() + (1 << (stage - 1)) - 1; }
+  const double* imaginary(int stage) const { return m_imaginary.data() + (1 << (stage - 1)) - 1; }
+
+private:
+  // Up to the 2^16 points of the largest transform (kMaxFftLength, or a longer frame padded).
+  static constexpr int kCachedSizes = 17;
+
+  std::vector<double> m_real;
+  std::vector<double> m_imaginary;
+};
+
+// The butterflies of one block of a stage: its low half against its high half. The halves never
+// overlap, which the compiler is told so that the loop vectorises.
+void butterflies(double* __restrict lowRe, double* __restrict lowIm, double* __restrict highRe,
+                 double* __restrict highIm, const double* __restrict wr,
+                 const double* __restrict wi, int half) {
+  for (int jj = 0; jj < half; ++jj) {
+    const double tr = highRe[jj] * wr[jj] - highIm[jj] * wi[jj];
+    const double ti = highRe[jj] * wi[jj] + highIm[jj] * wr[jj];
+    highRe[jj] = lowRe[jj] - tr;
+    highIm[jj] = lowIm[jj] - ti;
+    lowRe[jj] += tr;
+    lowIm[jj] += ti;
+  }
 }
 
 } // namespace
@@ -34,27 +94,16 @@ void CMathFunc::FFT_CODE_REAL(double* re, double* im, int m) {
     }
     j += k;
   }
+  const FftTwiddles& twiddles = FftTwiddles::of(m);
   for (int stage = 1; stage <= m; ++stage) {
     const int le = 1 << stage;
     const int half = le / 2;
-    const double wr = std::cos(PI / half);
-    const double wi = -std::sin(PI / half);
-    double ur = 1.0;
-    double ui = 0.0;
-    for (int jj = 0; jj < half; ++jj) {
-      for (int i = jj; i < n; i += le) {
-        const int ip = i + half;
-        const double tr = re[ip] * ur - im[ip] * ui;
-        const double ti = re[ip] * ui + im[ip] * ur;
-        re[ip] = re[i] - tr;
-        im[ip] = im[i] - ti;
-        re[i] += tr;
-        im[i] += ti;
-      }
-      const double t = ur;
-      ur = t * wr - ui * wi;
-      ui = t * wi + ui * wr;
-    }
+    const double* wr = twiddles.real(stage);
+    const double* wi = twiddles.imaginary(stage);
+    // Every butterfly of a stage touches its own pair of points, so they may go in any order:
+    // block by block, the points of a block in a row.
+    for (int block = 0; block < n; block += le)
+      butterflies(re + block, im + block, re + block + half, im + block + half, wr, wi, half);
   }
 }
 

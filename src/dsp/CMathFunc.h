@@ -44,7 +44,8 @@ struct PoleFrequency {
 // nothing, so analyses on different threads each use their own and never meet.
 class CMathFunc {
 public:
-  // In-place forward complex FFT of 2^m points, unscaled: X[k] = sum x[n] e^(-2 pi i k n / N).
+  // In-place forward complex FFT of 2^m points (m at most 16), unscaled:
+  // X[k] = sum x[n] e^(-2 pi i k n / N).
   static void FFT_CODE_REAL(double* re, double* im, int m);
 
   // Log-power spectrum of the n samples in data (n + 1 read when preemphasis > 0); window 1 is
