@@ -1,8 +1,7 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
+#include "CsvRows.h"
 #include "dsp/Spectrogram.h"
-
-#include <ostream>
 
 int runFormants(CommandArgs args, CommandStreams& io) {
   const SpectrogramSize size = spectrogramSizeOption(args);
@@ -16,12 +15,14 @@ int runFormants(CommandArgs args, CommandStreams& io) {
   // Column c's frame starts at sample c * L / W.
   const double msPerColumn =
       static_cast<double>(signal.samples().size()) / size.columns / signal.sampleRate() * 1000.0;
-  io.out() << "column,time_ms,f1,f2,f3,f4,f5\n";
+  CsvRows rows("column,time_ms,f1,f2,f3,f4,f5");
   for (int c = 0; c < static_cast<int>(s.m_phsnFormants.size()); ++c) {
-    io.out() << c << ',' << c * msPerColumn;
+    rows.add(std::int64_t{c});
+    rows.add(c * msPerColumn);
     for (int i = 0; i < 5; ++i)
-      io.out() << ',' << s.m_phsnFormants[c][i];
-    io.out() << '\n';
+      rows.add(std::int64_t{s.m_phsnFormants[c][i]});
+    rows.endRow();
   }
+  rows.writeTo(io.out());
   return 0;
 }

@@ -1,8 +1,7 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
+#include "CsvRows.h"
 #include "dsp/PitchTrack.h"
-
-#include <ostream>
 
 int runPitch(CommandArgs args, CommandStreams& io) {
   const bool synthesized = args.takeFlag("--synth");
@@ -15,8 +14,12 @@ int runPitch(CommandArgs args, CommandStreams& io) {
   if (!problem.empty()) io.report("no pitch track: " + problem);
   const PitchTrack track =
       computePitchTrack(signal.samples(), signal.sampleRate(), signal.settings());
-  io.out() << "time_ms,f0_hz\n";
-  for (int i = 0; i < track.m_nFrameCount; ++i)
-    io.out() << i * track.m_dPitchStepSize << ',' << track.m_hdPitchFile[i] << '\n';
+  CsvRows rows("time_ms,f0_hz");
+  for (int i = 0; i < track.m_nFrameCount; ++i) {
+    rows.add(i * track.m_dPitchStepSize);
+    rows.add(track.m_hdPitchFile[i]);
+    rows.endRow();
+  }
+  rows.writeTo(io.out());
   return 0;
 }
