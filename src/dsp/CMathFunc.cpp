@@ -22,18 +22,30 @@ int log2Ceiling(int n) {
 
 // The twiddle factors of every stage of a 2^m-point transform, made once per size by the
 // recurrence the transform has always stepped them with (so the results stay bit for bit the
-// same) instead of once per butterfly group of every call.
-class FftTwiddles {
+// same) instead of once per butterfly group of every call, and the swaps of its bit-reversed
+// reordering.
+class FftTables {
 public:
-  // The table of 2^m points, made on first use and kept for the process.
-  static const FftTwiddles& of(int m) {
+  // The tables of 2^m points, made on first use and kept for the process.
+  static const FftTables& of(int m) {
     static std::array<std::once_flag, kCachedSizes> made;
-    static std::array<std::unique_ptr<FftTwiddles>, kCachedSizes> tables;
-    std::call_once(made.at(m), [m] { tables[m] = std::make_unique<FftTwiddles>(m); });
+    static std::array<std::unique_ptr<FftTables>, kCachedSizes> tables;
+    std::call_once(made.at(m), [m] { tables[m] = std::make_unique<FftTables>(m); });
     return *tables[m];
   }
 
-  explicit FftTwiddles(int m) : m_real(std::size_t{1} << m), m_imaginary(m_real.size()) {
+  explicit FftTables(int m) : m_real(std::size_t{1} << m), m_imaginary(m_real.size()) {
+    const int n = 1 << m;
+    int j = 0;
+    for (int i = 0; i < n - 1; ++i) {
+      if (i < j) m_swaps.push_back({i, j});
+      int k = n / 2;
+      while (k <= j) {
+        j -= k;
+        k /= 2;
+      }
+      j += k;
+    }
     for (int stage = 1; stage <= m; ++stage) {
       const int half = 1 << (stage - 1);
       const double wr = std::cos(PI / half);
@@ -53,6 +65,8 @@ public:
   // The stage's 2^(stage - 1) factors, stored one stage after the other.
   const double* real(int stage) const { return m_real.data() + (1 << (stage - 1)) - 1; }
   const double* imaginary(int stage) const { return m_imaginary.data() + (1 << (stage - 1)) - 1; }
+  // The pairs of points the reordering exchanges, in the order it always exchanged them.
+  std::span<const std::pair<int, int>> swaps() const { return m_swaps; }
 
 private:
   // Up to the 2^16 points of the largest transform (kMaxFftLength, or a longer frame padded).
@@ -60,6 +74,7 @@ private:
 
   std::vector<double> m_real;
   std::vector<double> m_imaginary;
+  std::vector<std::pair<int, int>> m_swaps;
 };
 
 // The butterflies of one block of a stage: its low half against its high half. The halves never
@@ -77,31 +92,49 @@ void butterflies(double* __restrict lowRe, double* __restrict lowIm, double* __r
   }
 }
 
+// The butterflies of a stage of short blocks, twiddle by twiddle across the blocks: the same
+// operations on every pair as block by block, without a call for every block of one or two.
+void shortBlockButterflies(double* re, double* im, int n, int le, const double* wr,
+                           const double* wi) {
+  const int half = le / 2;
+  for (int jj = 0; jj < half; ++jj) {
+    const double r = wr[jj];
+    const double i = wi[jj];
+    for (int low = jj; low < n; low += le) {
+      const int high = low + half;
+      const double tr = re[high] * r - im[high] * i;
+      const double ti = re[high] * i + im[high] * r;
+      re[high] = re[low] - tr;
+      im[high] = im[low] - ti;
+      re[low] += tr;
+      im[low] += ti;
+    }
+  }
+}
+
+// Below this many butterflies a block is not worth a vectorised loop of its own.
+constexpr int kShortBlockHalf = 4;
+
 } // namespace
 
 void CMathFunc::FFT_CODE_REAL(double* re, double* im, int m) {
   const int n = 1 << m;
-  int j = 0;
-  for (int i = 0; i < n - 1; ++i) {
-    if (i < j) {
-      std::swap(re[i], re[j]);
-      std::swap(im[i], im[j]);
-    }
-    int k = n / 2;
-    while (k <= j) {
-      j -= k;
-      k /= 2;
-    }
-    j += k;
+  const FftTables& tables = FftTables::of(m);
+  for (const auto& [i, j] : tables.swaps()) {
+    std::swap(re[i], re[j]);
+    std::swap(im[i], im[j]);
   }
-  const FftTwiddles& twiddles = FftTwiddles::of(m);
   for (int stage = 1; stage <= m; ++stage) {
     const int le = 1 << stage;
     const int half = le / 2;
-    const double* wr = twiddles.real(stage);
-    const double* wi = twiddles.imaginary(stage);
+    const double* wr = tables.real(stage);
+    const double* wi = tables.imaginary(stage);
     // Every butterfly of a stage touches its own pair of points, so they may go in any order:
     // block by block, the points of a block in a row.
+    if (half < kShortBlockHalf) {
+      shortBlockButterflies(re, im, n, le, wr, wi);
+      continue;
+    }
     for (int block = 0; block < n; block += le)
       butterflies(re + block, im + block, re + block + half, im + block + half, wr, wi, half);
   }
