@@ -8,6 +8,7 @@
 #include "document/MyDocument.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 #include <string>
 
@@ -50,7 +51,7 @@ void OpenRecording(benchmark::State& state) {
 }
 BENCHMARK(OpenRecording)->Arg(60)->Arg(1200)->Unit(benchmark::kMillisecond);
 
-// One build in a fresh process state, so that the difference in resident size is the table's.
+// One build from trimmed free memory, so that the growth of the resident size is the table's.
 void TableResidentPerFrame(benchmark::State& state) {
   const auto frames = static_cast<std::int32_t>(state.range(0));
   double perFrame = 0.0;
@@ -59,6 +60,7 @@ void TableResidentPerFrame(benchmark::State& state) {
     Channels& channel = document.getChannel(kCurrentChannel);
     channel.m_nColumnNum = frames;
     channel.m_dLengthMS = frames * 10.0;
+    malloc_trim(0); // what earlier benchmarks freed must not be counted as reused
     const std::int64_t before = ProcessMemory::residentBytes();
     document.buildFrameTable();
     perFrame = static_cast<double>(ProcessMemory::residentBytes() - before) / frames;

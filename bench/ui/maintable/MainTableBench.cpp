@@ -69,6 +69,8 @@ void OpenRecordingToDrawnTable1200s(benchmark::State& state) {
     }
     window->table().viewport()->repaint();
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
+    // A table laid out over a recording is unsaved: leave without the question.
+    window->document().updateChangeCount(MyDocument::Change::Cleared);
     window->close(); // deletes itself
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
