@@ -19,10 +19,10 @@ MyDocument sixtySecondDocument(bool highRate) {
   current.m_Parameters[kB7F].bSelected = highRate ? 1 : 0;
   doc.buildFrameTable();
   int c = 0;
-  for (auto& [key, frame] : doc._dataTableDictionary) {
-    frame[kF0]._nValue = 900 + (c * 7) % 600;
-    frame[kF1]._nValue = 400 + (c * 13) % 500;
-    ++c;
+  FrameTable& table = doc._dataTableDictionary;
+  for (std::int32_t frame = 0; frame < table.size(); ++frame, ++c) {
+    table.setValue({frame, kF0}, 900 + (c * 7) % 600);
+    table.setValue({frame, kF1}, 400 + (c * 13) % 500);
   }
   return doc;
 }

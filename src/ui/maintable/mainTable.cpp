@@ -236,8 +236,8 @@ void mainTable::showContextMenu(const QPoint& position) {
   const QModelIndex index = indexAt(position);
   m_contextCell = index.isValid() ? QPoint(index.column(), index.row()) : QPoint(-1, -1);
   // Only the command that applies to the cell: none for names and hidden rows.
-  const ImageAndTextCell* cell =
-      index.isValid() ? m_session.cell({index.column(), index.row()}) : nullptr;
+  const std::optional<ImageAndTextCell> cell =
+      index.isValid() ? m_session.cell({index.column(), index.row()}) : std::nullopt;
   const bool anchorable = cell && index.column() > 0 && rowHeight(index.row()) >= 10;
   m_addAnchor->setEnabled(anchorable && cell->_bAnchor != 1);
   m_removeAnchor->setEnabled(anchorable && cell->_bAnchor == 1);
