@@ -197,9 +197,15 @@ TEST_F(MainTableCommands, TheNamesStayInViewWhileTheFramesScrollSideways) {
   QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, f2);
   EXPECT_EQ(table().selectedRowIndexes(), std::vector<int>{kF2});
 
-  // The frame brought into view is not hidden under the names.
+  // The frame brought into view is not hidden under the names, and a current cell far out
+  // does not move the names aside.
   table().selectaColumn(1);
   EXPECT_GE(table().columnViewportPosition(1), table().columnWidth(0));
+  const int last = table().model()->columnCount() - 1;
+  table().setCurrentIndex(table().model()->index(kF2, last));
+  names->horizontalScrollBar()->setValue(names->horizontalScrollBar()->maximum());
+  EXPECT_EQ(names->columnViewportPosition(0), 0);
+  EXPECT_EQ(names->indexAt(f2).data().toString(), "f2");
 }
 
 TEST_F(MainTableCommands, UndoAndRedoWalkTheStatesAndFollowTheirRules) {
