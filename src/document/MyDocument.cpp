@@ -91,6 +91,7 @@ void MyDocument::buildFrameTable() {
         std::copy_n(channel.m_snppDataImage_Col_Row[c - 1].begin(), kParameterCount,
                     values.begin());
       const std::int64_t time = std::int64_t{c} * interval;
+      // The first frame brings the rows; the others share them.
       if (c == 1)
         table.append(time, rows, values);
       else

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <new>
 #include <optional>
-#include <vector>
 
 // Building blocks shared by the operations that lay the frame table out anew.
 
