@@ -1,5 +1,6 @@
 // Whole commands of veltrano-cli, each run a process of its own: a 60-s table synthesized at
 // 22050 Hz into a WAV file, and the pitch track and formant frames of a 10-s recording.
+#include "BenchDocuments.h"
 #include "VoiceLikeSignal.h"
 #include "document/AtomicFile.h"
 #include "document/MyDocument.h"
@@ -42,21 +43,8 @@ public:
   fs::path output() const { return m_folder / "out.wav"; }
 
 private:
-  // The built-in values with a moving pitch and first formant, b7f shown (22050 Hz).
   void writeSixtySecondTable() const {
-    MyDocument doc;
-    Channels& current = doc.m_Channel[kCurrentChannel];
-    current.m_dLengthMS = 60000.0;
-    current.m_nColumnNum =
-        static_cast<std::int32_t>(current.m_dLengthMS / current.updateIntervalMS());
-    current.m_Parameters[kB7F].bSelected = 1;
-    doc.buildFrameTable();
-    int c = 0;
-    for (auto& [key, frame] : doc._dataTableDictionary) {
-      frame[kF0]._nValue = 900 + (c * 7) % 600;
-      frame[kF1]._nValue = 400 + (c * 13) % 500;
-      ++c;
-    }
+    MyDocument doc = movingVowelDocument(60.0, true);
     std::string error;
     if (!doc.saveToURL(table(), &error)) throw std::runtime_error(error);
   }

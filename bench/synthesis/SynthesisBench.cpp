@@ -1,4 +1,4 @@
-#include "document/MyDocument.h"
+#include "BenchDocuments.h"
 #include "synthesis/SynthesisRun.h"
 
 #include <benchmark/benchmark.h>
@@ -8,27 +8,8 @@ namespace {
 
 constexpr double kSeconds = 60.0;
 
-// A 60-second table of the built-in values with a moving pitch and first formant, so that
-// periods and coefficients change from frame to frame; `highRate` shows b7f (22050 Hz).
-MyDocument sixtySecondDocument(bool highRate) {
-  MyDocument doc;
-  Channels& current = doc.m_Channel[kCurrentChannel];
-  current.m_dLengthMS = kSeconds * 1000.0;
-  current.m_nColumnNum =
-      static_cast<std::int32_t>(current.m_dLengthMS / current.updateIntervalMS());
-  current.m_Parameters[kB7F].bSelected = highRate ? 1 : 0;
-  doc.buildFrameTable();
-  int c = 0;
-  for (auto& [key, frame] : doc._dataTableDictionary) {
-    frame[kF0]._nValue = 900 + (c * 7) % 600;
-    frame[kF1]._nValue = 400 + (c * 13) % 500;
-    ++c;
-  }
-  return doc;
-}
-
 void BM_Synthesize60Seconds(benchmark::State& state) {
-  MyDocument doc = sixtySecondDocument(state.range(0) == 22050);
+  MyDocument doc = movingVowelDocument(kSeconds, state.range(0) == 22050);
   std::ostringstream log;
   for (auto _ : state) {
     KlattCarryState carry;
@@ -44,7 +25,7 @@ void BM_Synthesize60Seconds(benchmark::State& state) {
 
 // The engine alone: the frames are taken from the table once, outside the timing.
 void BM_Engine60Seconds(benchmark::State& state) {
-  MyDocument doc = sixtySecondDocument(state.range(0) == 22050);
+  MyDocument doc = movingVowelDocument(kSeconds, state.range(0) == 22050);
   const SynthesisInput input = prepareSynthesis(doc);
   std::ostringstream log;
   for (auto _ : state) {

@@ -17,17 +17,18 @@ void printDocumentFacts(MyDocument& doc, std::ostream& out) {
       << "sample_rate=" << current.m_dSampleRate << '\n'
       << "shown=" << shown << '\n';
   if (!doc._dataTableDictionary.empty())
-    out << "keys=" << doc._dataTableDictionary.begin()->first << ','
-        << doc._dataTableDictionary.rbegin()->first << '\n';
+    out << "keys=" << doc._dataTableDictionary.key(0) << ','
+        << doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1) << '\n';
 }
 
 // What a file read brought: the anchored cells, the save-all flag and the text's version.
 void printFileFacts(const MyDocument& doc, const std::string& data, std::ostream& out) {
   int anchors = 0;
-  for (const auto& [key, frame] : doc._dataTableDictionary)
-    if (key != "0")
-      for (const ImageAndTextCell& cell : frame)
-        anchors += cell._bAnchor == 1;
+  const FrameTable& table = doc._dataTableDictionary;
+  for (std::int32_t frame = 0; frame < table.size(); ++frame)
+    if (table.time(frame) != 0)
+      for (int p = 0; p < kParameterCount; ++p)
+        anchors += table.anchor({frame, p});
   out << "anchors=" << anchors << '\n' << "save_all=" << int{doc.m_bSaveAll} << '\n';
   if (const std::optional<std::string> version = parameterTextVersion(data))
     out << "version=" << *version << '\n';

@@ -5,36 +5,108 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
-// One frame: the cells of all 48 parameters at one time.
-using Frame = std::array<ImageAndTextCell, kParameterCount>;
+// A cell of the frame table by its place: frame 0 is the header frame and frames 1 ... N the
+// time frames in order (the table's columns); the parameter is the cell's row, 0 ... 47.
+struct CellAddress {
+  std::int32_t frame = 0;
+  std::int32_t parameter = 0;
 
-// Frame keys are the decimal texts of times in ms; they order by number ("20" before "100").
-struct FrameKeyOrder {
-  using is_transparent = void;
-  bool operator()(std::string_view a, std::string_view b) const;
+  bool operator==(const CellAddress&) const = default;
 };
 
-// The frame table: key "0" is the header frame (row names, definitions, shown flags), the keys
-// k * interval for k = 1 ... N are the frames in time order.
-using FrameTable = std::map<std::string, Frame, FrameKeyOrder>;
+// The rows of one frame, parameter p at index p.
+using CellRows = std::array<CellRow, kParameterCount>;
+// The values of one frame, parameter p at index p.
+using FrameValues = std::array<std::int32_t, kParameterCount>;
 
-// A header cell: the row's name, definition text and shown flag, text "0".
-ImageAndTextCell newHeaderCell(const ParameterDefinition& definition);
+// The frame table: the frames in time order, each keyed by its time in ms, the header frame
+// (time 0: row names, definitions, shown flags) first and the frames k * interval for
+// k = 1 ... N after it. A cell keeps only its value and anchor flag; its text is the decimal
+// value. What the cells of a row share is kept once for every frame that shares it: frames made
+// at different times may differ in it (a frame inserted later is white until the parameters are
+// saved), so each frame names its set of rows.
+class FrameTable {
+public:
+  // Frames, the header's included.
+  std::int32_t size() const { return static_cast<std::int32_t>(m_frames.size()); }
+  bool empty() const { return m_frames.empty(); }
+  void reserve(std::size_t frames) { m_frames.reserve(frames); }
 
-// A frame cell at the definition's value (not its default), no anchor, white background.
-ImageAndTextCell newFrameCell(const ParameterDefinition& definition);
+  // The time in ms of `frame`, and its key ("%d" of the time).
+  std::int64_t time(std::int32_t frame) const { return m_frames[frame].time; }
+  std::string key(std::int32_t frame) const;
+  // The frame at `timeMs`; none when no frame has that time.
+  std::optional<std::int32_t> find(std::int64_t timeMs) const;
+  // The last frame at or before `timeMs`; none when every frame is later.
+  std::optional<std::int32_t> atOrBefore(std::int64_t timeMs) const;
+  bool contains(CellAddress address) const;
 
-Frame newHeaderFrame(const ParameterSet& definitions);
-Frame newFrame(const ParameterSet& definitions);
+  // Cells; `address` must name a cell of the table (contains()).
+  std::int32_t value(CellAddress address) const {
+    return m_frames[address.frame].values[address.parameter];
+  }
+  void setValue(CellAddress address, std::int32_t value) {
+    m_frames[address.frame].values[address.parameter] = value;
+  }
+  std::uint8_t anchor(CellAddress address) const {
+    return (m_frames[address.frame].anchors >> address.parameter) & 1U;
+  }
+  void setAnchor(CellAddress address, std::uint8_t anchor);
+  const CellRow& row(CellAddress address) const {
+    return m_rowSets[m_frames[address.frame].rows][address.parameter];
+  }
+  // The whole cell, text included.
+  ImageAndTextCell cell(CellAddress address) const;
+  std::string text(CellAddress address) const { return std::to_string(value(address)); }
+
+  const FrameValues& values(std::int32_t frame) const { return m_frames[frame].values; }
+  const CellRows& rows(std::int32_t frame) const { return m_rowSets[m_frames[frame].rows]; }
+
+  // Appends a frame later than every frame so far: no anchors, the values given.
+  void append(std::int64_t timeMs, const CellRows& rows, const FrameValues& values);
+  // The same with the rows of the last frame, which must exist.
+  void appendLike(std::int64_t timeMs, const FrameValues& values);
+  // Appends copies (rows, values, anchors) of the frames `first` ... `last` - 1 of `source`,
+  // the first at `timeMs` and each next one `intervalMS` later.
+  void appendCopies(const FrameTable& source, std::int32_t first, std::int32_t last,
+                    std::int64_t timeMs, std::int32_t intervalMS);
+  // Puts a copy of frame `from[i]` of `source` (rows, values, anchors) in place of frame i,
+  // for every i that names a source frame.
+  void assignCopies(const FrameTable& source, const std::vector<std::optional<std::int32_t>>& from);
+  // Gives frame `frame` other rows.
+  void setRows(std::int32_t frame, const CellRows& rows);
+  // Changes the rows of every frame through `change(CellRows&)`.
+  template <class Change> void changeRows(Change&& change) {
+    for (CellRows& rows : m_rowSets)
+      change(rows);
+  }
+
+private:
+  struct FrameRecord {
+    std::int64_t time = 0;
+    std::uint64_t anchors = 0; // bit p: parameter p is an anchor
+    std::uint32_t rows = 0;    // index into m_rowSets
+    FrameValues values{};
+  };
+  std::uint32_t rowSetOf(const CellRows& rows);
+  // Copies `source`'s record, its rows found among this table's once per source set.
+  FrameRecord copyOf(const FrameTable& source, std::int32_t frame,
+                     std::vector<std::optional<std::uint32_t>>& sets);
+
+  std::vector<FrameRecord> m_frames;
+  std::vector<CellRows> m_rowSets; // few: one per way the rows were made
+};
+
+// The rows of the header frame: names, definition texts and shown flags.
+CellRows headerRows(const ParameterSet& definitions);
+// The rows of a frame: the definitions' data, white backgrounds.
+CellRows frameRows(const ParameterSet& definitions);
+// A frame's values at the definitions' values (not their defaults).
+FrameValues definitionValues(const ParameterSet& definitions);
 
 // The key of the frame at `timeMs` ("%d").
 std::string frameKey(std::int64_t timeMs);
-
-// The time in ms a key names when frameKey could have written it (an optional minus, then digits
-// without a leading zero); empty for any other text, which then names no frame.
-std::optional<std::int64_t> frameTime(std::string_view key);

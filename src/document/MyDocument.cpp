@@ -70,32 +70,32 @@ void MyDocument::buildFrameTable() {
   if (fromFile && channel.m_snppDataImage_Col_Row.size() < static_cast<std::size_t>(frames))
     throw VeltranoError("Error in reading the file", "The file's values were not read.");
 
-  // Every frame starts as a copy of one template, so the cells of a row share their texts.
-  Frame header = newHeaderFrame(channel.m_Parameters);
-  Frame frameTemplate = newFrame(channel.m_Parameters);
+  CellRows header = headerRows(channel.m_Parameters);
+  CellRows rows = frameRows(channel.m_Parameters);
   for (int p = 0; p < kParameterCount; ++p) {
     const std::optional<int> group = parameterGroupColour(p);
     const RGBAColor background = group ? m_bgColor[*group] : RGBAColor::white();
     header[p]._nsbgColor = background;
-    frameTemplate[p]._nsbgColor = background;
-    if (fromFile) frameTemplate[p]._mColor = {};
+    rows[p]._nsbgColor = background;
+    if (fromFile) rows[p]._mColor = {};
   }
+  const FrameValues builtIn = definitionValues(channel.m_Parameters);
 
-  // The frames go straight into the table: a copy on the way would double the peak memory of
-  // a long document.
   FrameTable table;
   try {
-    table.emplace_hint(table.end(), frameKey(0), std::move(header));
+    table.reserve(static_cast<std::size_t>(frames) + 1);
+    table.append(0, header, FrameValues{});
+    FrameValues values = builtIn;
     for (std::int32_t c = 1; c <= frames; ++c) {
-      Frame& frame =
-          table.emplace_hint(table.end(), frameKey(std::int64_t{c} * interval), frameTemplate)
-              ->second;
-      if (!fromFile) continue;
-      const StagingRow& values = channel.m_snppDataImage_Col_Row[c - 1];
-      for (int p = 0; p < kParameterCount; ++p) {
-        frame[p]._nValue = values[p];
-        frame[p].setInttoStringValue(values[p]);
-      }
+      if (fromFile)
+        std::copy_n(channel.m_snppDataImage_Col_Row[c - 1].begin(), kParameterCount,
+                    values.begin());
+      const std::int64_t time = std::int64_t{c} * interval;
+      // The first frame brings the rows; the others share them.
+      if (c == 1)
+        table.append(time, rows, values);
+      else
+        table.appendLike(time, values);
     }
   } catch (const std::bad_alloc&) {
     throw VeltranoError(std::string(kMemoryError), "Unable to allocate memory for a table of " +
@@ -110,7 +110,7 @@ void MyDocument::buildFrameTable() {
 }
 
 void MyDocument::installFrameTable(FrameTable table) {
-  _dataTableDictionary.swap(table);
+  _dataTableDictionary = std::move(table);
   ++m_nTableGeneration;
 }
 
@@ -118,10 +118,10 @@ void MyDocument::restoreAnchors() {
   Channels& channel = m_Channel[kCurrentChannel];
   const std::int32_t frames = channel.m_nColumnNum;
   const std::int64_t interval = channel.updateIntervalMS();
-  auto frameAt = [&](std::int64_t f) -> Frame* {
-    if (f < 0 || f >= frames) return nullptr;
-    auto it = _dataTableDictionary.find(frameKey((f + 1) * interval));
-    return it == _dataTableDictionary.end() ? nullptr : &it->second;
+  FrameTable& table = _dataTableDictionary;
+  auto frameAt = [&](std::int64_t f) -> std::optional<std::int32_t> {
+    if (f < 0 || f >= frames) return std::nullopt;
+    return table.find((f + 1) * interval);
   };
 
   if (m_bver50 == 1) {
@@ -136,10 +136,12 @@ void MyDocument::restoreAnchors() {
       } catch (const std::exception&) {
         continue;
       }
-      Frame* frame = frameAt(f);
+      const std::optional<std::int32_t> frame = frameAt(f);
       if (!frame) continue;
-      for (ImageAndTextCell& cell : *frame)
-        if (cell._bSelected == 1 && cell._strName == name) cell._bAnchor = 1;
+      for (int p = 0; p < kParameterCount; ++p) {
+        const CellRow& row = table.row({*frame, p});
+        if (row._bSelected == 1 && row._strName == name) table.setAnchor({*frame, p}, 1);
+      }
     }
     return;
   }
@@ -153,13 +155,13 @@ void MyDocument::restoreAnchors() {
     const std::int64_t q = channel.m_pAnchorPosition[i];
     const std::int64_t f = q / shown;
     const std::int64_t r = q - f * shown;
-    Frame* frame = q < 0 ? nullptr : frameAt(f);
+    const std::optional<std::int32_t> frame = q < 0 ? std::nullopt : frameAt(f);
     if (!frame) continue;
     std::int64_t shownRow = 0;
-    for (ImageAndTextCell& cell : *frame) {
-      if (cell._bSelected != 1) continue;
+    for (int p = 0; p < kParameterCount; ++p) {
+      if (table.row({*frame, p})._bSelected != 1) continue;
       if (shownRow++ == r) {
-        cell._bAnchor = 1;
+        table.setAnchor({*frame, p}, 1);
         break;
       }
     }

@@ -79,8 +79,10 @@ void MyDocument::rebuildFromStagingGrid(bool namedAnchors) {
   }
   m_bReadFile = readFile;
   m_bver50 = ver50;
-  auto header = _dataTableDictionary.find(frameKey(0));
-  if (header != _dataTableDictionary.end())
-    for (ImageAndTextCell& cell : header->second)
-      cell._nsbgColor = RGBAColor::white();
+  if (const std::optional<std::int32_t> header = _dataTableDictionary.find(0)) {
+    CellRows rows = _dataTableDictionary.rows(*header);
+    for (CellRow& row : rows)
+      row._nsbgColor = RGBAColor::white();
+    _dataTableDictionary.setRows(*header, rows);
+  }
 }

@@ -8,16 +8,16 @@ namespace {
 
 constexpr std::int32_t kFileVersion = 50;
 
-const Frame& frameOrThrow(const FrameTable& table, std::int64_t timeMs) {
-  auto it = table.find(frameKey(timeMs));
-  if (it == table.end())
+std::int32_t frameOrThrow(const FrameTable& table, std::int64_t timeMs) {
+  const std::optional<std::int32_t> frame = table.find(timeMs);
+  if (!frame)
     throw VeltranoError("Error in saving the file",
                         "The frame table has no frame at " + std::to_string(timeMs) + " ms.");
-  return it->second;
+  return *frame;
 }
 
-bool isAnchor(const ImageAndTextCell& cell) {
-  return cell._bSelected == 1 && cell._bAnchor == 1;
+bool isAnchor(const FrameTable& table, CellAddress address) {
+  return table.row(address)._bSelected == 1 && table.anchor(address) == 1;
 }
 
 } // namespace
@@ -48,16 +48,17 @@ std::string MyDocument::writeParameterText(std::int32_t version, std::uint8_t bS
   Channels& channel = m_Channel[kCurrentChannel];
   const std::int64_t interval = channel.updateIntervalMS();
   const std::int32_t frameCount = std::max(channel.m_nColumnNum, 0);
-  const Frame& header = frameOrThrow(_dataTableDictionary, 0);
-  std::vector<const Frame*> frames;
+  const FrameTable& table = _dataTableDictionary;
+  const std::int32_t header = frameOrThrow(table, 0);
+  std::vector<std::int32_t> frames;
   frames.reserve(static_cast<std::size_t>(frameCount));
   for (std::int64_t k = 1; k <= frameCount; ++k)
-    frames.push_back(&frameOrThrow(_dataTableDictionary, k * interval));
+    frames.push_back(frameOrThrow(table, k * interval));
 
   std::int32_t anchors = 0;
-  for (const Frame* frame : frames)
-    for (const ImageAndTextCell& cell : *frame)
-      anchors += isAnchor(cell);
+  for (const std::int32_t frame : frames)
+    for (int p = 0; p < kParameterCount; ++p)
+      anchors += isAnchor(table, {frame, p});
 
   std::string text;
   EnterNumber(text, truncateToInt32(channel.m_dLengthMS), 0);
@@ -80,7 +81,7 @@ std::string MyDocument::writeParameterText(std::int32_t version, std::uint8_t bS
   EnterNumber(text, 0, 1);
 
   for (int p = 0; p < kParameterCount; ++p) {
-    EnterNumber(text, header[p]._bSelected, 0);
+    EnterNumber(text, table.row({header, p})._bSelected, 0);
     if (p % 10 == 9 || p == kParameterCount - 1) EnterNumber(text, 0, 1);
   }
 
@@ -88,27 +89,30 @@ std::string MyDocument::writeParameterText(std::int32_t version, std::uint8_t bS
     std::int32_t written = 0;
     std::int32_t shownBefore = 0; // shown cells visited before the current one
     for (std::size_t f = 0; f < frames.size(); ++f) {
-      for (const ImageAndTextCell& cell : *frames[f]) {
-        if (isAnchor(cell)) {
+      for (int p = 0; p < kParameterCount; ++p) {
+        const CellAddress cell{frames[f], p};
+        if (isAnchor(table, cell)) {
           if (version == kFileVersion)
-            EnterParameter(text, cell._strName.str() + "," + std::to_string(f));
+            EnterParameter(text, table.row(cell)._strName.str() + "," + std::to_string(f));
           else
             EnterNumber(text, shownBefore, 0);
           if (++written % 10 == 0) EnterNumber(text, 0, 1);
         }
-        shownBefore += cell._bSelected == 1;
+        shownBefore += table.row(cell)._bSelected == 1;
       }
     }
     EnterNumber(text, 0, 1);
   }
 
-  for (const ImageAndTextCell& cell : header)
-    if (bSaveAll == 1 || cell._bSelected == 1) EnterParameter(text, cell._strName.str());
+  for (const CellRow& row : table.rows(header))
+    if (bSaveAll == 1 || row._bSelected == 1) EnterParameter(text, row._strName.str());
   EnterNumber(text, 0, 1);
 
-  for (const Frame* frame : frames) {
-    for (const ImageAndTextCell& cell : *frame)
-      if (bSaveAll == 1 || cell._bSelected == 1) EnterNumber(text, cell._nValue, 0);
+  for (const std::int32_t frame : frames) {
+    const CellRows& rows = table.rows(frame);
+    const FrameValues& values = table.values(frame);
+    for (int p = 0; p < kParameterCount; ++p)
+      if (bSaveAll == 1 || rows[p]._bSelected == 1) EnterNumber(text, values[p], 0);
     EnterNumber(text, 0, 1);
   }
 

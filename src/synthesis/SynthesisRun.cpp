@@ -35,22 +35,22 @@ std::size_t signalBytes(double samples) {
 
 // The frames 1 ... count in time order, found in one pass over the table; a frame whose key is
 // missing stays null.
-std::vector<const Frame*> framesInTimeOrder(const FrameTable& table, std::size_t count,
-                                            std::int64_t interval) {
-  std::vector<const Frame*> frames(count, nullptr);
-  for (const auto& [key, frame] : table) {
-    const std::optional<std::int64_t> time = frameTime(key);
-    if (!time || *time < interval || *time % interval != 0) continue;
-    const auto index = static_cast<std::uint64_t>(*time / interval - 1);
-    if (index < count) frames[index] = &frame;
+std::vector<const FrameValues*> framesInTimeOrder(const FrameTable& table, std::size_t count,
+                                                  std::int64_t interval) {
+  std::vector<const FrameValues*> frames(count, nullptr);
+  for (std::int32_t frame = 0; frame < table.size(); ++frame) {
+    const std::int64_t time = table.time(frame);
+    if (time < interval || time % interval != 0) continue;
+    const auto index = static_cast<std::uint64_t>(time / interval - 1);
+    if (index < count) frames[index] = &table.values(frame);
   }
   return frames;
 }
 
-klatt_frame_t engineFrameOf(const Frame& cells) {
+klatt_frame_t engineFrameOf(const FrameValues& values) {
   klatt_frame_t engineFrame{};
   for (int p = 0; p < kKlattFrameFields; ++p)
-    engineFrame.*kKlattFrameField[p] = cells[p]._nValue;
+    engineFrame.*kKlattFrameField[p] = values[p];
   return engineFrame;
 }
 
@@ -110,10 +110,10 @@ SynthesisInput prepareSynthesis(MyDocument& doc) {
   const std::size_t audible =
       frameSamples == 0 ? 0 : std::min(columns, (sampleCount + frameSamples - 1) / frameSamples);
   try {
-    const std::vector<const Frame*> frames =
+    const std::vector<const FrameValues*> frames =
         framesInTimeOrder(doc._dataTableDictionary, audible, current.updateIntervalMS());
     input.frames.reserve(frames.size());
-    for (const Frame* frame : frames)
+    for (const FrameValues* frame : frames)
       input.frames.push_back(frame ? std::optional(engineFrameOf(*frame)) : std::nullopt);
   } catch (const std::bad_alloc&) {
     memoryError();

@@ -41,17 +41,16 @@ void applyParameterRanges(MyDocument& document, const ParameterRanges& ranges) {
 
 TableUpdate saveParameters(MyDocument& document) {
   const ParameterSet& definitions = document.getChannel(kCurrentChannel).m_Parameters;
-  for (auto& [key, frame] : document._dataTableDictionary)
+  document._dataTableDictionary.changeRows([&](CellRows& rows) {
     for (int p = 0; p < kParameterCount; ++p) {
       const ParameterDefinition& d = definitions[p];
-      ImageAndTextCell& cell = frame[p];
-      cell._nDefaultValue = d.nDefaultValue;
-      cell._nMinValue = d.nMinValue;
-      cell._nMaxValue = d.nMaxValue;
-      cell._bSelected = d.bSelected;
-      cell._nsbgColor = d.nsSetColor;
-      cell.setInttoStringValue(cell._nValue);
+      rows[p]._nDefaultValue = d.nDefaultValue;
+      rows[p]._nMinValue = d.nMinValue;
+      rows[p]._nMaxValue = d.nMaxValue;
+      rows[p]._bSelected = d.bSelected;
+      rows[p]._nsbgColor = d.nsSetColor;
     }
+  });
   AdjustSampleRate(document);
   document.updateChangeCount(MyDocument::Change::Done);
   return {.view = TableUpdate::View::Columns, .synthesizeNow = true};

@@ -6,20 +6,9 @@
 
 #include <algorithm>
 
-namespace {
-
-void appendFrames(std::vector<Frame>& frames, const std::vector<const Frame*>& from,
-                  std::size_t begin, std::size_t end) {
-  for (std::size_t i = begin; i < end; ++i)
-    frames.push_back(*from[i]);
-}
-
-} // namespace
-
-TableUpdate ColumnCommands::install(const Frame& header, std::vector<Frame> frames) {
+TableUpdate ColumnCommands::install(FrameTable table) {
   Channels& channel = m_document.getChannel(kCurrentChannel);
   const std::int32_t interval = channel.updateIntervalMS();
-  FrameTable table = buildAside([&] { return gridTable(header, std::move(frames), interval); });
   const auto count = static_cast<std::int32_t>(table.size() - 1);
   m_document.installFrameTable(std::move(table));
   channel.m_nColumnNum = count;
@@ -37,7 +26,7 @@ TableUpdate ColumnCommands::modifyColumns(const std::vector<int>& selectedColumn
   // A command that inserts nothing is no edit: no snapshot, no change mark.
   if ((location == kAfterSelection && !selection) || inserted == 0) return {};
 
-  const std::vector<const Frame*> old = framesAfterHeader(m_document._dataTableDictionary);
+  const FrameSpan old = framesAfterHeader(m_document._dataTableDictionary);
   checkGridFits(static_cast<std::int64_t>(old.size()) + inserted, interval);
   m_document.saveUndo();
 
@@ -47,16 +36,16 @@ TableUpdate ColumnCommands::modifyColumns(const std::vector<int>& selectedColumn
     split =
         std::min<std::size_t>(static_cast<std::size_t>(std::max(selection->first, 1)), old.size());
 
-  return install(headerFrameOf(m_document._dataTableDictionary, channel.m_Parameters),
-                 buildAside([&] {
-                   std::vector<Frame> frames;
-                   frames.reserve(old.size() + static_cast<std::size_t>(inserted));
-                   appendFrames(frames, old, 0, split);
-                   frames.insert(frames.end(), static_cast<std::size_t>(inserted),
-                                 newFrame(channel.m_Parameters));
-                   appendFrames(frames, old, split, old.size());
-                   return frames;
-                 }));
+  const FrameTable& table = m_document._dataTableDictionary;
+  const std::int32_t middle = old.first + static_cast<std::int32_t>(split);
+  return install(buildAside([&] {
+    GridTable grid(headerRowsOf(table, channel.m_Parameters), interval,
+                   old.size() + static_cast<std::size_t>(inserted));
+    grid.addCopies(table, old.first, middle);
+    grid.addNew(channel.m_Parameters, static_cast<std::size_t>(inserted));
+    grid.addCopies(table, middle, old.end);
+    return grid.take();
+  }));
 }
 
 TableUpdate ColumnCommands::_editRemoveColumns(const std::vector<int>& selectedColumns) {
@@ -65,20 +54,21 @@ TableUpdate ColumnCommands::_editRemoveColumns(const std::vector<int>& selectedC
     throw VeltranoError("No Column Selected", "Select a colum or a range of clumns first.");
   m_document.saveUndo();
 
-  const std::vector<const Frame*> old = framesAfterHeader(m_document._dataTableDictionary);
+  const FrameTable& table = m_document._dataTableDictionary;
+  const FrameSpan old = framesAfterHeader(table);
   // Columns c ... last are frames c ... last, at indexes c - 1 ... last - 1 of `old`.
   const auto keptBefore = std::min<std::size_t>(
       static_cast<std::size_t>(std::max(selection->first, 1) - 1), old.size());
   const auto keptFrom = std::clamp<std::size_t>(
       static_cast<std::size_t>(std::max(selection->last, 0)), keptBefore, old.size());
 
-  const Channels& channel = m_document.getChannel(kCurrentChannel);
-  return install(headerFrameOf(m_document._dataTableDictionary, channel.m_Parameters),
-                 buildAside([&] {
-                   std::vector<Frame> frames;
-                   frames.reserve(keptBefore + old.size() - keptFrom);
-                   appendFrames(frames, old, 0, keptBefore);
-                   appendFrames(frames, old, keptFrom, old.size());
-                   return frames;
-                 }));
+  Channels& channel = m_document.getChannel(kCurrentChannel);
+  const std::int32_t interval = channel.updateIntervalMS();
+  return install(buildAside([&] {
+    GridTable grid(headerRowsOf(table, channel.m_Parameters), interval,
+                   keptBefore + old.size() - keptFrom);
+    grid.addCopies(table, old.first, old.first + static_cast<std::int32_t>(keptBefore));
+    grid.addCopies(table, old.first + static_cast<std::int32_t>(keptFrom), old.end);
+    return grid.take();
+  }));
 }

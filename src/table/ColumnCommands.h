@@ -27,7 +27,7 @@ public:
   TableUpdate _editRemoveColumns(const std::vector<int>& selectedColumns);
 
 private:
-  TableUpdate install(const Frame& header, std::vector<Frame> frames);
+  TableUpdate install(FrameTable table);
 
   MyDocument& m_document;
 };

@@ -14,10 +14,7 @@ void DrawingStroke::draw(std::int32_t frame, std::int32_t value) {
   // Place 0 is the header frame, which holds no values.
   if (frame < 1 || frame >= m_columns.count()) return;
   for (const std::int32_t parameter : m_parameters)
-    if (ImageAndTextCell* cell = m_columns.cell(m_document, {frame, parameter})) {
-      cell->_nValue = value;
-      cell->setInttoStringValue(value);
-    }
+    m_columns.setValue(m_document, {frame, parameter}, value);
 }
 
 void DrawingStroke::finish() {

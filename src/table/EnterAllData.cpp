@@ -18,14 +18,6 @@ constexpr std::array<std::int32_t, kFormants> kAmplitudeRows = {kA1F, kA2F, kA3F
 // The amplitudes' scale: the dynamic range's levels become 0 ... 90 dB.
 constexpr int kAmplitudeFullScale = 90;
 
-void writeCell(MyDocument& document, const FrameColumns& columns, CellAddress address,
-               std::int32_t value) {
-  if (ImageAndTextCell* cell = columns.cell(document, address)) {
-    cell->_nValue = value;
-    cell->setInttoStringValue(value);
-  }
-}
-
 void limitRows(MyDocument& document, std::span<const std::int32_t> rows) {
   TableRows table(document);
   for (const std::int32_t row : rows)
@@ -80,10 +72,10 @@ std::vector<std::int32_t> enterPitchTrack(MyDocument& document, const PitchTrack
   for (std::int32_t i = 0; i < count; ++i) {
     // f0 is kept in tenths of a hertz.
     const std::int64_t tenths = static_cast<std::int64_t>(truncToInt(pitch.m_hdPitchFile[i])) * 10;
-    writeCell(document, columns, {i + 1, kF0},
-              static_cast<std::int32_t>(
-                  std::clamp<std::int64_t>(tenths, std::numeric_limits<std::int32_t>::min(),
-                                           std::numeric_limits<std::int32_t>::max())));
+    columns.setValue(document, {i + 1, kF0},
+                     static_cast<std::int32_t>(
+                         std::clamp<std::int64_t>(tenths, std::numeric_limits<std::int32_t>::min(),
+                                                  std::numeric_limits<std::int32_t>::max())));
     written.push_back(i + 1);
   }
   return written;
@@ -96,7 +88,7 @@ std::vector<std::int32_t> enterFormantTracks(MyDocument& document, const ModelSp
       formantTargets(static_cast<std::int32_t>(formants.size()), tableFrames(columns));
   for (int k = 0; k < kFormants; ++k)
     for (std::size_t j = 0; j < formants.size(); ++j)
-      writeCell(document, columns, {targets[j], kFormantRows[k]}, formants[j][k]);
+      columns.setValue(document, {targets[j], kFormantRows[k]}, formants[j][k]);
   limitRows(document, kFormantRows);
   return risingUnique(targets);
 }
@@ -111,19 +103,19 @@ std::vector<std::int32_t> enterFormantAmplitudes(MyDocument& document,
   const std::int64_t spectrogramColumns = s.m_rSpectrogram.right - s.m_rSpectrogram.left;
   for (int k = 0; k < kFormants; ++k)
     for (std::int32_t j = 0; j < formantFrames; ++j) {
-      const ImageAndTextCell* formant = columns.cell(document, {targets[j], kFormantRows[k]});
+      const std::optional<std::int32_t> formant =
+          columns.value(document, {targets[j], kFormantRows[k]});
       if (!formant) continue;
       // The formant's row on the spectrogram's frequency axis, and formant frame j's column.
-      const std::int64_t row =
-          model.frequencyRange > 0
-              ? static_cast<std::int64_t>(formant->_nValue) * rows / model.frequencyRange
-              : rows;
+      const std::int64_t row = model.frequencyRange > 0 ? static_cast<std::int64_t>(*formant) *
+                                                              rows / model.frequencyRange
+                                                        : rows;
       const std::int64_t column = static_cast<std::int64_t>(j) * spectrogramColumns / formantFrames;
       const int amplitude =
           GetSpectrogramAmplitue(s.m_phdDataFile, s.m_rSpectrogram, static_cast<int>(rows),
                                  static_cast<int>(spectrogramColumns), model.dynamicRange,
                                  kAmplitudeFullScale, Point{toInt16(row), toInt16(column)});
-      writeCell(document, columns, {targets[j], kAmplitudeRows[k]}, amplitude);
+      columns.setValue(document, {targets[j], kAmplitudeRows[k]}, amplitude);
     }
   limitRows(document, kAmplitudeRows);
   return risingUnique(targets);

@@ -1,9 +1,5 @@
 #include "FrameColumns.h"
 
-#include "FrameGrid.h"
-
-#include <utility>
-
 FrameColumns::FrameColumns(const MyDocument& document) {
   refresh(document);
 }
@@ -14,31 +10,42 @@ bool FrameColumns::isCurrent(const MyDocument& document) const {
 
 bool FrameColumns::refresh(const MyDocument& document) {
   if (isCurrent(document)) return false;
-  m_times.clear();
-  m_times.reserve(document._dataTableDictionary.size());
-  for (const auto& entry : document._dataTableDictionary)
-    if (const std::optional<std::int64_t> time = frameTime(entry.first)) m_times.push_back(*time);
+  m_count = document._dataTableDictionary.size();
   m_generation = document.tableGeneration();
   m_built = true;
   return true;
 }
 
-const Frame* FrameColumns::frame(const MyDocument& document, std::int32_t column) const {
-  if (!isCurrent(document) || column < 0 || column >= count()) return nullptr;
-  const auto found = document._dataTableDictionary.find(frameKey(m_times[column]));
-  return found == document._dataTableDictionary.end() ? nullptr : &found->second;
+bool FrameColumns::contains(const MyDocument& document, CellAddress address) const {
+  return isCurrent(document) && address.frame < m_count &&
+         document._dataTableDictionary.contains(address);
 }
 
-Frame* FrameColumns::frame(MyDocument& document, std::int32_t column) const {
-  return const_cast<Frame*>(frame(std::as_const(document), column));
+std::optional<std::int64_t> FrameColumns::time(const MyDocument& document,
+                                               std::int32_t column) const {
+  if (!contains(document, {column, 0})) return std::nullopt;
+  return document._dataTableDictionary.time(column);
 }
 
-const ImageAndTextCell* FrameColumns::cell(const MyDocument& document, CellAddress address) const {
-  const Frame* f = frame(document, address.frame);
-  if (!f || address.parameter < 0 || address.parameter >= kParameterCount) return nullptr;
-  return &(*f)[address.parameter];
+std::optional<ImageAndTextCell> FrameColumns::cell(const MyDocument& document,
+                                                   CellAddress address) const {
+  if (!contains(document, address)) return std::nullopt;
+  return document._dataTableDictionary.cell(address);
 }
 
-ImageAndTextCell* FrameColumns::cell(MyDocument& document, CellAddress address) const {
-  return const_cast<ImageAndTextCell*>(cell(std::as_const(document), address));
+std::optional<std::int32_t> FrameColumns::value(const MyDocument& document,
+                                                CellAddress address) const {
+  if (!contains(document, address)) return std::nullopt;
+  return document._dataTableDictionary.value(address);
+}
+
+const FrameValues* FrameColumns::values(const MyDocument& document, std::int32_t column) const {
+  if (!contains(document, {column, 0})) return nullptr;
+  return &document._dataTableDictionary.values(column);
+}
+
+bool FrameColumns::setValue(MyDocument& document, CellAddress address, std::int32_t value) const {
+  if (!contains(document, address)) return false;
+  document._dataTableDictionary.setValue(address, value);
+  return true;
 }

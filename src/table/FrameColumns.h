@@ -3,21 +3,12 @@
 #include "document/MyDocument.h"
 
 #include <cstdint>
-#include <vector>
+#include <optional>
 
-// A cell of the frame table by its place: frame 0 is the header frame and frames 1 ... N the
-// time frames in order (the table's columns); the parameter is the cell's row, 0 ... 47.
-struct CellAddress {
-  std::int32_t frame = 0;
-  std::int32_t parameter = 0;
-
-  bool operator==(const CellAddress&) const = default;
-};
-
-// The frame table's columns: the frame times in key order, as they were at one generation of the
-// table. Windows reach frames through it by their place instead of holding on to the table,
-// whose frames a rebuild replaces. An index of an older generation answers nothing until it is
-// refreshed, since the same place may then hold another frame.
+// The frame table's columns as they were at one generation of the table: column c is frame c
+// (0 the header). Windows reach cells through it by their place instead of holding on to the
+// table, whose frames a rebuild replaces. An index of an older generation answers nothing
+// until it is refreshed, since the same place may then hold another frame.
 class FrameColumns {
 public:
   FrameColumns() = default;
@@ -28,19 +19,23 @@ public:
   bool isCurrent(const MyDocument& document) const;
 
   // Columns, the header's included.
-  std::int32_t count() const { return static_cast<std::int32_t>(m_times.size()); }
-  // The time in ms of the frame in `column` (0 for the header); `column` must be below count().
-  std::int64_t time(std::int32_t column) const { return m_times[column]; }
+  std::int32_t count() const { return m_count; }
+  // The time in ms of the frame in `column` (0 for the header); none where cell() has none.
+  std::optional<std::int64_t> time(const MyDocument& document, std::int32_t column) const;
 
-  // The frame or cell at a place of the document's table; null when the place is outside the
-  // table or this index is of an older table.
-  const Frame* frame(const MyDocument& document, std::int32_t column) const;
-  Frame* frame(MyDocument& document, std::int32_t column) const;
-  const ImageAndTextCell* cell(const MyDocument& document, CellAddress address) const;
-  ImageAndTextCell* cell(MyDocument& document, CellAddress address) const;
+  // Whether `address` names a cell of the document's table at this index's generation.
+  bool contains(const MyDocument& document, CellAddress address) const;
+  // The cell at a place of the document's table; none when the place is outside the table or
+  // this index is of an older table.
+  std::optional<ImageAndTextCell> cell(const MyDocument& document, CellAddress address) const;
+  std::optional<std::int32_t> value(const MyDocument& document, CellAddress address) const;
+  // The values of the frame in `column`, for use at once; null where cell() has none.
+  const FrameValues* values(const MyDocument& document, std::int32_t column) const;
+  // Sets a cell's value (its text follows); false, changing nothing, where cell() has none.
+  bool setValue(MyDocument& document, CellAddress address, std::int32_t value) const;
 
 private:
-  std::vector<std::int64_t> m_times;
+  std::int32_t m_count = 0;
   std::uint64_t m_generation = 0;
   bool m_built = false;
 };

@@ -2,25 +2,19 @@
 
 #include <limits>
 
-std::vector<const Frame*> framesAfterHeader(const FrameTable& table) {
-  std::vector<const Frame*> frames;
-  frames.reserve(table.size());
-  for (const auto& [key, frame] : table)
-    if (key != "0") frames.push_back(&frame);
-  return frames;
+FrameSpan framesAfterHeader(const FrameTable& table) {
+  const std::optional<std::int32_t> header = table.find(0);
+  return {header ? *header + 1 : 0, table.size()};
 }
 
-Frame headerFrameOf(const FrameTable& table, const ParameterSet& definitions) {
-  const auto header = table.find(std::string_view("0"));
-  return header != table.end() ? header->second : newHeaderFrame(definitions);
+CellRows headerRowsOf(const FrameTable& table, const ParameterSet& definitions) {
+  const std::optional<std::int32_t> header = table.find(0);
+  return header ? table.rows(*header) : headerRows(definitions);
 }
 
-Frame* latestFrameAtOrBefore(FrameTable& table, std::int64_t timeMs) {
-  auto it = table.upper_bound(frameKey(timeMs));
-  if (it == table.begin()) return nullptr;
-  --it;
-  const std::optional<std::int64_t> time = frameTime(it->first);
-  return time && *time >= 1 ? &it->second : nullptr;
+std::optional<std::int32_t> latestFrameAtOrBefore(const FrameTable& table, std::int64_t timeMs) {
+  const std::optional<std::int32_t> frame = table.atOrBefore(timeMs);
+  return frame && table.time(*frame) >= 1 ? frame : std::nullopt;
 }
 
 void checkGridFits(std::int64_t frames, std::int32_t intervalMS) {
@@ -29,13 +23,22 @@ void checkGridFits(std::int64_t frames, std::int32_t intervalMS) {
     throw VeltranoError("Memory Error", "Unable to allocate memory");
 }
 
-FrameTable gridTable(const Frame& header, std::vector<Frame> frames, std::int32_t intervalMS) {
-  FrameTable table;
-  table.emplace("0", header);
-  std::int64_t time = 0;
-  for (Frame& frame : frames) {
-    time += intervalMS;
-    table.emplace_hint(table.end(), frameKey(time), std::move(frame));
-  }
-  return table;
+GridTable::GridTable(const CellRows& header, std::int32_t intervalMS, std::size_t frames)
+    : m_interval(intervalMS) {
+  m_table.reserve(frames + 1);
+  m_table.append(0, header, FrameValues{});
+}
+
+void GridTable::addCopies(const FrameTable& source, std::int32_t first, std::int32_t last) {
+  if (first >= last) return;
+  m_table.appendCopies(source, first, last, m_time + m_interval, m_interval);
+  m_time += std::int64_t{last - first} * m_interval;
+}
+
+void GridTable::addNew(const ParameterSet& definitions, std::size_t count) {
+  if (count == 0) return;
+  const FrameValues values = definitionValues(definitions);
+  m_table.append(nextTime(), frameRows(definitions), values);
+  for (std::size_t i = 1; i < count; ++i)
+    m_table.appendLike(nextTime(), values);
 }

@@ -6,27 +6,51 @@
 
 #include <cstdint>
 #include <new>
-#include <vector>
+#include <optional>
 
 // Building blocks shared by the operations that lay the frame table out anew.
 
-// The frames after the header, in time order.
-std::vector<const Frame*> framesAfterHeader(const FrameTable& table);
+// The frames after the header, in time order: first ... end - 1.
+struct FrameSpan {
+  std::int32_t first = 0;
+  std::int32_t end = 0;
 
-// The table's header frame, or one made from the definitions when the table has none yet.
-Frame headerFrameOf(const FrameTable& table, const ParameterSet& definitions);
+  std::size_t size() const { return static_cast<std::size_t>(end - first); }
+};
+FrameSpan framesAfterHeader(const FrameTable& table);
 
-// The frame at `timeMs` or else the nearest earlier one; the header never counts. Null when
+// The rows of the table's header frame, or ones made from the definitions when the table has
+// none yet.
+CellRows headerRowsOf(const FrameTable& table, const ParameterSet& definitions);
+
+// The frame at `timeMs` or else the nearest earlier one; the header never counts. None when
 // there is none down to 1 ms.
-Frame* latestFrameAtOrBefore(FrameTable& table, std::int64_t timeMs);
+std::optional<std::int32_t> latestFrameAtOrBefore(const FrameTable& table, std::int64_t timeMs);
 
 // Throws VeltranoError("Memory Error", ...) unless `frames` frames one `intervalMS` apart keep
 // their keys within the 32-bit range that "%d" keys and frame counts have.
 void checkGridFits(std::int64_t frames, std::int32_t intervalMS);
 
-// The header under "0" and frame k (from 1) under k * intervalMS; the size must have passed
-// checkGridFits.
-FrameTable gridTable(const Frame& header, std::vector<Frame> frames, std::int32_t intervalMS);
+// A new table on the grid: the header under 0, then frame k (from 1) at k * intervalMS in the
+// order the frames are added. The size must have passed checkGridFits.
+class GridTable {
+public:
+  GridTable(const CellRows& header, std::int32_t intervalMS, std::size_t frames);
+
+  // The next frames: copies of the frames `first` ... `last` - 1 of `source`.
+  void addCopies(const FrameTable& source, std::int32_t first, std::int32_t last);
+  // The next `count` frames: new ones at the definitions' values.
+  void addNew(const ParameterSet& definitions, std::size_t count);
+
+  FrameTable take() { return std::move(m_table); }
+
+private:
+  std::int64_t nextTime() { return m_time += m_interval; }
+
+  FrameTable m_table;
+  std::int32_t m_interval;
+  std::int64_t m_time = 0;
+};
 
 // Runs `build`, turning a failed allocation into the alert the window shows for it. The
 // operations build their new table aside, so the document is untouched when this throws.

@@ -16,18 +16,18 @@ bool TableAnchors::removeAnchor(std::int32_t row, std::int32_t column) {
 bool TableAnchors::setAnchor(std::int32_t row, std::int32_t column, std::uint8_t anchor) {
   TableRows rows(m_document);
   if (row < 0 || row >= kParameterCount || column < 1 || column >= rows.columnCount()) return false;
-  const FrameTable& table = m_document._dataTableDictionary;
-  const auto header = table.find(std::string_view("0"));
-  if (header == table.end() || header->second[row]._bSelected != 1) return false;
-  rows.cellAt(row, column)._bAnchor = anchor;
+  FrameTable& table = rows.table();
+  const std::optional<std::int32_t> header = table.find(0);
+  if (!header || table.row({*header, row})._bSelected != 1) return false;
+  table.setAnchor(rows.addressAt(row, column), anchor);
   return true;
 }
 
 void TableAnchors::clearRows(int first, int last) {
   TableRows rows(m_document);
   for (int row = std::max(first, 0); row <= std::min(last, kParameterCount - 1); ++row)
-    for (ImageAndTextCell* cell : rows.rowCellsArray(row))
-      cell->_bAnchor = 0;
+    for (const CellAddress cell : rows.rowCellsArray(row))
+      rows.table().setAnchor(cell, 0);
 }
 
 TableUpdate TableAnchors::_anchorRemoveSelection(const std::vector<int>& selectedRows) {

@@ -39,7 +39,7 @@ std::string copiedCells(MyDocument& document, IndexSpan rows, IndexSpan columns)
   for (int row = std::max(rows.first, 0); row <= std::min(rows.last, kParameterCount - 1); ++row) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
       if (column > firstColumn) text += '\t';
-      text += table.cellAt(row, column).text;
+      text += table.table().text(table.addressAt(row, column));
     }
     text += '\n';
   }
@@ -74,13 +74,13 @@ TableUpdate pasteCells(MyDocument& document, std::string_view text, CellAddress 
   int refused = 0;
   int clamped = 0;
   for (const Field& field : fields) {
-    ImageAndTextCell& cell = table.cellAt(field.address.parameter, field.address.frame);
+    const CellAddress cell = table.addressAt(field.address.parameter, field.address.frame);
     const std::optional<std::int32_t> value = wholeNumberIn(field.text);
     if (!value) {
       ++refused;
       continue;
     }
-    clamped += !storeTypedValue(cell, *value, field.address.parameter, channel).empty();
+    clamped += !storeTypedValue(table.table(), cell, *value, channel).empty();
   }
   TableUpdate update{.view = TableUpdate::View::Reload, .synthesize = true};
   if (channel.m_bDoInterpolate == 1) update = TableInterpolation(document)._InterpolateAll();

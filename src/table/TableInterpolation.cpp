@@ -6,24 +6,23 @@
 #include <algorithm>
 
 void TableInterpolation::interpolateRow(std::int32_t row) {
-  const std::vector<ImageAndTextCell*> cells = TableRows(m_document).rowCellsArray(row);
+  TableRows rows(m_document);
+  FrameTable& table = rows.table();
+  const std::vector<CellAddress> cells = rows.rowCellsArray(row);
   std::vector<std::size_t> anchors;
   for (std::size_t i = 0; i < cells.size(); ++i)
-    if (cells[i]->_bAnchor == 1) anchors.push_back(i);
+    if (table.anchor(cells[i]) == 1) anchors.push_back(i);
 
   for (std::size_t k = 1; k < anchors.size(); ++k) {
     const std::size_t a = anchors[k - 1];
     const std::size_t b = anchors[k];
-    const std::int32_t va = cells[a]->_nValue;
-    const std::int32_t vb = cells[b]->_nValue;
+    const std::int32_t va = table.value(cells[a]);
+    const std::int32_t vb = table.value(cells[b]);
     // The difference is taken in 64 bits so that far-apart values cannot overflow.
     const double slope = static_cast<double>(std::int64_t{vb} - va) / static_cast<double>(b - a);
     double t = 1.0;
-    for (std::size_t i = a + 1; i < b; ++i, t += 1.0) {
-      ImageAndTextCell& cell = *cells[i];
-      cell._nValue = static_cast<std::int32_t>(slope * t + va);
-      cell.setInttoStringValue(cell._nValue);
-    }
+    for (std::size_t i = a + 1; i < b; ++i, t += 1.0)
+      table.setValue(cells[i], static_cast<std::int32_t>(slope * t + va));
   }
 }
 

@@ -13,37 +13,47 @@ std::int32_t TableRows::columnCount() const {
   return m_columns.count();
 }
 
-Frame& TableRows::frameOfColumn(std::int32_t col) {
-  Frame* frame = m_columns.frame(m_document, col);
-  if (!frame)
-    throw VeltranoError("Range Error", "There is no frame column " + std::to_string(col) + ".");
-  return *frame;
-}
-
-ImageAndTextCell& TableRows::cellAt(std::int32_t row, std::int32_t col) {
+CellAddress TableRows::addressAt(std::int32_t row, std::int32_t col) const {
   requireParameterRow(row);
-  return frameOfColumn(col)[row];
+  if (!m_columns.contains(m_document, {col, row}))
+    throw VeltranoError("Range Error", "There is no frame column " + std::to_string(col) + ".");
+  return {col, row};
 }
 
-std::vector<ImageAndTextCell*> TableRows::rowCellsArray(std::int32_t row) {
+ImageAndTextCell TableRows::cellAt(std::int32_t row, std::int32_t col) const {
+  return m_document._dataTableDictionary.cell(addressAt(row, col));
+}
+
+std::vector<CellAddress> TableRows::rowCellsArray(std::int32_t row) const {
   requireParameterRow(row);
   const std::int32_t columns = columnCount();
-  std::vector<ImageAndTextCell*> cells;
+  std::vector<CellAddress> cells;
   cells.reserve(static_cast<std::size_t>(std::max(columns - 1, 0)));
   for (std::int32_t col = 1; col < columns; ++col)
-    cells.push_back(&frameOfColumn(col)[row]);
+    cells.push_back(addressAt(row, col));
   return cells;
 }
 
 void TableRows::replaceCellAt(const ImageAndTextCell& cell, std::int32_t row, std::int32_t col) {
-  cellAt(row, col) = cell;
+  const CellAddress address = addressAt(row, col);
+  FrameTable& frames = table();
+  if (frames.row(address) != cell) {
+    CellRows rows = frames.rows(col);
+    rows[row] = cell;
+    frames.setRows(col, rows);
+  }
+  frames.setValue(address, cell._nValue);
+  frames.setAnchor(address, cell._bAnchor);
 }
 
 void TableRows::checkDataRange(std::int32_t row) {
   if (row == -1) return;
-  for (ImageAndTextCell* cell : rowCellsArray(row)) {
-    if (cell->_nValue > cell->_nMaxValue) cell->_nValue = cell->_nMaxValue;
-    if (cell->_nValue < cell->_nMinValue) cell->_nValue = cell->_nMinValue;
-    cell->setInttoStringValue(cell->_nValue);
+  FrameTable& frames = table();
+  for (const CellAddress cell : rowCellsArray(row)) {
+    const CellRow& limits = frames.row(cell);
+    std::int32_t value = frames.value(cell);
+    if (value > limits._nMaxValue) value = limits._nMaxValue;
+    if (value < limits._nMinValue) value = limits._nMinValue;
+    frames.setValue(cell, value);
   }
 }

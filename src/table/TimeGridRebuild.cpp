@@ -7,13 +7,6 @@
 
 namespace {
 
-// A frame copied onto the new grid: all fields, the text showing the value.
-void carryOver(const Frame& source, Frame& target) {
-  target = source;
-  for (ImageAndTextCell& cell : target)
-    cell.setInttoStringValue(cell._nValue);
-}
-
 // Lengths that name no time (negative, not a number) count as 0 ms.
 double usableLength(double lengthMS) {
   return std::isfinite(lengthMS) && lengthMS > 0.0 ? lengthMS : 0.0;
@@ -33,25 +26,26 @@ TableUpdate TimeGridRebuild::saveoptionsFile() {
   checkGridFits(frames, interval);
 
   Channels& channel = m_document.getChannel(kCurrentChannel);
-  FrameTable& old = m_document._dataTableDictionary;
+  const FrameTable& old = m_document._dataTableDictionary;
   FrameTable table = buildAside([&] {
-    FrameTable grid = gridTable(
-        headerFrameOf(old, channel.m_Parameters),
-        std::vector<Frame>(static_cast<std::size_t>(frames), newFrame(channel.m_Parameters)),
-        interval);
+    GridTable layout(headerRowsOf(old, channel.m_Parameters), interval,
+                     static_cast<std::size_t>(frames));
+    layout.addNew(channel.m_Parameters, static_cast<std::size_t>(frames));
+    FrameTable grid = layout.take();
+    // Each frame of the new grid takes the frame at or before its time on the old one; when
+    // the old grid is the finer, its frames are laid on the new one instead.
+    std::vector<std::optional<std::int32_t>> sources(static_cast<std::size_t>(grid.size()));
     if (old.size() < grid.size()) {
-      for (const auto& [key, frame] : old) {
-        const std::optional<std::int64_t> time = frameTime(key);
-        if (!time || *time < 1) continue;
-        if (Frame* target = latestFrameAtOrBefore(grid, *time)) carryOver(frame, *target);
+      for (std::int32_t frame = 0; frame < old.size(); ++frame) {
+        if (old.time(frame) < 1) continue;
+        if (const std::optional<std::int32_t> target = latestFrameAtOrBefore(grid, old.time(frame)))
+          sources[*target] = frame;
       }
     } else {
-      for (auto& [key, frame] : grid) {
-        const std::optional<std::int64_t> time = frameTime(key);
-        if (!time || *time < 1) continue;
-        if (const Frame* source = latestFrameAtOrBefore(old, *time)) carryOver(*source, frame);
-      }
+      for (std::int32_t frame = 0; frame < grid.size(); ++frame)
+        if (grid.time(frame) >= 1) sources[frame] = latestFrameAtOrBefore(old, grid.time(frame));
     }
+    grid.assignCopies(old, sources);
     return grid;
   });
 

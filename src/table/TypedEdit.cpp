@@ -4,17 +4,17 @@
 #include "TableRows.h"
 #include "document/IntegerText.h"
 
-std::string storeTypedValue(ImageAndTextCell& cell, std::int32_t value, int parameter,
+std::string storeTypedValue(FrameTable& table, CellAddress cell, std::int32_t value,
                             const Channels& channel) {
+  const CellRow& row = table.row(cell);
   std::int32_t stored = value;
-  if (stored > cell._nMaxValue) stored = cell._nMaxValue;
-  if (stored < cell._nMinValue) stored = cell._nMinValue;
-  cell._nValue = stored;
-  cell.setInttoStringValue(stored);
-  if (channel.m_bDoAnchor == 1) cell._bAnchor = 1;
+  if (stored > row._nMaxValue) stored = row._nMaxValue;
+  if (stored < row._nMinValue) stored = row._nMinValue;
+  table.setValue(cell, stored);
+  if (channel.m_bDoAnchor == 1) table.setAnchor(cell, 1);
   if (stored == value) return {};
-  return cell._strName.str() + " is kept within " + std::to_string(cell._nMinValue) + " ... " +
-         std::to_string(cell._nMaxValue) + " (" + std::string(parameterUnit(parameter)) +
+  return row._strName.str() + " is kept within " + std::to_string(row._nMinValue) + " ... " +
+         std::to_string(row._nMaxValue) + " (" + std::string(parameterUnit(cell.parameter)) +
          "): " + std::to_string(value) + " became " + std::to_string(stored);
 }
 
@@ -26,16 +26,15 @@ std::string refusedTextNote(std::string_view typed, const ImageAndTextCell& cell
 TableUpdate TypedEdit::setObjectValue(std::string_view typed, std::int32_t column,
                                       std::int32_t row) {
   if (column < 1) return {}; // the header column shows names, it holds no values
-  ImageAndTextCell& cell = TableRows(m_document).cellAt(row, column);
+  TableRows rows(m_document);
+  const CellAddress address = rows.addressAt(row, column);
   const std::optional<std::int32_t> value = wholeNumberIn(typed);
-  if (!value) return {.note = refusedTextNote(typed, cell)};
-  if (*value == integerValueOf(cell.text)) return {};
+  if (!value) return {.note = refusedTextNote(typed, rows.cellAt(row, column))};
+  if (*value == integerValueOf(rows.table().text(address))) return {};
   m_document.saveUndo();
 
-  ImageAndTextCell edited = cell;
   const Channels& channel = m_document.getChannel(kCurrentChannel);
-  std::string note = storeTypedValue(edited, *value, row, channel);
-  cell = edited;
+  std::string note = storeTypedValue(rows.table(), address, *value, channel);
 
   TableUpdate update{.view = TableUpdate::View::Cell, .cell = {column, row}, .synthesize = true};
   if (channel.m_bDoInterpolate == 1) update = TableInterpolation(m_document)._InterpolateAll();

@@ -25,11 +25,10 @@ private:
   MyDocument& m_document;
 };
 
-// What the typed-edit rules do to one cell of `parameter`'s row given `value`: the value kept
-// within the cell's limits (crossed limits: the minimum wins), its text following, and an anchor
-// made when the channel's anchor switch is on. Returns the note for a clamped value, empty when
-// it fitted.
-std::string storeTypedValue(ImageAndTextCell& cell, std::int32_t value, int parameter,
+// What the typed-edit rules do to one cell of `table` given `value`: the value kept within the
+// cell's limits (crossed limits: the minimum wins), its text following, and an anchor made when
+// the channel's anchor switch is on. Returns the note for a clamped value, empty when it fitted.
+std::string storeTypedValue(FrameTable& table, CellAddress cell, std::int32_t value,
                             const Channels& channel);
 
 // The note for text that is not a whole number, typed or pasted into `cell`.

@@ -114,8 +114,9 @@ const HostileFile kHostileFiles[] = {
     {"FramesMissing", "info", file("short.stk", parameterText("50", "10", {"1000", "1000"})), 0,
      "warning: the file announces 5 frames but holds 2 frame lines: the last 3 frames take the "
      "configured defaults"},
-    {"MostFramesInAFewBytes", "info", file("long.stk", parameterText("262144", "1", {})), 1,
-     "Memory Error: Unable to allocate memory for a table of 262144 frames"},
+    {"MostFramesInAFewBytes", "info", file("long.stk", parameterText("262144", "1", {})), 0,
+     "warning: the file announces 262144 frames but holds 0 frame lines: the last 262144 frames "
+     "take the configured defaults"},
     {"Empty", "info", file("empty.stk", ""), 1, "cannot be opened: the file is empty"},
     {"NotText", "info", file("noise.stk", "\xff\xfe\x80 noise"), 1,
      "cannot be opened: The file is neither WAV nor UTF-8 text."},

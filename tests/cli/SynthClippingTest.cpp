@@ -13,9 +13,10 @@ namespace {
 std::filesystem::path saveLoudTable(const TempDir& dir) {
   MyDocument doc;
   doc.buildFrameTable();
-  for (auto& [key, frame] : doc._dataTableDictionary) {
-    frame[kGAIN]._nValue = frameTime(key).value_or(0) >= 100 ? 85 : 50;
-    frame[kAV]._nValue = 70;
+  FrameTable& table = doc._dataTableDictionary;
+  for (std::int32_t frame = 0; frame < table.size(); ++frame) {
+    table.setValue({frame, kGAIN}, table.time(frame) >= 100 ? 85 : 50);
+    table.setValue({frame, kAV}, 70);
   }
   const std::filesystem::path path = dir / "loud.stk";
   std::string error;

@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "FrameReadout.h"
 #include "TempDir.h"
 
 #include <fstream>
@@ -35,10 +36,10 @@ TEST(DocumentSave, WritesTheFileFormAndOffersRevert) {
   EXPECT_FALSE(doc.isDocumentEdited());
 
   setValue(doc, 3, kF1, 700);
-  doc._dataTableDictionary.emplace("210", doc._dataTableDictionary.at("200"));
+  appendCopyOfLastFrame(doc, 210);
   doc.getChannel(kCurrentChannel).m_nColumnNum = 21;
   doc.doRevertDocumentToSaved();
-  EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21);
   EXPECT_EQ(cellAt(doc, 3, kF1)._nValue, 640);
 }
 
@@ -62,7 +63,8 @@ TEST(DocumentSave, AFailedSaveIsReportedAndLeavesTheOldFile) {
   TempDir dir;
   writeText(dir / "old.stk", "old contents");
   MyDocument doc = builtDocument();
-  doc._dataTableDictionary.at("0")[kAV]._strName = SharedText("\xc3\xa4v");
+  changeCellRow(doc, addressOf(doc, "0", kAV),
+                [](CellRow& row) { row._strName = SharedText("\xc3\xa4v"); });
   std::string error;
   EXPECT_FALSE(doc.saveToURL(dir / "old.stk", &error));
   EXPECT_NE(error.find("ASCII"), std::string::npos) << error;

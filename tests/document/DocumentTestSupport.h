@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,26 +17,33 @@ inline MyDocument builtDocument() {
   return doc;
 }
 
-inline ImageAndTextCell& cellAt(MyDocument& doc, int frame, int parameter) {
-  const std::int64_t interval = doc.getChannel(kCurrentChannel).updateIntervalMS();
-  return doc._dataTableDictionary.at(frameKey(frame * interval))[parameter];
+// The address of the cell of frame `frame` (from 1, the frame at frame * interval ms).
+inline CellAddress addressAt(const MyDocument& doc, int frame, int parameter) {
+  const std::int64_t interval = doc.getChannel(kCurrentChannel).m_nUpdateIntervalMS;
+  const std::optional<std::int32_t> found = doc._dataTableDictionary.find(frame * interval);
+  if (!found) throw std::out_of_range("no frame " + std::to_string(frame));
+  return {*found, parameter};
+}
+
+inline ImageAndTextCell cellAt(const MyDocument& doc, int frame, int parameter) {
+  return doc._dataTableDictionary.cell(addressAt(doc, frame, parameter));
 }
 
 inline void setValue(MyDocument& doc, int frame, int parameter, std::int32_t value) {
-  ImageAndTextCell& cell = cellAt(doc, frame, parameter);
-  cell._nValue = value;
-  cell.setInttoStringValue(value);
+  doc._dataTableDictionary.setValue(addressAt(doc, frame, parameter), value);
+}
+
+inline void setAnchor(MyDocument& doc, int frame, int parameter, std::uint8_t anchor) {
+  doc._dataTableDictionary.setAnchor(addressAt(doc, frame, parameter), anchor);
 }
 
 // (frame index from 1, parameter) of every anchored frame cell, in table order.
 inline std::vector<std::pair<int, int>> anchoredCells(const MyDocument& doc) {
   std::vector<std::pair<int, int>> cells;
-  int c = 0;
-  for (const auto& [key, frame] : doc._dataTableDictionary) {
+  const FrameTable& table = doc._dataTableDictionary;
+  for (int c = 1; c < table.size(); ++c)
     for (int p = 0; p < kParameterCount; ++p)
-      if (c > 0 && frame[p]._bAnchor) cells.emplace_back(c, p);
-    ++c;
-  }
+      if (table.anchor({c, p})) cells.emplace_back(c, p);
   return cells;
 }
 

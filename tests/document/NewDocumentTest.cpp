@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "FrameReadout.h"
 #include "document/VeltranoError.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,7 @@
 
 namespace {
 
-int shownRows(const Frame& frame) {
+int shownRows(const FrameCells& frame) {
   int n = 0;
   for (const ImageAndTextCell& cell : frame)
     n += cell._bSelected;
@@ -29,14 +30,14 @@ TEST(NewDocument, HasTwentyOneFramesOfBuiltInValues) {
   MyDocument doc;
   doc.buildFrameTable();
   const FrameTable& table = doc._dataTableDictionary;
-  ASSERT_EQ(table.size(), 21u);
+  ASSERT_EQ(table.size(), 21);
   int k = 0;
-  for (const auto& [key, frame] : table) {
+  for (const auto& [key, frame] : keyedFrames(doc)) {
     EXPECT_EQ(key, std::to_string(10 * k++));
     EXPECT_EQ(shownRows(frame), 31);
   }
-  const Frame& header = table.at("0");
-  const Frame& last = table.at("200");
+  const FrameCells header = frameAt(doc, "0");
+  const FrameCells last = frameAt(doc, "200");
   for (int p = 0; p < kParameterCount; ++p) {
     const ParameterDefinition& d = builtInParameters()[p];
     EXPECT_EQ(header[p].text, "0");
@@ -87,7 +88,7 @@ TEST(NewDocument, RowsTakeTheirGroupColourAndF0StaysWhite) {
   for (const auto& [row, group] : rowsAndGroups) {
     const RGBAColor expected = group == 0 ? RGBAColor::white() : doc.m_bgColor[group];
     for (const char* key : {"0", "10", "200"})
-      EXPECT_EQ(doc._dataTableDictionary.at(key)[row]._nsbgColor, expected) << row << " " << key;
+      EXPECT_EQ(frameAt(doc, key)[row]._nsbgColor, expected) << row << " " << key;
   }
 }
 
@@ -95,7 +96,7 @@ TEST(NewDocument, ValuesComeFromTheBuiltInValueNotTheConfiguredDefault) {
   MyDocument doc;
   doc.m_Channel[0].m_Parameters[kAV].nDefaultValue = 55;
   doc.buildFrameTable();
-  const ImageAndTextCell& cell = doc._dataTableDictionary.at("10")[kAV];
+  const ImageAndTextCell cell = frameAt(doc, "10")[kAV];
   EXPECT_EQ(cell._nValue, 60);
   EXPECT_EQ(cell._nDefaultValue, 55);
 }
@@ -105,7 +106,7 @@ TEST(NewDocument, IntervalBelowOneBecomesTenAndIsStoredBack) {
   doc.m_Channel[0].m_nUpdateIntervalMS = 0;
   doc.buildFrameTable();
   EXPECT_EQ(doc.m_Channel[0].m_nUpdateIntervalMS, 10);
-  EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "200");
+  EXPECT_EQ(doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1), "200");
 }
 
 TEST(ReadDocument, FramesComeFromTheStagingGridWhichIsThenFreed) {
@@ -118,11 +119,11 @@ TEST(ReadDocument, FramesComeFromTheStagingGridWhichIsThenFreed) {
   EXPECT_EQ(doc.m_Channel[0].m_snppDataImage_Col_Row[0][48], 0);
   doc.m_Channel[0].m_snppDataImage_Col_Row[1][kF0] = -1234;
   doc.buildFrameTable();
-  EXPECT_EQ(doc._dataTableDictionary.size(), 4u);
-  EXPECT_EQ(doc._dataTableDictionary.at("20")[kF0]._nValue, -1234);
-  EXPECT_EQ(doc._dataTableDictionary.at("20")[kF0].text, "-1234");
-  EXPECT_EQ(doc._dataTableDictionary.at("30")[kAV]._nValue, 55);
-  EXPECT_EQ(doc._dataTableDictionary.at("30")[kAV]._mColor, RGBColor{});
+  EXPECT_EQ(doc._dataTableDictionary.size(), 4);
+  EXPECT_EQ(frameAt(doc, "20")[kF0]._nValue, -1234);
+  EXPECT_EQ(frameAt(doc, "20")[kF0].text, "-1234");
+  EXPECT_EQ(frameAt(doc, "30")[kAV]._nValue, 55);
+  EXPECT_EQ(frameAt(doc, "30")[kAV]._mColor, RGBColor{});
   EXPECT_TRUE(doc.m_Channel[0].m_snppDataImage_Col_Row.empty());
 }
 

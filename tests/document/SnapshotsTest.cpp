@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "FrameReadout.h"
 #include "document/VeltranoError.h"
 
 #include <gtest/gtest.h>
@@ -69,12 +70,12 @@ TEST(Snapshots, AnUndoOnlyEditBringsFramesBackAndCannotBeRedone) {
   doc.saveUndo(); // removing the last five frames
   Channels& channel = doc.getChannel(kCurrentChannel);
   for (int k = 16; k <= 20; ++k)
-    doc._dataTableDictionary.erase(frameKey(k * 10));
+    eraseFrame(doc, frameKey(k * 10));
   channel.m_nColumnNum = 15;
   channel.m_dLengthMS = 150.0;
   EXPECT_FALSE(doc.canRedo());
   doc.doUndo();
-  EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21);
   EXPECT_EQ(channel.m_nColumnNum, 20);
   EXPECT_EQ(firstF0(doc), 1200);
   EXPECT_FALSE(doc.canRedo());
@@ -84,15 +85,15 @@ TEST(Snapshots, UndoDropsFramesBeyondTheRestoredLength) {
   MyDocument doc = builtDocument();
   doc.saveUndo();
   Channels& channel = doc.getChannel(kCurrentChannel);
-  doc._dataTableDictionary.emplace("210", doc._dataTableDictionary.at("200"));
+  appendCopyOfLastFrame(doc, 210);
   channel.m_nColumnNum = 21;
   channel.m_dLengthMS = 210.0;
   doc.saveRedo();
   doc.doUndo();
-  EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
-  EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "200");
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21);
+  EXPECT_EQ(doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1), "200");
   doc.doRedo();
-  EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "210");
+  EXPECT_EQ(doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1), "210");
 }
 
 TEST(Snapshots, EverySnapshotMarksTheDocumentChanged) {
@@ -109,17 +110,16 @@ TEST(Snapshots, RestoreKeepsAnchorsShownRowsAndWhiteHeader) {
   MyDocument doc;
   doc.m_bgColor[2] = {1.0, 0.0, 0.0, 1.0};
   doc.buildFrameTable();
-  cellAt(doc, 3, kF1)._bAnchor = 1;
-  for (auto& [key, frame] : doc._dataTableDictionary)
-    frame[kGAIN]._bSelected = 1; // shown
-  cellAt(doc, 20, kGAIN)._bAnchor = 1;
+  setAnchor(doc, 3, kF1, 1);
+  doc._dataTableDictionary.changeRows([](CellRows& rows) { rows[kGAIN]._bSelected = 1; }); // shown
+  setAnchor(doc, 20, kGAIN, 1);
   doc.m_bver50 = 1; // a version-50 file was read; snapshots still carry positions
   pairedEdit(doc, 1300);
   doc.doUndo();
   EXPECT_EQ(anchoredCells(doc), (std::vector<std::pair<int, int>>{{3, kF1}, {20, kGAIN}}));
   EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nParameterNumber, 32);
   EXPECT_EQ(doc.m_bver50, 1);
-  EXPECT_EQ(doc._dataTableDictionary.at("0")[kF1]._nsbgColor, RGBAColor::white());
+  EXPECT_EQ(frameAt(doc, "0")[kF1]._nsbgColor, RGBAColor::white());
   EXPECT_EQ(cellAt(doc, 1, kF1)._nsbgColor, (RGBAColor{1.0, 0.0, 0.0, 1.0}));
   EXPECT_EQ(doc.m_bReadFile, 0);
 }
@@ -136,17 +136,17 @@ TEST(Snapshots, ADamagedSnapshotIsReportedAndTheIndexMoves) {
 TEST(Snapshots, RevertRestoresTheSavedColumnsAndNamedAnchors) {
   MyDocument doc = builtDocument();
   EXPECT_FALSE(doc.canRevert());
-  cellAt(doc, 4, kF1)._bAnchor = 1;
+  setAnchor(doc, 4, kF1, 1);
   doc._fileData = doc.Save_STK_FileType50(1);
   doc._fileTypeName = "stk";
   doc._bDoRevert = 1;
   ASSERT_TRUE(doc.canRevert());
-  cellAt(doc, 4, kF1)._bAnchor = 0;
+  setAnchor(doc, 4, kF1, 0);
   setValue(doc, 2, kAV, 10);
-  doc._dataTableDictionary.emplace("210", doc._dataTableDictionary.at("200"));
+  appendCopyOfLastFrame(doc, 210);
   doc.getChannel(kCurrentChannel).m_nColumnNum = 21;
   doc.doRevertDocumentToSaved();
-  EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21);
   EXPECT_EQ(cellAt(doc, 2, kAV)._nValue, 60);
   EXPECT_EQ(anchoredCells(doc), (std::vector<std::pair<int, int>>{{4, kF1}}));
   EXPECT_EQ(doc.m_bver50, 1);

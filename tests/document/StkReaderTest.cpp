@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "FrameReadout.h"
 #include "document/DocumentLimits.h"
 #include "document/StkText.h"
 
@@ -61,7 +62,7 @@ Opened open(const std::string& text, const std::function<void(MyDocument&)>& pre
   return o;
 }
 
-int shownRows(const Frame& frame) {
+int shownRows(const FrameCells& frame) {
   int n = 0;
   for (const ImageAndTextCell& cell : frame)
     n += cell._bSelected;
@@ -72,15 +73,15 @@ int shownRows(const Frame& frame) {
 
 TEST(StkReader, BuiltInFileReadsBackToTheSameTable) {
   MyDocument original = builtDocument();
-  cellAt(original, 5, kF2)._bAnchor = 1;
+  setAnchor(original, 5, kF2, 1);
   setValue(original, 7, kAV, -3);
   Opened o = open(original.Save_STK_FileType50(1));
   ASSERT_TRUE(o.ok) << o.error;
-  ASSERT_EQ(o.doc._dataTableDictionary.size(), 21u);
-  for (const auto& [key, frame] : o.doc._dataTableDictionary) {
+  ASSERT_EQ(o.doc._dataTableDictionary.size(), 21);
+  for (const auto& [key, frame] : keyedFrames(o.doc)) {
     EXPECT_EQ(shownRows(frame), 31);
     if (key == "0") continue;
-    const Frame& before = original._dataTableDictionary.at(key);
+    const FrameCells before = frameAt(original, key);
     for (int p = 0; p < kParameterCount; ++p)
       EXPECT_EQ(frame[p]._nValue, before[p]._nValue);
   }
@@ -141,7 +142,7 @@ const ReadCase kReadCases[] = {
      [] { return readFileBytes(fixturePath("selected-only-v50.stk")); },
      [](MyDocument& doc) {
        EXPECT_EQ(doc.m_bSaveAll, 0);
-       EXPECT_EQ(doc._dataTableDictionary.size(), 3u);
+       EXPECT_EQ(doc._dataTableDictionary.size(), 3);
        EXPECT_EQ(cellAt(doc, 1, kF0)._nValue, 2000);
        EXPECT_EQ(cellAt(doc, 2, kF0)._nValue, 2001);
        EXPECT_EQ(cellAt(doc, 2, kAV)._nValue, 2);
@@ -168,7 +169,7 @@ const ReadCase kReadCases[] = {
      },
      [](MyDocument& doc) {
        EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nUpdateIntervalMS, 10);
-       EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "200");
+       EXPECT_EQ(doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1), "200");
      }},
     {"AnIntervalOfTwoSecondsIsTheLongest",
      [] {
@@ -176,7 +177,7 @@ const ReadCase kReadCases[] = {
      },
      [](MyDocument& doc) {
        EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nUpdateIntervalMS, 2000);
-       EXPECT_EQ(doc._dataTableDictionary.rbegin()->first, "4000");
+       EXPECT_EQ(doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1), "4000");
      }},
     {"LengthNotDivisibleByTheIntervalKeepsWholeFrames",
      [] {
@@ -199,7 +200,7 @@ const ReadCase kReadCases[] = {
        return builtInWith({{Edit::Insert, 29, repeated("5", 48)}, {Edit::Insert, 30, "x"}});
      },
      [](MyDocument& doc) {
-       EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
+       EXPECT_EQ(doc._dataTableDictionary.size(), 21);
        EXPECT_EQ(cellAt(doc, 20, kF0)._nValue, 1000);
      }},
     {"FewerFrameLinesKeepTheConfiguredDefaults",
@@ -207,7 +208,7 @@ const ReadCase kReadCases[] = {
        return builtInWith({{Edit::Erase, 28, ""}, {Edit::Erase, 27, ""}});
      },
      [](MyDocument& doc) {
-       EXPECT_EQ(doc._dataTableDictionary.size(), 21u);
+       EXPECT_EQ(doc._dataTableDictionary.size(), 21);
        EXPECT_EQ(cellAt(doc, 19, kF0)._nValue, 1234);
        EXPECT_EQ(cellAt(doc, 18, kF0)._nValue, 1000);
      },

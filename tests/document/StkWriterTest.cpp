@@ -1,4 +1,5 @@
 #include "DocumentTestSupport.h"
+#include "FrameReadout.h"
 #include "document/VeltranoError.h"
 
 #include <gtest/gtest.h>
@@ -19,9 +20,9 @@ TEST(StkWriter, WritingMarksTheDocumentChanged) {
 
 TEST(StkWriter, AnchorsAreNamedInFilesAndCountedInSnapshots) {
   MyDocument doc = builtDocument();
-  cellAt(doc, 2, kF1)._bAnchor = 1;  // f1 is the tenth shown row: position 31 + 9
-  cellAt(doc, 20, kF0)._bAnchor = 1; // last frame: 19 * 31
-  cellAt(doc, 3, kF8)._bAnchor = 1;  // hidden row: not an anchor of the file
+  setAnchor(doc, 2, kF1, 1);  // f1 is the tenth shown row: position 31 + 9
+  setAnchor(doc, 20, kF0, 1); // last frame: 19 * 31
+  setAnchor(doc, 3, kF8, 1);  // hidden row: not an anchor of the file
   const std::vector<std::string> file = splitLines(doc.Save_STK_FileType50(1));
   EXPECT_EQ(file[1], "1\t2\t0\t0\t0\t0\t0\t0\t0\t50\t");
   EXPECT_EQ(file[8], "f1,1\tf0,19\t");
@@ -34,7 +35,7 @@ TEST(StkWriter, TenAnchorsEndWithAnEmptyLineAndFifteenSplitTenAndFive) {
   for (int count : {10, 15}) {
     MyDocument doc = builtDocument();
     for (int k = 1; k <= count; ++k)
-      cellAt(doc, k, kAV)._bAnchor = 1;
+      setAnchor(doc, k, kAV, 1);
     const std::vector<std::string> file = splitLines(doc.Save_STK_FileType50(1));
     std::string first;
     for (int k = 0; k < 10; ++k)
@@ -65,6 +66,6 @@ TEST(StkWriter, ColoursAreTruncatedAndHostileValuesStayInRange) {
 
 TEST(StkWriter, AFrameMissingFromTheTableIsAnError) {
   MyDocument doc = builtDocument();
-  doc._dataTableDictionary.erase("100");
+  eraseFrame(doc, "100");
   EXPECT_THROW(doc.Save_STK_FileType50(1), VeltranoError);
 }

@@ -1,5 +1,6 @@
 #include "document/WaveFile.h"
 
+#include "FrameReadout.h"
 #include "TempDir.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
@@ -112,8 +113,8 @@ TEST(WaveOpen, ARecordingOpensAsATableOfDefaultsOfItsLength) {
   EXPECT_TRUE(doc.isDocumentEdited());
 
   doc.buildFrameTable();
-  ASSERT_EQ(doc._dataTableDictionary.size(), 101u);
-  const Frame& last = doc._dataTableDictionary.at("1000");
+  ASSERT_EQ(doc._dataTableDictionary.size(), 101);
+  const FrameCells last = frameAt(doc, "1000");
   EXPECT_EQ(last[kF0]._nValue, 1234);
   for (int p = 1; p < kParameterCount; ++p)
     EXPECT_EQ(last[p]._nValue, builtInParameters()[p].nDefaultValue);

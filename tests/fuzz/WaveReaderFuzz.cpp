@@ -37,7 +37,7 @@ void checkTable(MyDocument& doc) {
   if (current.m_nColumnNum > kBuiltFrames) return;
   allowingRefusals([&] {
     doc.buildFrameTable();
-    check(doc._dataTableDictionary.size() == static_cast<std::size_t>(current.m_nColumnNum) + 1);
+    check(doc._dataTableDictionary.size() == current.m_nColumnNum + 1);
   });
 }
 

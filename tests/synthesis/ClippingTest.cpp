@@ -15,10 +15,11 @@ MyDocument tableLoudFrom(int loudFrom) {
   current.m_dLengthMS = 600.0;
   current.m_nColumnNum = 62;
   doc.buildFrameTable();
-  for (auto& [key, frame] : doc._dataTableDictionary) {
-    const bool loud = frameTime(key).value_or(0) >= loudFrom;
-    frame[kGAIN]._nValue = loud ? 85 : 50;
-    frame[kAV]._nValue = 70;
+  FrameTable& table = doc._dataTableDictionary;
+  for (std::int32_t frame = 0; frame < table.size(); ++frame) {
+    const bool loud = table.time(frame) >= loudFrom;
+    table.setValue({frame, kGAIN}, loud ? 85 : 50);
+    table.setValue({frame, kAV}, 70);
   }
   return doc;
 }

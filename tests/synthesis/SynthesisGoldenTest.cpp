@@ -3,6 +3,7 @@
 // it was before any of that work; they live in tests/data/synthesis-golden as 16-bit
 // little-endian values, one file per case.
 // Re-record them after a deliberate change of the engine: VELTRANO_RECORD_GOLDEN=1 synthesis_tests
+#include "FrameReadout.h"
 #include "document/MyDocument.h"
 #include "synthesis/CKlattEngine.h"
 #include "synthesis/KlattTables.h"
@@ -77,7 +78,7 @@ void expectRecordedSamples(const std::string& suite, const std::string& name,
   EXPECT_EQ(actual.size(), expected.size()) << suite << " " << name << ": sample count";
 }
 
-using FrameEdit = std::function<void(Frame&, int column)>;
+using FrameEdit = std::function<void(FrameValues&, int column)>;
 
 struct TableCase {
   const char* name;
@@ -95,10 +96,14 @@ Samples synthesizedTable(const TableCase& c) {
   current.m_Parameters[kB7F].bSelected = c.highRate ? 1 : 0;
   current.m_bCascade_Parallel = c.cascadeParallel ? 1 : 0;
   doc.buildFrameTable();
-  int column = 0;
-  for (auto& [key, frame] : doc._dataTableDictionary)
-    c.edit(frame, column++);
-  if (c.missingKey) doc._dataTableDictionary.erase(c.missingKey);
+  FrameTable& table = doc._dataTableDictionary;
+  for (std::int32_t frame = 0; frame < table.size(); ++frame) {
+    FrameValues values = table.values(frame);
+    c.edit(values, frame);
+    for (int p = 0; p < kParameterCount; ++p)
+      table.setValue({frame, p}, values[p]);
+  }
+  if (c.missingKey) eraseFrame(doc, c.missingKey);
 
   KlattCarryState carry;
   std::ostringstream log;
@@ -109,23 +114,23 @@ Samples synthesizedTable(const TableCase& c) {
   return samples;
 }
 
-void set(Frame& frame, int p, std::int32_t value) {
-  frame[p]._nValue = value;
+void set(FrameValues& frame, int p, std::int32_t value) {
+  frame[p] = value;
 }
 
-void movePitchAndFormants(Frame& f, int c) {
+void movePitchAndFormants(FrameValues& f, int c) {
   set(f, kF0, 800 + (c * 37) % 900);
   set(f, kF1, 300 + (c * 53) % 700);
   set(f, kF2, 900 + (c * 71) % 1500);
 }
 
 const TableCase kTables[] = {
-    {"BuiltIn11025", false, true, [](Frame&, int) {}, nullptr},
-    {"BuiltIn22050", true, true, [](Frame&, int) {}, nullptr},
+    {"BuiltIn11025", false, true, [](FrameValues&, int) {}, nullptr},
+    {"BuiltIn22050", true, true, [](FrameValues&, int) {}, nullptr},
     {"MovingPitchAndFormants11025", false, true, movePitchAndFormants, nullptr},
     {"MovingPitchAndFormants22050", true, true, movePitchAndFormants, nullptr},
     {"ParallelOnly22050", true, false,
-     [](Frame& f, int c) {
+     [](FrameValues& f, int c) {
        movePitchAndFormants(f, c);
        set(f, kAPV, 40 + c % 20);
        set(f, kA1F, 60);
@@ -139,7 +144,7 @@ const TableCase kTables[] = {
      },
      nullptr},
     {"ParallelOnly11025", false, false,
-     [](Frame& f, int c) {
+     [](FrameValues& f, int c) {
        movePitchAndFormants(f, c);
        set(f, kAPV, 50);
        set(f, kA1F, 55 + c % 5);
@@ -147,7 +152,7 @@ const TableCase kTables[] = {
      },
      nullptr},
     {"SkewBreathinessOpenQuotient22050", true, true,
-     [](Frame& f, int c) {
+     [](FrameValues& f, int c) {
        movePitchAndFormants(f, c);
        set(f, kSKEW, (c * 3) % 41);
        set(f, kATU, 45 + c % 25);
@@ -155,7 +160,7 @@ const TableCase kTables[] = {
      },
      nullptr},
     {"NoiseAndTilt11025", false, true,
-     [](Frame& f, int c) {
+     [](FrameValues& f, int c) {
        movePitchAndFormants(f, c);
        set(f, kAH, 40 + c % 30);
        set(f, kAF, 30 + (c * 7) % 40);
@@ -163,7 +168,7 @@ const TableCase kTables[] = {
      },
      nullptr},
     {"NoiseAndTilt22050", true, true,
-     [](Frame& f, int c) {
+     [](FrameValues& f, int c) {
        set(f, kAH, 55);
        set(f, kAF, 60);
        set(f, kTL, (c * 5) % 25);
@@ -171,21 +176,21 @@ const TableCase kTables[] = {
      },
      nullptr},
     {"UnvoicedFramesAndAGap11025", false, true,
-     [](Frame& f, int c) {
+     [](FrameValues& f, int c) {
        movePitchAndFormants(f, c);
        if (c % 6 == 2) set(f, kF0, 0);
        set(f, kAH, c % 6 == 2 ? 50 : 0);
      },
      "250"},
     {"UnvoicedFramesAndAGap22050", true, true,
-     [](Frame& f, int c) {
+     [](FrameValues& f, int c) {
        movePitchAndFormants(f, c);
        if (c % 5 == 1) set(f, kF0, 0);
        set(f, kSKEW, 20);
      },
      "300"},
     {"ClippedLoudFrames11025", false, true,
-     [](Frame& f, int c) {
+     [](FrameValues& f, int c) {
        movePitchAndFormants(f, c);
        set(f, kGAIN, 75 + c % 10);
        set(f, kAV, 70);

@@ -1,5 +1,6 @@
 #include "synthesis/SynthesisRun.h"
 
+#include "FrameReadout.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 
@@ -113,8 +114,8 @@ TEST(SynthesisRun, PreviousChannelHoldsTheSignalFromBeforeTheRun) {
   const std::vector<float> first = samplesOf(doc.m_Channel[kCurrentChannel]);
   EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), first);
 
-  for (auto& [key, frame] : doc._dataTableDictionary)
-    frame[kF0]._nValue = 1500;
+  for (std::int32_t frame = 0; frame < doc._dataTableDictionary.size(); ++frame)
+    doc._dataTableDictionary.setValue({frame, kF0}, 1500);
   Synthesize(doc, carry, log);
   const std::vector<float> second = samplesOf(doc.m_Channel[kCurrentChannel]);
   EXPECT_NE(second, first);
@@ -137,7 +138,7 @@ TEST(SynthesisRun, FreshStateRepeatsTheSamplesAndSharedStateRunsOn) {
 TEST(SynthesisRun, AMissingFrameIsSilenceAndTheNextFrameSoundsNormally) {
   MyDocument doc = newDocument();
   const std::vector<float> whole = synthesizeFresh(doc);
-  doc._dataTableDictionary.erase("100");
+  eraseFrame(doc, "100");
   const std::vector<float> gap = synthesizeFresh(doc);
   ASSERT_EQ(gap.size(), 2205u);
   EXPECT_TRUE(allZero(gap, 990, 1100));
@@ -184,8 +185,8 @@ TEST(SynthesisRun, TheDocumentChangesOnlyWhenTheSignalIsInstalled) {
   doc.m_Channel[kCurrentChannel].m_Parameters[kF7].bSelected = 1; // the next run is at 22050 Hz
   const SynthesisInput input = prepareSynthesis(doc);
   // Edits while the run goes on are not heard in it.
-  for (auto& [key, frame] : doc._dataTableDictionary)
-    frame[kAV]._nValue = 0;
+  for (std::int32_t frame = 0; frame < doc._dataTableDictionary.size(); ++frame)
+    doc._dataTableDictionary.setValue({frame, kAV}, 0);
   KlattCarryState carry;
   std::ostringstream log;
   SynthesisResult result = runSynthesis(input, carry, log);

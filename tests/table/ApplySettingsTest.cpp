@@ -3,6 +3,7 @@
 #include "table/ApplySettings.h"
 
 #include "FrameGridCheck.h"
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 #include "document/ConfigurationImage.h"
 #include "document/IntegerText.h"
@@ -21,13 +22,13 @@ namespace {
 
 constexpr RGBAColor kRed{1.0, 0.0, 0.0, 1.0};
 
-const ImageAndTextCell& cell(const MyDocument& document, const char* key, int parameter) {
-  return document._dataTableDictionary.at(key)[parameter];
+ImageAndTextCell cell(const MyDocument& document, const char* key, int parameter) {
+  return frameAt(document, key)[parameter];
 }
 
 int shownRows(const MyDocument& document) {
   int shown = 0;
-  for (const ImageAndTextCell& header : document._dataTableDictionary.at("0"))
+  for (const ImageAndTextCell& header : frameAt(document, "0"))
     shown += header._bSelected == 1;
   return shown;
 }
@@ -106,7 +107,7 @@ TEST(DisplaySettings, DefaultsShowThirtyOneParametersInWhiteRowsWithCascadeSynth
   applyDisplaySettings(document, DisplaySettings::defaults());
 
   EXPECT_EQ(shownRows(document), 31);
-  for (const auto& [key, frame] : document._dataTableDictionary)
+  for (const auto& [key, frame] : keyedFrames(document))
     for (int p = 0; p < kParameterCount; ++p) {
       EXPECT_EQ(frame[p]._nsbgColor, RGBAColor::white()) << key << ' ' << p;
       EXPECT_EQ(frame[p]._bSelected, builtInParameters()[p].bSelected) << key << ' ' << p;
@@ -309,7 +310,7 @@ TEST(LoadConfiguration, LaysTheTableOutOnTheLoadedGridAndAppliesTheLoadedRows) {
   EXPECT_TRUE(update->synthesizeNow);
   const Channels& current = document.getChannel(kCurrentChannel);
   EXPECT_EQ(current.m_nColumnNum, 60);
-  EXPECT_EQ(document._dataTableDictionary.size(), 61u);
+  EXPECT_EQ(document._dataTableDictionary.size(), 61);
   EXPECT_EQ(current.m_nUpdateIntervalMS, 5);
   EXPECT_TRUE(frameGridHolds(document));
   EXPECT_EQ(cell(document, "200", kTagRow)._nValue, 200); // old frames keep their times

@@ -12,8 +12,11 @@ using CellState = std::tuple<std::string, int, int, std::string, int>;
 
 inline std::vector<CellState> cellStates(const MyDocument& document) {
   std::vector<CellState> cells;
-  for (const auto& [key, frame] : document._dataTableDictionary)
-    for (int p = 0; p < kParameterCount; ++p)
-      cells.emplace_back(key, p, frame[p]._nValue, frame[p].text, frame[p]._bAnchor);
+  const FrameTable& table = document._dataTableDictionary;
+  for (std::int32_t frame = 0; frame < table.size(); ++frame)
+    for (int p = 0; p < kParameterCount; ++p) {
+      const ImageAndTextCell cell = table.cell({frame, p});
+      cells.emplace_back(table.key(frame), p, cell._nValue, cell.text, cell._bAnchor);
+    }
   return cells;
 }

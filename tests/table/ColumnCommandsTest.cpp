@@ -1,6 +1,7 @@
 #include "table/ColumnCommands.h"
 
 #include "FrameGridCheck.h"
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 #include "document/VeltranoError.h"
 
@@ -88,14 +89,16 @@ TEST(Insertion, NewFramesTakeTheDefinitionsValueAndKeepOldFramesWhole) {
   MyDocument document = tableDocument(2);
   ParameterDefinition& f0 = document.getChannel(kCurrentChannel).m_Parameters[kF0];
   f0.nDefaultValue = 1200;
-  document._dataTableDictionary.at("20")[kF0]._bAnchor = 1;
-  document._dataTableDictionary.at("20")[kAV]._nsbgColor = {0.5, 0.5, 0.5, 1.0};
+  document._dataTableDictionary.setAnchor(addressOf(document, "20", kF0), 1);
+  changeCellRow(document, addressOf(document, "20", kAV), [](CellRow& row) {
+    row._nsbgColor = {0.5, 0.5, 0.5, 1.0};
+  });
   document._nindexModifyColumn = kAtBeginning;
   document._nDurationModifyColumn = 10;
 
   ColumnCommands(document).modifyColumns({});
 
-  const ImageAndTextCell& fresh = document._dataTableDictionary.at("10")[kF0];
+  const ImageAndTextCell fresh = frameAt(document, "10")[kF0];
   EXPECT_EQ(fresh._nValue, 1000);
   EXPECT_EQ(fresh._nDefaultValue, 1200);
   EXPECT_EQ(fresh.text, "1000");
@@ -104,7 +107,7 @@ TEST(Insertion, NewFramesTakeTheDefinitionsValueAndKeepOldFramesWhole) {
   EXPECT_EQ(fresh._strDefinition, f0.strDefinition);
   EXPECT_EQ(fresh._bAnchor, 0);
   EXPECT_EQ(fresh._nsbgColor, RGBAColor::white());
-  const Frame& moved = document._dataTableDictionary.at("30");
+  const FrameCells moved = frameAt(document, "30");
   EXPECT_EQ(moved[kF0]._bAnchor, 1);
   EXPECT_EQ(moved[kAV]._nsbgColor, (RGBAColor{0.5, 0.5, 0.5, 1.0}));
   EXPECT_EQ(document.getChannel(kCurrentChannel).m_dLengthMS, 30.0);
@@ -183,7 +186,7 @@ TEST(Removal, AnchorsOfTheOtherFramesMoveWithThem) {
 TEST(Removal, AllFramesLeaveAnEmptyDocumentOfZeroLength) {
   MyDocument document = tableDocument(2);
   ColumnCommands(document)._editRemoveColumns({1, 2});
-  EXPECT_EQ(document._dataTableDictionary.size(), 1u);
+  EXPECT_EQ(document._dataTableDictionary.size(), 1);
   EXPECT_EQ(document.getChannel(kCurrentChannel).m_nColumnNum, 0);
   EXPECT_EQ(document.getChannel(kCurrentChannel).m_dLengthMS, 0.0);
 }

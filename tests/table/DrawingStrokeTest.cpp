@@ -2,6 +2,7 @@
 
 #include "CellStates.h"
 #include "FrameGridCheck.h"
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 #include "document/VeltranoError.h"
 #include "table/ColumnCommands.h"
@@ -25,7 +26,7 @@ TEST(DrawingStroke, WritesValueAndTextOfItsParametersInTheOneFrameDrawn) {
   EXPECT_THAT(rowValues(document, kF1), ElementsAre(500, 500, 777, 500, 500));
   EXPECT_THAT(rowValues(document, kA1F), ElementsAre(30, 30, 777, 30, 30));
   EXPECT_THAT(rowValues(document, kF2), ElementsAre(1500, 1500, 1500, 1500, 1500));
-  EXPECT_EQ(document._dataTableDictionary.at("30")[kF1].text, "777");
+  EXPECT_EQ(frameAt(document, "30")[kF1].text, "777");
   EXPECT_TRUE(frameGridHolds(document));
 }
 
@@ -68,7 +69,7 @@ TEST(DrawingStroke, TheReleaseLimitsEveryFrameOfItsLimitedRowsBeforeTheRedoSnaps
   stroke.finish();
 
   EXPECT_THAT(rowValues(document, kA2F), ElementsAre(87, 87, 0));
-  EXPECT_EQ(document._dataTableDictionary.at("20")[kA2F].text, "87");
+  EXPECT_EQ(frameAt(document, "20")[kA2F].text, "87");
   EXPECT_THAT(rowValues(document, kA3F), ElementsAre(95, 90, 95));
   document.doUndo();
   document.doRedo();
@@ -94,7 +95,7 @@ TEST(DrawingStroke, UndoRestoresTheTableExactlyAndRedoBringsTheStrokeBack) {
 
 TEST(DrawingStroke, ATableThatCannotBeWrittenRefusesThePress) {
   MyDocument document = tableDocument(3);
-  document._dataTableDictionary.erase("20");
+  eraseFrame(document, "20");
   EXPECT_THROW(DrawingStroke(document, {kF0}), VeltranoError);
   EXPECT_TRUE(document._arrayUndo.empty());
 }

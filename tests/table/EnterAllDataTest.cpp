@@ -1,6 +1,7 @@
 #include "table/EnterAllData.h"
 
 #include "CellStates.h"
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 
 #include <gmock/gmock.h>
@@ -82,7 +83,7 @@ TEST_P(PitchTrackEntered, AsWholeHertzInTenthsFrameByFrame) {
   EXPECT_THAT(rowValues(document, kF0), ElementsAreArray(c.f0));
   const int entered = std::min(c.frameCount, c.tableFrames);
   EXPECT_THAT(written, ElementsAreArray(frameRange(1, entered)));
-  for (const auto& [key, frame] : document._dataTableDictionary)
+  for (const auto& [key, frame] : keyedFrames(document))
     EXPECT_EQ(frame[kF0].text, std::to_string(frame[kF0]._nValue)) << key;
 }
 
@@ -144,8 +145,8 @@ TEST(EnterFormantTracks, LimitsTheFiveRowsToTheirRangesWithTheirTexts) {
   EXPECT_THAT(rowValues(document, kF2), ElementsAre(3000, 600));
   EXPECT_THAT(rowValues(document, kF3), ElementsAre(2500, 1200));
   EXPECT_THAT(rowValues(document, kF5), ElementsAre(4999, 1200));
-  EXPECT_EQ(document._dataTableDictionary.at("10")[kF1].text, "200");
-  EXPECT_EQ(document._dataTableDictionary.at("10")[kF2].text, "3000");
+  EXPECT_EQ(frameAt(document, "10")[kF1].text, "200");
+  EXPECT_EQ(frameAt(document, "10")[kF2].text, "3000");
 }
 
 TEST(EnterFormantTracks, ASpectrogramWithoutFormantTracksEntersNothing) {
@@ -177,7 +178,7 @@ TEST(EnterFormantAmplitudes, ReadTheLevelAtEachFormantRescaledToNinetyAndLimited
   EXPECT_EQ(rowValues(document, kA3F)[0], 77);
   EXPECT_EQ(rowValues(document, kA4F)[0], 0);
   EXPECT_EQ(rowValues(document, kA5F)[0], 87) << "a level of 90 is limited to the maximum";
-  EXPECT_EQ(document._dataTableDictionary.at("10")[kA5F].text, "87");
+  EXPECT_EQ(frameAt(document, "10")[kA5F].text, "87");
   EXPECT_EQ(rowValues(document, kAV)[0], avBefore);
   EXPECT_EQ(rowValues(document, kAPV)[0], apvBefore);
   EXPECT_THAT(written, ElementsAre(1));

@@ -1,5 +1,6 @@
 #include "table/FrameColumns.h"
 
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 #include "table/ColumnCommands.h"
 #include "table/TimeGridRebuild.h"
@@ -9,8 +10,7 @@
 namespace {
 
 int tagAt(const FrameColumns& columns, const MyDocument& document, int frame) {
-  const ImageAndTextCell* cell = columns.cell(document, {frame, kTagRow});
-  return cell ? cell->_nValue : -1;
+  return columns.value(document, {frame, kTagRow}).value_or(-1);
 }
 
 } // namespace
@@ -19,13 +19,13 @@ TEST(FrameColumns, ReachesFramesByPlaceWithTheHeaderFirst) {
   MyDocument document = tableDocument(5, 20);
   const FrameColumns columns(document);
   ASSERT_EQ(columns.count(), 6);
-  EXPECT_EQ(columns.time(0), 0);
-  EXPECT_EQ(columns.time(5), 100);
+  EXPECT_EQ(columns.time(document, 0), 0);
+  EXPECT_EQ(columns.time(document, 5), 100);
   EXPECT_EQ(tagAt(columns, document, 3), 60);
   EXPECT_EQ(columns.cell(document, {0, kF1})->_strName, "f1");
   for (const CellAddress outside : {CellAddress{6, kF0}, CellAddress{-1, kF0},
                                     CellAddress{1, kParameterCount}, CellAddress{1, -1}})
-    EXPECT_EQ(columns.cell(document, outside), nullptr)
+    EXPECT_EQ(columns.cell(document, outside), std::nullopt)
         << outside.frame << ' ' << outside.parameter;
 }
 
@@ -49,9 +49,9 @@ TEST(FrameColumns, EveryReplacementOfTheTableMakesAnOlderIndexAnswerNothing) {
     ASSERT_TRUE(columns.isCurrent(document));
     replacements[i]();
     EXPECT_FALSE(columns.isCurrent(document)) << "replacement " << i;
-    EXPECT_EQ(columns.frame(document, 1), nullptr) << "replacement " << i;
+    EXPECT_EQ(columns.values(document, 1), nullptr) << "replacement " << i;
     EXPECT_TRUE(columns.refresh(document));
-    EXPECT_NE(columns.frame(document, 1), nullptr) << "replacement " << i;
+    EXPECT_NE(columns.values(document, 1), nullptr) << "replacement " << i;
     EXPECT_FALSE(columns.refresh(document)) << "nothing to read again";
   }
 }
@@ -59,7 +59,7 @@ TEST(FrameColumns, EveryReplacementOfTheTableMakesAnOlderIndexAnswerNothing) {
 TEST(FrameColumns, EditsInPlaceKeepTheIndexCurrent) {
   MyDocument document = tableDocument(3);
   FrameColumns columns(document);
-  document._dataTableDictionary.at("20")[kTagRow]._nValue = 7;
+  document._dataTableDictionary.setValue(addressOf(document, "20", kTagRow), 7);
   EXPECT_TRUE(columns.isCurrent(document));
   EXPECT_EQ(tagAt(columns, document, 2), 7);
 }

@@ -8,18 +8,20 @@
   const std::int64_t interval = channel.m_nUpdateIntervalMS;
   if (interval < 1) return ::testing::AssertionFailure() << "interval " << interval;
 
+  const FrameTable& table = document._dataTableDictionary;
   std::int64_t k = 0;
-  for (const auto& [key, frame] : document._dataTableDictionary) {
+  for (; k < table.size(); ++k) {
+    const std::string key = table.key(static_cast<std::int32_t>(k));
     if (key != std::to_string(k * interval))
       return ::testing::AssertionFailure()
              << "key " << key << " where " << k * interval << " belongs";
     for (int p = 0; p < kParameterCount; ++p) {
-      const std::string shown = k == 0 ? "0" : std::to_string(frame[p]._nValue);
-      if (frame[p].text != shown)
+      const ImageAndTextCell cell = table.cell({static_cast<std::int32_t>(k), p});
+      const std::string shown = k == 0 ? "0" : std::to_string(cell._nValue);
+      if (cell.text != shown)
         return ::testing::AssertionFailure() << "frame " << key << " row " << p << " shows \""
-                                             << frame[p].text << "\", not \"" << shown << "\"";
+                                             << cell.text << "\", not \"" << shown << "\"";
     }
-    ++k;
   }
   const std::int64_t frames = k - 1;
   if (frames < 0) return ::testing::AssertionFailure() << "no header frame";

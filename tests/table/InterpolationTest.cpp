@@ -1,4 +1,5 @@
 #include "FrameGridCheck.h"
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 #include "table/TableInterpolation.h"
 
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InterpolateAll, RewritesEveryRowHiddenOnesIncluded) {
   MyDocument document = tableDocument(3);
-  ASSERT_EQ(document._dataTableDictionary.at("0")[kF8]._bSelected, 0);
+  ASSERT_EQ(frameAt(document, "0")[kF8]._bSelected, 0);
   for (int row : {kF0, kF8, kGAIN}) {
     setRow(document, row, {1000, 0, 2000});
     anchor(document, row, {1, 3});

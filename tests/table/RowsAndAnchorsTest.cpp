@@ -1,4 +1,5 @@
 #include "FrameGridCheck.h"
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 #include "document/VeltranoError.h"
 #include "table/TableAnchors.h"
@@ -14,20 +15,22 @@ namespace {
 
 TEST(TableRows, RowCellsArrayHandsOutTheCellsThemselvesInColumnOrder) {
   MyDocument document = tableDocument(3, 20);
-  std::vector<ImageAndTextCell*> cells = TableRows(document).rowCellsArray(kTagRow);
+  const std::vector<CellAddress> cells = TableRows(document).rowCellsArray(kTagRow);
   ASSERT_EQ(cells.size(), 3u);
-  EXPECT_EQ(cells[2]->_nValue, 60);
-  cells[0]->_nValue = 7;
-  EXPECT_EQ(document._dataTableDictionary.at("20")[kTagRow]._nValue, 7);
+  EXPECT_EQ(document._dataTableDictionary.value(cells[2]), 60);
+  document._dataTableDictionary.setValue(cells[0], 7);
+  EXPECT_EQ(frameAt(document, "20")[kTagRow]._nValue, 7);
 }
 
 TEST(TableRows, ReplaceCellAtStoresUnderTheColumnsKey) {
   MyDocument document = tableDocument(3, 20);
-  ImageAndTextCell cell = document._dataTableDictionary.at("20")[kAV];
+  ImageAndTextCell cell = frameAt(document, "20")[kAV];
   cell._nValue = 42;
-  cell.setInttoStringValue(42);
+  cell._nMaxValue = 50;
   TableRows(document).replaceCellAt(cell, kAV, 2);
-  EXPECT_EQ(document._dataTableDictionary.at("40")[kAV].text, "42");
+  EXPECT_EQ(frameAt(document, "40")[kAV].text, "42");
+  EXPECT_EQ(frameAt(document, "40")[kAV]._nMaxValue, 50);
+  EXPECT_NE(frameAt(document, "60")[kAV]._nMaxValue, 50);
   EXPECT_EQ(rowValues(document, kAV), (std::vector<int>{60, 42, 60}));
 }
 
@@ -45,10 +48,10 @@ TEST(CheckDataRange, ClampsEveryFrameOfTheRowAndTheMinimumWinsOverCrossedLimits)
   MyDocument document = tableDocument(4);
   setRow(document, kF0, {9000, -3, 500, 5000});
   setRow(document, kAV, {70, 10, 120, 100});
-  for (auto& [key, frame] : document._dataTableDictionary) {
-    frame[kAV]._nMinValue = 100; // crossed: above the maximum
-    frame[kAV]._nMaxValue = 50;
-  }
+  document._dataTableDictionary.changeRows([](CellRows& rows) {
+    rows[kAV]._nMinValue = 100; // crossed: above the maximum
+    rows[kAV]._nMaxValue = 50;
+  });
   TableRows rows(document);
 
   rows.checkDataRange(kF0);
@@ -78,7 +81,7 @@ TEST(ClickedAnchor, ReachesOnlyFrameCellsOfShownRows) {
   EXPECT_FALSE(anchors.addAnchor(kF1, 4)); // past the last column
   EXPECT_THAT(anchoredFrames(document, kF1), ElementsAre(2));
   EXPECT_THAT(anchoredFrames(document, kF8), IsEmpty());
-  EXPECT_EQ(document._dataTableDictionary.at("0")[kF1]._bAnchor, 0);
+  EXPECT_EQ(frameAt(document, "0")[kF1]._bAnchor, 0);
 
   EXPECT_TRUE(anchors.removeAnchor(kF1, 2));
   EXPECT_THAT(anchoredFrames(document, kF1), IsEmpty());

@@ -1,15 +1,5 @@
 #include "TableDocuments.h"
 
-#include <iterator>
-
-namespace {
-
-Frame& frameAt(MyDocument& document, int frame) {
-  return std::next(document._dataTableDictionary.begin(), frame)->second;
-}
-
-} // namespace
-
 MyDocument tableDocument(int frames, int intervalMS) {
   MyDocument document;
   Channels& channel = document.getChannel(kCurrentChannel);
@@ -26,8 +16,9 @@ MyDocument tableDocument(int frames, int intervalMS) {
 
 std::vector<int> rowValues(const MyDocument& document, int row) {
   std::vector<int> values;
-  for (const auto& [key, frame] : document._dataTableDictionary)
-    if (key != "0") values.push_back(frame[row]._nValue);
+  const FrameTable& table = document._dataTableDictionary;
+  for (std::int32_t frame = 0; frame < table.size(); ++frame)
+    if (table.time(frame) != 0) values.push_back(table.value({frame, row}));
   return values;
 }
 
@@ -36,24 +27,19 @@ std::vector<int> frameTags(const MyDocument& document) {
 }
 
 void setRow(MyDocument& document, int row, const std::vector<int>& values) {
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    ImageAndTextCell& cell = frameAt(document, static_cast<int>(i) + 1)[row];
-    cell._nValue = values[i];
-    cell.setInttoStringValue(values[i]);
-  }
+  for (std::size_t i = 0; i < values.size(); ++i)
+    document._dataTableDictionary.setValue({static_cast<std::int32_t>(i) + 1, row}, values[i]);
 }
 
 void anchor(MyDocument& document, int row, const std::vector<int>& frames) {
   for (int frame : frames)
-    frameAt(document, frame)[row]._bAnchor = 1;
+    document._dataTableDictionary.setAnchor({frame, row}, 1);
 }
 
 std::vector<int> anchoredFrames(const MyDocument& document, int row) {
   std::vector<int> frames;
-  int k = 0;
-  for (const auto& [key, frame] : document._dataTableDictionary) {
-    if (k > 0 && frame[row]._bAnchor == 1) frames.push_back(k);
-    ++k;
-  }
+  const FrameTable& table = document._dataTableDictionary;
+  for (std::int32_t k = 1; k < table.size(); ++k)
+    if (table.anchor({k, row}) == 1) frames.push_back(k);
   return frames;
 }

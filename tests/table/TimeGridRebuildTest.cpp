@@ -1,6 +1,7 @@
 #include "table/TimeGridRebuild.h"
 
 #include "FrameGridCheck.h"
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 #include "document/VeltranoError.h"
 
@@ -90,7 +91,7 @@ TEST(NewTimeGrid, FreshFramesShowTheirValueEvenWhenTheDefaultDiffers) {
 
   TimeGridRebuild(document).saveoptionsFile();
 
-  const ImageAndTextCell& cell = document._dataTableDictionary.at("40")[kF0];
+  const ImageAndTextCell cell = frameAt(document, "40")[kF0];
   EXPECT_EQ(cell._nValue, 1000);
   EXPECT_EQ(cell._nDefaultValue, 1200);
   EXPECT_EQ(cell.text, "1000");
@@ -99,26 +100,27 @@ TEST(NewTimeGrid, FreshFramesShowTheirValueEvenWhenTheDefaultDiffers) {
 
 TEST(NewTimeGrid, CarriedFramesKeepEveryFieldAndShowTheirValue) {
   MyDocument document = tableDocument(2);
-  ImageAndTextCell& old = document._dataTableDictionary.at("20")[kF1];
-  old._bAnchor = 1;
-  old._nValue = 700; // the text still shows the value before a drawing stroke
-  old._nsbgColor = {0.2, 0.4, 0.6, 1.0};
-  ImageAndTextCell& header = document._dataTableDictionary.at("0")[kF1];
-  header._bSelected = 0;
-  header._nsbgColor = {0.1, 0.1, 0.1, 1.0};
-  const ImageAndTextCell keptHeader = header;
+  const CellAddress old = addressOf(document, "20", kF1);
+  document._dataTableDictionary.setAnchor(old, 1);
+  document._dataTableDictionary.setValue(old, 700);
+  changeCellRow(document, old, [](CellRow& row) { row._nsbgColor = {0.2, 0.4, 0.6, 1.0}; });
+  changeCellRow(document, addressOf(document, "0", kF1), [](CellRow& row) {
+    row._bSelected = 0;
+    row._nsbgColor = {0.1, 0.1, 0.1, 1.0};
+  });
+  const ImageAndTextCell keptHeader = frameAt(document, "0")[kF1];
   setPending(document, 60, 10, 22050.0);
 
   TimeGridRebuild(document).saveoptionsFile();
 
-  const ImageAndTextCell& carried = document._dataTableDictionary.at("20")[kF1];
+  const ImageAndTextCell carried = frameAt(document, "20")[kF1];
   EXPECT_EQ(carried._bAnchor, 1);
   EXPECT_EQ(carried.text, "700");
   EXPECT_EQ(carried._nsbgColor, (RGBAColor{0.2, 0.4, 0.6, 1.0}));
-  const ImageAndTextCell& newHeader = document._dataTableDictionary.at("0")[kF1];
+  const ImageAndTextCell newHeader = frameAt(document, "0")[kF1];
   EXPECT_EQ(newHeader._bSelected, keptHeader._bSelected);
   EXPECT_EQ(newHeader._nsbgColor, keptHeader._nsbgColor);
-  EXPECT_EQ(document._dataTableDictionary.at("60")[kF1]._bAnchor, 0);
+  EXPECT_EQ(frameAt(document, "60")[kF1]._bAnchor, 0);
   EXPECT_EQ(document.getChannel(kCurrentChannel).m_dSampleRate, 22050.0);
   EXPECT_DOUBLE_EQ(document.getChannel(kCurrentChannel).m_dwFileLength, 1323.0);
 }
@@ -137,7 +139,7 @@ TEST(NewTimeGrid, LengthsThatNameNoTimeCountAsZero) {
     MyDocument document = tableDocument(3);
     setPending(document, length, 10);
     TimeGridRebuild(document).saveoptionsFile();
-    EXPECT_EQ(document._dataTableDictionary.size(), 1u) << length;
+    EXPECT_EQ(document._dataTableDictionary.size(), 1) << length;
     EXPECT_EQ(document.getChannel(kCurrentChannel).m_dLengthMS, 0.0) << length;
     EXPECT_EQ(document.getChannel(kCurrentChannel).m_dwFileLength, 0.0) << length;
     EXPECT_TRUE(frameGridHolds(document)) << length;

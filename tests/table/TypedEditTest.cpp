@@ -1,6 +1,7 @@
 #include "table/TypedEdit.h"
 
 #include "FrameGridCheck.h"
+#include "FrameReadout.h"
 #include "TableDocuments.h"
 
 #include <gmock/gmock.h>
@@ -36,7 +37,7 @@ TEST_P(TypedValue, IsClampedIntoTheCellsLimitsAndTheNoteSaysSo) {
   expected.note = c.note;
   EXPECT_EQ(TypedEdit(document).setObjectValue(c.typed, 2, c.row), expected);
 
-  const ImageAndTextCell& cell = document._dataTableDictionary.at("20")[c.row];
+  const ImageAndTextCell cell = frameAt(document, "20")[c.row];
   EXPECT_EQ(cell._nValue, c.stored);
   EXPECT_EQ(cell.text, std::to_string(c.stored));
   EXPECT_EQ(cell._bAnchor, 0);
@@ -58,7 +59,7 @@ TEST(TypedEdit, TextThatIsNotAWholeNumberIsRefusedAndTheCellKeepsItsValue) {
     const TableUpdate update = TypedEdit(document).setObjectValue(typed, 2, kF0);
     EXPECT_EQ(update.view, TableUpdate::View::Unchanged) << typed;
     EXPECT_EQ(update.note, "\"" + std::string(typed) + "\" is not a whole number: f0 keeps 1000");
-    EXPECT_EQ(document._dataTableDictionary.at("20")[kF0]._nValue, 1000);
+    EXPECT_EQ(frameAt(document, "20")[kF0]._nValue, 1000);
     EXPECT_FALSE(document.isDocumentEdited());
     EXPECT_FALSE(document.canUndo());
   }
@@ -71,19 +72,10 @@ TEST(TypedEdit, TheValueAlreadyShownChangesNothing) {
   EXPECT_FALSE(document.isDocumentEdited());
 }
 
-TEST(TypedEdit, ComparesWithTheShownTextNotTheValue) {
-  MyDocument document = tableDocument(3);
-  // A drawing stroke changes values and leaves the texts to be refreshed when it ends.
-  document._dataTableDictionary.at("10")[kF0]._nValue = 1500;
-  EXPECT_EQ(TypedEdit(document).setObjectValue("1000", 1, kF0), TableUpdate{});
-  EXPECT_EQ(TypedEdit(document).setObjectValue("1500", 1, kF0), cellEdited(1, kF0));
-  EXPECT_EQ(document._dataTableDictionary.at("10")[kF0].text, "1500");
-}
-
 TEST(TypedEdit, TheHeaderColumnTakesNoValues) {
   MyDocument document = tableDocument(3);
   EXPECT_EQ(TypedEdit(document).setObjectValue("7", 0, kAV), TableUpdate{});
-  EXPECT_EQ(document._dataTableDictionary.at("0")[kAV].text, "0");
+  EXPECT_EQ(frameAt(document, "0")[kAV].text, "0");
 }
 
 TEST(TypedEdit, AnchorSwitchMakesTheCellAnAnchor) {

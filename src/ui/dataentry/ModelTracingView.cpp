@@ -35,8 +35,8 @@ void ModelTracingView::traced(std::int32_t frame, std::int32_t, QPointF) {
 }
 
 bool ModelTracingView::showsValue(const DrawingTrack& track, std::int32_t frame,
-                                  const Frame& cells) const {
-  if (!isAudible(track, cells)) return false;
+                                  const FrameValues& values) const {
+  if (!isAudible(track, values)) return false;
   return m_bViewGridData ||
-         (m_traced->contains(frame, track.parameter) && cells[track.parameter]._nValue > 0);
+         (m_traced->contains(frame, track.parameter) && values[track.parameter] > 0);
 }

@@ -29,7 +29,8 @@ protected:
   // The active tracks draw and are limited to their ranges when the stroke ends.
   std::optional<StrokeRows> strokeAtPress() const override;
   void traced(std::int32_t frame, std::int32_t value, QPointF at) override;
-  bool showsValue(const DrawingTrack& track, std::int32_t frame, const Frame& cells) const override;
+  bool showsValue(const DrawingTrack& track, std::int32_t frame,
+                  const FrameValues& values) const override;
 
 private:
   static Style withoutTrace(Style style);

@@ -90,8 +90,8 @@ std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPr
 void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
 
 bool ParameterDrawingView::showsValue(const DrawingTrack& track, std::int32_t,
-                                      const Frame& cells) const {
-  return isAudible(track, cells);
+                                      const FrameValues& values) const {
+  return isAudible(track, values);
 }
 
 void ParameterDrawingView::drawBehindGrids(TextCanvas&, const ImageDrawer&) const {}
@@ -200,8 +200,8 @@ void ParameterDrawingView::drawTrace(TextCanvas& canvas, const RGBAColor& color)
   canvas.drawOvals(points);
 }
 
-bool isAudible(const DrawingTrack& track, const Frame& cells) {
-  return !track.audibleWith || cells[*track.audibleWith]._nValue >= kLowestAudibleAmplitude;
+bool isAudible(const DrawingTrack& track, const FrameValues& values) {
+  return !track.audibleWith || values[*track.audibleWith] >= kLowestAudibleAmplitude;
 }
 
 void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& track) const {
@@ -215,10 +215,10 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
   const FrameColumns& columns = session().columns();
   std::vector<OvalBox> squares;
   for (std::int32_t frame = 1; frame < columns.count(); ++frame) {
-    const Frame* cells = columns.frame(document, frame);
+    const FrameValues* cells = columns.values(document, frame);
     if (!cells || !showsValue(track, frame, *cells)) continue;
     const std::optional<int> x = stripPixel(time, frame - 1);
-    const std::optional<int> y = valueY(values, (*cells)[track.parameter]._nValue);
+    const std::optional<int> y = valueY(values, (*cells)[track.parameter]);
     if (!x || !y) break;
     canvas.fillRect(squareAt(*x, *y));
     squares.push_back({static_cast<double>(*x), static_cast<double>(*y), kSquareSize, kSquareSize});

@@ -102,7 +102,8 @@ private:
   // What else a pointer sample does once it set the stroke's rows in `frame` to `value`.
   virtual void traced(std::int32_t frame, std::int32_t value, QPointF at);
   // Whether cell `track` of frame `frame` is shown; by default where it is audible.
-  virtual bool showsValue(const DrawingTrack& track, std::int32_t frame, const Frame& cells) const;
+  virtual bool showsValue(const DrawingTrack& track, std::int32_t frame,
+                          const FrameValues& values) const;
   // A view that shows nothing but its outline now (while it is being resized).
   virtual bool showsOnlyOutline() const { return false; }
   virtual void drawBehindGrids(TextCanvas& canvas, const ImageDrawer& drawImage) const;
@@ -126,4 +127,4 @@ private:
 };
 
 // Whether the amplitude of `track` in these cells is loud enough for the track to be heard.
-bool isAudible(const DrawingTrack& track, const Frame& cells);
+bool isAudible(const DrawingTrack& track, const FrameValues& values);

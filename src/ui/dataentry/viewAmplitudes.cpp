@@ -23,10 +23,7 @@ void viewAmplitudes::setColor(const RGBAColor& color, int formant) {
 void viewAmplitudes::remoteTraceValue(std::int32_t value, std::int32_t column, int index) {
   if (index < 0 || index >= kFormants) return;
   const CellAddress address{column + 1, kA1F - index};
-  ImageAndTextCell* cell = session().columns().cell(session().document(), address);
-  if (!cell) return;
-  cell->_nValue = value;
-  cell->setInttoStringValue(value);
+  if (!session().columns().setValue(session().document(), address, value)) return;
   tracedCells().mark(address.frame, address.parameter);
   update();
 }

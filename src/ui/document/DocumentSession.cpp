@@ -85,7 +85,7 @@ void DocumentSession::validateActions() {
       ->setEnabled(m_document->getChannel(kModelChannel).m_hData != nullptr);
 }
 
-const ImageAndTextCell* DocumentSession::cell(CellAddress address) const {
+std::optional<ImageAndTextCell> DocumentSession::cell(CellAddress address) const {
   return m_columns.cell(*m_document, address);
 }
 

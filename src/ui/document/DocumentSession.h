@@ -52,7 +52,7 @@ public:
   // The frame table's columns as they are now; cells are reached through them by address.
   const FrameColumns& columns() const { return m_columns; }
   // The cell at `address` of the present table; null when there is none.
-  const ImageAndTextCell* cell(CellAddress address) const;
+  std::optional<ImageAndTextCell> cell(CellAddress address) const;
 
   // 1 when the frame table changed since the current signal was last synthesized.
   std::uint8_t _bSynthesize = 0;

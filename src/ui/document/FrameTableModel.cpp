@@ -22,28 +22,33 @@ int FrameTableModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : m_columns.count();
 }
 
-const ImageAndTextCell* FrameTableModel::cellAt(const QModelIndex& index) const {
-  if (!index.isValid()) return nullptr;
-  return m_columns.cell(m_document, {index.column(), index.row()});
+std::optional<CellAddress> FrameTableModel::addressOf(const QModelIndex& index) const {
+  if (!index.isValid()) return std::nullopt;
+  const CellAddress address{index.column(), index.row()};
+  if (!m_columns.contains(m_document, address)) return std::nullopt;
+  return address;
 }
 
 bool FrameTableModel::isRowShown(int row) const {
-  const ImageAndTextCell* header = m_columns.cell(m_document, {0, row});
-  return header && header->_bSelected == 1;
+  return m_columns.contains(m_document, {0, row}) &&
+         m_document._dataTableDictionary.row({0, row})._bSelected == 1;
 }
 
 QVariant FrameTableModel::data(const QModelIndex& index, int role) const {
-  const ImageAndTextCell* cell = cellAt(index);
+  const std::optional<CellAddress> cell = addressOf(index);
   if (!cell) return {};
+  const FrameTable& table = m_document._dataTableDictionary;
   const bool header = index.column() == 0;
   switch (role) {
   case Qt::DisplayRole:
   case Qt::EditRole:
-    return QString::fromStdString(header ? cell->_strName.str() : cell->text);
+    return header ? QString::fromStdString(table.row(*cell)._strName.str())
+                  : QString::number(table.value(*cell));
   case Qt::BackgroundRole:
-    return QBrush(cell->_bAnchor == 1 ? QColor(Qt::red) : QtCanvas::toQColor(cell->_nsbgColor));
+    return QBrush(table.anchor(*cell) == 1 ? QColor(Qt::red)
+                                           : QtCanvas::toQColor(table.row(*cell)._nsbgColor));
   case Qt::ToolTipRole:
-    return QString::fromStdString(cell->_strDefinition);
+    return QString::fromStdString(table.row(*cell)._strDefinition);
   case Qt::TextAlignmentRole:
     return QVariant::fromValue(Qt::AlignVCenter | (header ? Qt::AlignLeft : Qt::AlignHCenter));
   default:
@@ -55,19 +60,20 @@ QVariant FrameTableModel::headerData(int section, Qt::Orientation orientation, i
   if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.count())
     return QAbstractTableModel::headerData(section, orientation, role);
   if (role == Qt::DisplayRole)
-    return section == 0 ? QStringLiteral("param") : QString::number(m_columns.time(section));
+    return section == 0 ? QStringLiteral("param")
+                        : QString::number(m_columns.time(m_document, section).value_or(0));
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
   return {};
 }
 
 Qt::ItemFlags FrameTableModel::flags(const QModelIndex& index) const {
-  if (!cellAt(index)) return Qt::NoItemFlags;
+  if (!addressOf(index)) return Qt::NoItemFlags;
   if (index.column() == 0) return Qt::ItemIsEnabled;
   return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
 }
 
 bool FrameTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-  if (role != Qt::EditRole || !cellAt(index) || index.column() == 0) return false;
+  if (role != Qt::EditRole || !addressOf(index) || index.column() == 0) return false;
   emit edited(index.row(), index.column(), value.toString());
   return true;
 }

@@ -37,7 +37,8 @@ signals:
   void edited(int row, int column, const QString& text);
 
 private:
-  const ImageAndTextCell* cellAt(const QModelIndex& index) const;
+  // The cell's address when the index names a cell of the current table.
+  std::optional<CellAddress> addressOf(const QModelIndex& index) const;
 
   const MyDocument& m_document;
   FrameColumns m_columns;

@@ -57,6 +57,13 @@ mainTable::mainTable(DocumentSession& session, QWidget* parent)
   m_names->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
   m_names->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
   m_names->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The names stay in their place: hiding every frame column of the overlay instead costs time
+  // that grows with the square of the frames.
+  m_names->setAutoScroll(false);
+  connect(m_names->horizontalScrollBar(), &QAbstractSlider::valueChanged, m_names,
+          [this](int value) {
+            if (value != 0) m_names->horizontalScrollBar()->setValue(0);
+          });
   m_names->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_names->setVerticalScrollMode(verticalScrollMode());
   m_names->setFrameShape(QFrame::NoFrame);
@@ -96,8 +103,6 @@ void mainTable::applyLayout() {
 }
 
 void mainTable::layOutNamesColumn() {
-  for (int column = 1; column < model()->columnCount(); ++column)
-    m_names->setColumnHidden(column, true);
   m_names->setGeometry(frameWidth(), frameWidth(), columnWidth(0),
                        viewport()->height() + horizontalHeader()->height());
 }
@@ -236,8 +241,8 @@ void mainTable::showContextMenu(const QPoint& position) {
   const QModelIndex index = indexAt(position);
   m_contextCell = index.isValid() ? QPoint(index.column(), index.row()) : QPoint(-1, -1);
   // Only the command that applies to the cell: none for names and hidden rows.
-  const ImageAndTextCell* cell =
-      index.isValid() ? m_session.cell({index.column(), index.row()}) : nullptr;
+  const std::optional<ImageAndTextCell> cell =
+      index.isValid() ? m_session.cell({index.column(), index.row()}) : std::nullopt;
   const bool anchorable = cell && index.column() > 0 && rowHeight(index.row()) >= 10;
   m_addAnchor->setEnabled(anchorable && cell->_bAnchor != 1);
   m_removeAnchor->setEnabled(anchorable && cell->_bAnchor == 1);

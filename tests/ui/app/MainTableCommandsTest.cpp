@@ -1,3 +1,4 @@
+#include "FrameReadout.h"
 #include "ModalWait.h"
 #include "TempDir.h"
 #include "document/ConfigurationFile.h"
@@ -47,9 +48,7 @@ protected:
   mainTable& table() { return window->table(); }
   DocumentSession& session() { return window->session(); }
   MyDocument& doc() { return window->document(); }
-  const ImageAndTextCell& cell(const char* key, int row) {
-    return doc()._dataTableDictionary.at(key)[row];
-  }
+  ImageAndTextCell cell(const char* key, int row) { return frameAt(doc(), key)[row]; }
   bool enabled(const char* command) {
     window->validateCommands();
     QAction* action = window->command(QString::fromLatin1(command));
@@ -158,8 +157,7 @@ TEST_F(MainTableCommands, TextThatIsNotAWholeNumberIsRefusedAndTheShownValueTake
 
 TEST_F(MainTableCommands, PastedCellsAreOneEditThatOneUndoTakesBack) {
   selectCells(kF2, 2, kF1, 3);
-  doc()._dataTableDictionary.at("20")[kF1]._nValue = 700;
-  doc()._dataTableDictionary.at("20")[kF1].setInttoStringValue(700);
+  doc()._dataTableDictionary.setValue(addressOf(doc(), "20", kF1), 700);
   trigger("copy:");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "1500\t1500\n700\t500\n");
 
@@ -199,9 +197,15 @@ TEST_F(MainTableCommands, TheNamesStayInViewWhileTheFramesScrollSideways) {
   QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, f2);
   EXPECT_EQ(table().selectedRowIndexes(), std::vector<int>{kF2});
 
-  // The frame brought into view is not hidden under the names.
+  // The frame brought into view is not hidden under the names, and a current cell far out
+  // does not move the names aside.
   table().selectaColumn(1);
   EXPECT_GE(table().columnViewportPosition(1), table().columnWidth(0));
+  const int last = table().model()->columnCount() - 1;
+  table().setCurrentIndex(table().model()->index(kF2, last));
+  names->horizontalScrollBar()->setValue(names->horizontalScrollBar()->maximum());
+  EXPECT_EQ(names->columnViewportPosition(0), 0);
+  EXPECT_EQ(names->indexAt(f2).data().toString(), "f2");
 }
 
 TEST_F(MainTableCommands, UndoAndRedoWalkTheStatesAndFollowTheirRules) {
@@ -232,7 +236,7 @@ TEST_F(MainTableCommands, RemovedFramesComeBackWithUndo) {
   selectFrames(5, 20);
   trigger("_editRemoveColumns:");
   EXPECT_EQ(table().model()->columnCount(), 5);
-  EXPECT_EQ(doc()._dataTableDictionary.rbegin()->first, "40");
+  EXPECT_EQ(doc()._dataTableDictionary.key(doc()._dataTableDictionary.size() - 1), "40");
 
   trigger("undo:");
   EXPECT_EQ(table().model()->columnCount(), 21);
@@ -315,10 +319,10 @@ TEST_F(MainTableCommands, SelectionCommandsNeedASelectedRow) {
   EXPECT_TRUE(enabled("_anchorRemoveSelection:"));
   EXPECT_TRUE(enabled("_InterpolateSelection:"));
 
-  doc()._dataTableDictionary.at("10")[kF2]._nValue = 1000;
-  doc()._dataTableDictionary.at("10")[kF2]._bAnchor = 1;
-  doc()._dataTableDictionary.at("40")[kF2]._nValue = 1300;
-  doc()._dataTableDictionary.at("40")[kF2]._bAnchor = 1;
+  doc()._dataTableDictionary.setValue(addressOf(doc(), "10", kF2), 1000);
+  doc()._dataTableDictionary.setAnchor(addressOf(doc(), "10", kF2), 1);
+  doc()._dataTableDictionary.setValue(addressOf(doc(), "40", kF2), 1300);
+  doc()._dataTableDictionary.setAnchor(addressOf(doc(), "40", kF2), 1);
   trigger("_InterpolateSelection:");
   EXPECT_EQ(cell("20", kF2)._nValue, 1100);
   EXPECT_EQ(table().model()->data(table().model()->index(kF2, 3)).toString(), "1200");
@@ -327,7 +331,7 @@ TEST_F(MainTableCommands, SelectionCommandsNeedASelectedRow) {
 TEST_F(MainTableCommands, RevertIsOfferedAfterASaveAndRestoresTheSavedTable) {
   TempDir folder;
   EXPECT_FALSE(enabled("revertDocumentToSaved:"));
-  doc()._dataTableDictionary.at("30")[kF1]._bAnchor = 1;
+  doc()._dataTableDictionary.setAnchor(addressOf(doc(), "30", kF1), 1);
   ASSERT_TRUE(window->saveDocumentTo(folder / "saved.stk"));
   EXPECT_TRUE(enabled("revertDocumentToSaved:"));
   EXPECT_EQ(window->windowTitle(), "saved.stk[*]");

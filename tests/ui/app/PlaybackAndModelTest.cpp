@@ -1,3 +1,4 @@
+#include "FrameReadout.h"
 #include "ModalWait.h"
 #include "TempDir.h"
 #include "audio/AudioPlayer.h"
@@ -204,7 +205,7 @@ TEST(ModelDocument, AWavOpensAsATableOfItsLengthSavedBesideItAsStk) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->windowTitle(), "vowel.stk[*]");
   EXPECT_EQ(window->table().model()->columnCount(), 101); // 1000 ms at 10 ms, plus "param"
-  const Frame& last = window->document()._dataTableDictionary.at("1000");
+  const FrameCells last = frameAt(window->document(), "1000");
   EXPECT_EQ(last[kAV]._nValue, builtInParameters()[kAV].nDefaultValue);
   window->validateCommands();
   EXPECT_TRUE(window->command("_PlayAudio:")->isEnabled());

@@ -1,3 +1,4 @@
+#include "FrameReadout.h"
 #include "ModalWait.h"
 #include "TempDir.h"
 #include "document/ConfigurationFile.h"
@@ -39,9 +40,7 @@ struct RecordingFolder {
     fs::copy_file(fs::path(VELTRANO_TEST_DATA_DIR) / "mono16_22050.wav", recording());
     if (!withTable) return;
     std::unique_ptr<MyDocument> doc = openDocumentFile(recording(), {});
-    ImageAndTextCell& first = doc->_dataTableDictionary.at("10")[kF0];
-    first._nValue = 1234;
-    first.setInttoStringValue(1234);
+    doc->_dataTableDictionary.setValue(addressOf(*doc, "10", kF0), 1234);
     std::string error;
     EXPECT_EQ(doc->saveToURL(table(), &error), 1) << error;
   }
@@ -71,7 +70,7 @@ protected:
     QApplication::closeAllWindows();
   }
   int firstF0(mainWindowController* window) {
-    return window->document()._dataTableDictionary.at("10")[kF0]._nValue;
+    return frameAt(window->document(), "10")[kF0]._nValue;
   }
 
   VeltranoApplication app;

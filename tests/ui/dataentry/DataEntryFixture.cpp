@@ -1,5 +1,6 @@
 #include "DataEntryFixture.h"
 
+#include "FrameReadout.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
@@ -80,11 +81,11 @@ void click(QWidget& target) {
 }
 
 std::string frameKeyOf(const MyDocument& document, int frame) {
-  return std::next(document._dataTableDictionary.begin(), frame)->first;
+  return document._dataTableDictionary.key(frame);
 }
 
 int valueOf(const MyDocument& document, int frame, int parameter) {
-  return document._dataTableDictionary.at(frameKeyOf(document, frame))[parameter]._nValue;
+  return frameAt(document, frameKeyOf(document, frame))[parameter]._nValue;
 }
 
 RecordingCanvas drawnBy(ParameterDrawingView& view) {

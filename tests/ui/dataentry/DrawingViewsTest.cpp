@@ -1,4 +1,5 @@
 #include "DataEntryFixture.h"
+#include "FrameReadout.h"
 #include "ModalWait.h"
 #include "table/ColumnCommands.h"
 #include "table/TableInterpolation.h"
@@ -67,7 +68,7 @@ TEST_F(DrawingViews, AQuickStrokeChangesOnlyTheFramesOfItsDragEvents) {
     if (value(frame, kF0) != 1000) changed.push_back(frame);
   EXPECT_EQ(changed, (std::vector<int>{1, 11, 20}));
   EXPECT_EQ(value(11, kF0), 1500);
-  EXPECT_EQ(doc()._dataTableDictionary.at(keyOf(11))[kF0].text, "1500");
+  EXPECT_EQ(frameAt(doc(), keyOf(11))[kF0].text, "1500");
 }
 
 TEST_F(DrawingViews, TheStrokeInProgressShowsItsPointerSamplesInTheTracksColour) {
@@ -251,22 +252,23 @@ TEST_P(EarlierEdit, IsKeptByALaterStroke) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, EarlierEdit,
-    ::testing::Values(
-        EarlierEditCase{"TypedValue",
-                        [](MyDocument& d) { return TypedEdit(d).setObjectValue("1200", 5, kF0); }},
-        EarlierEditCase{"FramesRemoved",
-                        [](MyDocument& d) {
-                          // Frames 3 ... 7 of 20 go; the stroke's frame 10 was frame 15.
-                          return ColumnCommands(d)._editRemoveColumns({3, 7});
-                        }},
-        EarlierEditCase{"Interpolated",
-                        [](MyDocument& d) {
-                          TypedEdit(d).setObjectValue("2000", 20, kF0);
-                          for (const int frame : {1, 20})
-                            std::next(d._dataTableDictionary.begin(), frame)->second[kF0]._bAnchor =
-                                1;
-                          return TableInterpolation(d)._InterpolateAll();
-                        }}),
+    ::testing::Values(EarlierEditCase{"TypedValue",
+                                      [](MyDocument& d) {
+                                        return TypedEdit(d).setObjectValue("1200", 5, kF0);
+                                      }},
+                      EarlierEditCase{"FramesRemoved",
+                                      [](MyDocument& d) {
+                                        // Frames 3 ... 7 of 20 go; the stroke's frame 10 was
+                                        // frame 15.
+                                        return ColumnCommands(d)._editRemoveColumns({3, 7});
+                                      }},
+                      EarlierEditCase{"Interpolated",
+                                      [](MyDocument& d) {
+                                        TypedEdit(d).setObjectValue("2000", 20, kF0);
+                                        for (const int frame : {1, 20})
+                                          d._dataTableDictionary.setAnchor({frame, kF0}, 1);
+                                        return TableInterpolation(d)._InterpolateAll();
+                                      }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
@@ -293,7 +295,7 @@ TEST_F(DrawingViews, ATableThatCannotBeSnapshottedIsReportedAndNotDrawn) {
   // A frame goes missing between press and release: the release cannot take its snapshot.
   QTest::mousePress(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
   QTest::mouseMove(&f0, {middleOf(2), 50});
-  doc()._dataTableDictionary.erase("60");
+  eraseFrame(doc(), "60");
   QTest::mouseRelease(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
   QMessageBox* alert = waitForModal<QMessageBox>();
   ASSERT_NE(alert, nullptr);

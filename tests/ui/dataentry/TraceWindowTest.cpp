@@ -1,3 +1,4 @@
+#include "FrameReadout.h"
 #include "TempDir.h"
 #include "TraceFixture.h"
 #include "cli/Cli.h"
@@ -215,7 +216,7 @@ TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
 
 TEST_F(TraceWindow, ATableThatCannotBeSnapshottedIsReportedAndNotEntered) {
   ASSERT_NE(openTraceAndWait(), nullptr);
-  doc()._dataTableDictionary.erase(frameKeyOf(doc(), 3));
+  eraseFrame(doc(), frameKeyOf(doc(), 3));
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
   QMessageBox* alert = alertShown();
@@ -236,7 +237,7 @@ TEST_F(TraceWindow, ADrawnAmplitudeOfNinetyIsKeptAtItsMaximumOnRelease) {
   EXPECT_EQ(value(20, kA1F), 90) << "while drawing, the pointer's value";
   QTest::mouseRelease(&amplitudes, Qt::LeftButton, {}, top);
   EXPECT_EQ(value(20, kA1F), 87);
-  EXPECT_EQ(doc()._dataTableDictionary.at(frameKeyOf(doc(), 20))[kA1F].text, "87");
+  EXPECT_EQ(frameAt(doc(), frameKeyOf(doc(), 20))[kA1F].text, "87");
 }
 
 TEST_F(TraceWindow, TracingAFormantSetsItAndItsAmplitudeFromTheSpectrogramUnderThePointer) {
@@ -272,8 +273,8 @@ TEST_F(TraceWindow, TracingAFormantBeforeTheFirstSpectrogramArrivedSetsItsAmplit
 TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinItsRange) {
   ASSERT_NE(openTraceAndWait(), nullptr);
   MyDocument& document = doc();
-  document._dataTableDictionary.at(frameKeyOf(document, 3))[kF0]._nValue = 6000;
-  document._dataTableDictionary.at(frameKeyOf(document, 4))[kF0]._nValue = 100;
+  document._dataTableDictionary.setValue({3, kF0}, 6000);
+  document._dataTableDictionary.setValue({4, kF0}, 100);
   click(button("_A2F"));
   QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
   EXPECT_EQ(value(3, kF0), 5000);

@@ -30,12 +30,9 @@ namespace {
 std::unique_ptr<MyDocument> numberedDocument() {
   auto doc = std::make_unique<MyDocument>();
   doc->buildFrameTable();
-  for (auto& [key, frame] : doc->_dataTableDictionary) {
-    if (key == "0") continue;
-    ImageAndTextCell& cell = frame[kF0];
-    cell._nValue = 1000 + std::stoi(key) / 10;
-    cell.setInttoStringValue(cell._nValue);
-  }
+  FrameTable& table = doc->_dataTableDictionary;
+  for (std::int32_t frame = 1; frame < table.size(); ++frame)
+    table.setValue({frame, kF0}, static_cast<std::int32_t>(1000 + table.time(frame) / 10));
   return doc;
 }
 
@@ -53,8 +50,7 @@ public:
   std::vector<int> read() const {
     std::vector<int> values;
     for (const CellAddress& address : m_addresses) {
-      const ImageAndTextCell* cell = m_columns.cell(m_session.document(), address);
-      values.push_back(cell ? cell->_nValue : -1);
+      values.push_back(m_columns.value(m_session.document(), address).value_or(-1));
     }
     return values;
   }
@@ -121,7 +117,7 @@ TEST_F(SessionTest, AnAddressOfAReplacedTableNamesNoCellUntilTheViewRefreshes) {
   ASSERT_EQ(stale.cell(session.document(), {5, kF0})->_nValue, 1005);
   session.undo(); // nothing to undo, yet the session rebuilds
   session.document().buildFrameTable();
-  EXPECT_EQ(stale.cell(session.document(), {5, kF0}), nullptr);
+  EXPECT_EQ(stale.cell(session.document(), {5, kF0}), std::nullopt);
   stale.refresh(session.document());
   EXPECT_EQ(stale.cell(session.document(), {5, kF0})->_nValue, 1000);
 }
@@ -226,9 +222,10 @@ TEST_F(SessionTest, ASynthesisThatFailsBeforeAPlayIsShown) {
 TEST_F(SessionTest, ASynthesisThatClipsSaysHowManySamplesItClipped) {
   DocumentSession session(numberedDocument());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isSynthesizing(); }, 5000));
-  for (auto& [key, frame] : session.document()._dataTableDictionary) {
-    frame[kGAIN]._nValue = 85;
-    frame[kAV]._nValue = 70;
+  FrameTable& table = session.document()._dataTableDictionary;
+  for (std::int32_t frame = 0; frame < table.size(); ++frame) {
+    table.setValue({frame, kGAIN}, 85);
+    table.setValue({frame, kAV}, 70);
   }
   QStringList messages;
   QObject::connect(&session, &DocumentSession::statusMessage,

@@ -1,5 +1,6 @@
 #include "ui/document/FrameTableModel.h"
 
+#include "FrameReadout.h"
 #include "document/MyDocument.h"
 #include "table/ColumnCommands.h"
 #include "ui/document/DocumentSession.h"
@@ -42,7 +43,7 @@ TEST(FrameTableModel, ShowsNamesValuesAndTimesInNumericOrder) {
 
 TEST(FrameTableModel, BackgroundIsTheGroupColourAndRedForAnchors) {
   MyDocument doc = builtDocument();
-  doc._dataTableDictionary.at("30")[kF2]._bAnchor = 1;
+  doc._dataTableDictionary.setAnchor(addressOf(doc, "30", kF2), 1);
   FrameTableModel model(doc);
   auto background = [&](int row, int column) {
     return model.data(model.index(row, column), Qt::BackgroundRole).value<QBrush>().color();
@@ -70,9 +71,7 @@ TEST(FrameTableModel, StaysConsistentThroughAColumnRemovalAndItsUndo) {
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
   MyDocument& doc = session.document();
   for (auto [key, value] : {std::pair{"50", 11}, std::pair{"60", 22}}) {
-    ImageAndTextCell& cell = doc._dataTableDictionary.at(key)[kAV];
-    cell._nValue = value;
-    cell.setInttoStringValue(value);
+    doc._dataTableDictionary.setValue(addressOf(doc, key, kAV), value);
   }
 
   ASSERT_TRUE(session.edit(

@@ -1,4 +1,5 @@
 // The settings sheets, opened from the main window's menus and driven as a user drives them.
+#include "FrameReadout.h"
 #include "SettingsFixture.h"
 #include "document/ConfigurationImage.h"
 #include "document/IntegerText.h"
@@ -222,7 +223,7 @@ TEST_F(Sheets,
   EXPECT_EQ(doc().getChannel(kCurrentChannel).m_Parameters[kF0].nMinValue, 700);
 
   click(sheet->cancelButton());
-  EXPECT_EQ(doc()._dataTableDictionary.at("10")[kF0]._nMinValue, 500);
+  EXPECT_EQ(frameAt(doc(), "10")[kF0]._nMinValue, 500);
   EXPECT_EQ(doc().getChannel(kFactoryChannel).m_Parameters[kF0].nMinValue, 500);
 }
 
