@@ -83,11 +83,13 @@ std::uint8_t MyDocument::readFromData(const std::string& data, const std::string
                                       std::string* error) {
   installFrameTable({});
   m_strOpenWarning.clear();
+  bool isRecording = false;
   try {
     std::string waveRefusal;
     std::string textRefusal;
-    if (!openWaveModel(*this, std::as_bytes(std::span(data.data(), data.size())), &waveRefusal) &&
-        Read_STK_FileType(data, &textRefusal) != 0) {
+    isRecording =
+        openWaveModel(*this, std::as_bytes(std::span(data.data(), data.size())), &waveRefusal);
+    if (!isRecording && Read_STK_FileType(data, &textRefusal) != 0) {
       // A recording that was refused says why; the text reader's complaint about its bytes
       // would not help.
       if (error) *error = waveRefusal.empty() ? textRefusal : waveRefusal;
@@ -100,7 +102,12 @@ std::uint8_t MyDocument::readFromData(const std::string& data, const std::string
   }
   m_bReadFile = 1;
   _fileTypeName = typeName;
-  _fileData = data;
+  // Reverting reads a parameter text back; a recording's samples live in the model channel, and
+  // a second copy of its bytes would double a long recording's memory.
+  if (isRecording)
+    _fileData.clear();
+  else
+    _fileData = data;
   return 1;
 }
 

@@ -109,7 +109,7 @@ TEST(WaveOpen, ARecordingOpensAsATableOfDefaultsOfItsLength) {
   EXPECT_EQ(doc.m_bReadFile, 1);
   EXPECT_EQ(doc.fileURL, "/recordings/vowel.stk");
   EXPECT_EQ(doc._fileTypeName, "wav");
-  EXPECT_EQ(doc._fileData.size(), 44144u);
+  EXPECT_TRUE(doc._fileData.empty()) << "the samples are in the model; the bytes need no copy";
   EXPECT_TRUE(doc.isDocumentEdited());
 
   doc.buildFrameTable();
