@@ -8,9 +8,9 @@
 #include "ui/document/FrameTableModel.h"
 #include "ui/maintable/mainTable.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
+#include <QEvent>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -77,25 +77,4 @@ void OpenRecordingToDrawnTable1200s(benchmark::State& state) {
 }
 BENCHMARK(OpenRecordingToDrawnTable1200s)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints")) ||
-      message.contains(QLatin1String("This plugin does not support")))
-    return;
-  qt_message_output(type, context, message);
-}
-
 } // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The workstation writes its configuration on first use: keep it away from the user's.
-  QTemporaryDir configHome;
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-  qInstallMessageHandler(dropPlatformNoise);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

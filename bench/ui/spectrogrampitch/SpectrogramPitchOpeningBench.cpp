@@ -12,8 +12,9 @@
 #include "ui/analysis/spectrogramView.h"
 #include "ui/document/DocumentSession.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -146,21 +147,4 @@ BENCHMARK(OpenUntilSpectrogram60s)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(RedrawWindow60s)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderPicture790x280)->Unit(benchmark::kMillisecond);
 
-// The offscreen platform reports features it lacks on every opening.
-void dropPlatformNoise(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (!message.contains(QLatin1String("This plugin does not support")))
-    qt_message_output(type, context, message);
-}
-
 } // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(dropPlatformNoise);
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
