@@ -4,22 +4,12 @@
 #include "TableRows.h"
 #include "TypedEdit.h"
 #include "document/IntegerText.h"
+#include "document/TextPieces.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
-
-// The pieces of `text` between `separator`s, the piece after the last included.
-std::vector<std::string_view> piecesOf(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find(separator, start);
-    pieces.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return pieces;
-    start = end + 1;
-  }
-}
 
 std::string_view withoutCarriageReturn(std::string_view line) {
   return line.ends_with('\r') ? line.substr(0, line.size() - 1) : line;

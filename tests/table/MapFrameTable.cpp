@@ -2,6 +2,7 @@
 
 #include "document/IntegerText.h"
 #include "document/StkText.h"
+#include "document/TextPieces.h"
 #include "document/VeltranoError.h"
 #include "table/Selection.h"
 
@@ -64,16 +65,6 @@ void storeTyped(MapCell& cell, std::int32_t value, const Channels& channel) {
   cell._nValue = stored;
   cell.setInttoStringValue(stored);
   if (channel.m_bDoAnchor == 1) cell._bAnchor = 1;
-}
-
-std::vector<std::string_view> piecesOf(std::string_view text, char separator) {
-  std::vector<std::string_view> pieces;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = text.find(separator, start);
-    pieces.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
-    if (end == std::string_view::npos) return pieces;
-    start = end + 1;
-  }
 }
 
 } // namespace
