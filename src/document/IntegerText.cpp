@@ -34,8 +34,3 @@ std::optional<std::int32_t> wholeNumberIn(std::string_view text) {
     return std::nullopt;
   return integerValueOf(s);
 }
-
-std::int16_t saturatedInt16(std::int64_t value) {
-  return static_cast<std::int16_t>(std::clamp<std::int64_t>(
-      value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
-}

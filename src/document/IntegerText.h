@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -18,4 +20,7 @@ std::optional<std::int32_t> wholeNumberIn(std::string_view text);
 
 // The value as a 16-bit cell of the staging grid: beyond the range it saturates at 32767 or
 // -32768 rather than wrapping (65636 would otherwise become 100).
-std::int16_t saturatedInt16(std::int64_t value);
+inline std::int16_t saturatedInt16(std::int64_t value) {
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(
+      value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+}

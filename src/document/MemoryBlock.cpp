@@ -2,12 +2,10 @@
 
 #include "VeltranoError.h"
 
-#include <new>
+#include <cstdlib>
 
 MemoryBlock::MemoryBlock(std::size_t bytes, const std::string& reasonOnFailure) : m_size(bytes) {
-  try {
-    m_bytes = std::make_unique<std::byte[]>(bytes); // value-initialised: all zero
-  } catch (const std::bad_alloc&) {
-    throw VeltranoError("Memory Error", reasonOnFailure);
-  }
+  // calloc takes a large block's pages zeroed from the system, instead of clearing them again.
+  m_bytes.reset(static_cast<std::byte*>(std::calloc(bytes == 0 ? 1 : bytes, 1)));
+  if (!m_bytes) throw VeltranoError("Memory Error", reasonOnFailure);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,7 +31,10 @@ public:
   }
 
 private:
-  std::unique_ptr<std::byte[]> m_bytes;
+  struct Release {
+    void operator()(std::byte* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<std::byte[], Release> m_bytes;
   std::size_t m_size;
 };
 

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <span>
 
 namespace {
 
@@ -90,6 +92,30 @@ std::vector<std::string_view> requireFields(std::string_view line, std::size_t c
     fail("line " + std::to_string(lineIndex) + " (" + what + ") has " +
          std::to_string(fields.size()) + " fields where " + std::to_string(count) + " are needed");
   return fields;
+}
+
+// The integer values (as integerValueOf reads them) of the first values.size() fields of a line,
+// read in one scan of it; the count of fields the line has, at most values.size().
+std::size_t readIntegerFields(std::string_view line, std::span<std::int32_t> values) {
+  constexpr std::ptrdiff_t kPlainDigits = 9; // never beyond the 32-bit range
+  const char* at = line.data();
+  const char* const end = at + line.size();
+  std::size_t count = 0;
+  while (count < values.size()) {
+    const char* c = at;
+    std::int32_t plain = 0;
+    while (c != end && *c >= '0' && *c <= '9' && c - at < kPlainDigits)
+      plain = plain * 10 + (*c++ - '0');
+    const char* tab = c;
+    while (tab != end && *tab != '\t')
+      ++tab;
+    // A field of digits alone is its value; anything else is read leniently.
+    values[count++] =
+        tab == c && c != at ? plain : integerValueOf({at, static_cast<std::size_t>(tab - at)});
+    if (tab == end) break;
+    at = tab + 1;
+  }
+  return count;
 }
 
 // Calls `visit` for every field of the line, the piece after the last tab included.
@@ -222,13 +248,17 @@ void readFrames(LineCursor& lines, ParameterTextKind kind, const ParameterSet& d
   text.rows.reserve(rows);
   std::string firstSaturated;
   std::int64_t saturated = 0;
+  std::array<std::int32_t, kParameterCount> read{};
+  const std::span<std::int32_t> values = std::span(read).first(columns.size());
   for (std::size_t r = 0; r < rows; ++r) {
     const int lineIndex = lines.index();
-    const std::vector<std::string_view> fields =
-        requireFields(*lines.next(), columns.size(), lineIndex, "frame values");
+    const std::size_t found = readIntegerFields(*lines.next(), values);
+    if (found < values.size())
+      fail("line " + std::to_string(lineIndex) + " (frame values) has " + std::to_string(found) +
+           " fields where " + std::to_string(values.size()) + " are needed");
     StagingRow row = defaults;
     for (std::size_t j = 0; j < columns.size(); ++j) {
-      const std::int32_t value = integerValueOf(fields[j]);
+      const std::int32_t value = values[j];
       row[columns[j]] = saturatedInt16(value);
       if (row[columns[j]] == value) continue;
       if (saturated++ == 0)
@@ -280,6 +310,13 @@ std::optional<std::string> parameterTextVersion(std::string_view input) {
 bool isValidUtf8(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size()) {
+    // Runs of ASCII, the whole of most texts, are passed over eight bytes at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    std::uint64_t eight = 0;
+    while (bytes.size() - i >= sizeof eight &&
+           (std::memcpy(&eight, bytes.data() + i, sizeof eight), (eight & kHighBits) == 0))
+      i += sizeof eight;
+    if (i == bytes.size()) break;
     const auto lead = static_cast<unsigned char>(bytes[i]);
     std::size_t length = 1;
     std::uint32_t code = lead;

@@ -251,6 +251,26 @@ const ReadCase kReadCases[] = {
      {},
      "line 9, field 0 (f0): 65636 is beyond the 16-bit range of a value and was read as 32767 "
      "(3 values in all were out of range)"},
+    // Digits alone are read directly up to nine of them; longer or signed fields, blanks and
+    // trailing text go through the lenient reader, with the same values.
+    {"FieldsOfDigitsReadAsTheLenientReaderReadsThem",
+     [] {
+       return builtInWith(
+           {{Edit::Replace, 9,
+             "999999999\t2147483648\t-0012\t+7\t 40\t0009ms\t" + repeated("1", 42)}});
+     },
+     [](MyDocument& doc) {
+       EXPECT_EQ(cellAt(doc, 1, kF0)._nValue, 32767);
+       EXPECT_EQ(cellAt(doc, 1, kAV)._nValue, 32767);
+       EXPECT_EQ(cellAt(doc, 1, kAH)._nValue, -12);
+       EXPECT_EQ(cellAt(doc, 1, kAF)._nValue, 7);
+       EXPECT_EQ(cellAt(doc, 1, kTL)._nValue, 40);
+       EXPECT_EQ(cellAt(doc, 1, kF8)._nValue, 9);
+       EXPECT_EQ(cellAt(doc, 1, kGAIN)._nValue, 1);
+     },
+     {},
+     "line 9, field 0 (f0): 999999999 is beyond the 16-bit range of a value and was read as "
+     "32767 (2 values in all were out of range)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, StkReadCases, ::testing::ValuesIn(kReadCases),
