@@ -14,14 +14,15 @@ bool isAscii(std::string_view text) {
 } // namespace
 
 std::uint8_t MyDocument::writeSafelyToURL(const std::filesystem::path& url,
-                                          const std::string& typeName, std::string* error) {
+                                          const std::string& typeName, std::string* error,
+                                          ReadOnlyTarget readOnly) {
   std::string text;
   std::string reason;
   bool written = false;
   try {
     text = Save_STK_FileType50(m_bSaveAll);
     if (isAscii(text))
-      written = writeFileAtomically(url, text, &reason);
+      written = writeFileAtomically(url, text, &reason, MissingFolder::Fail, readOnly);
     else
       reason = cannotWrite(url, "a parameter name is not ASCII text");
   } catch (const VeltranoError& e) {
@@ -34,8 +35,9 @@ std::uint8_t MyDocument::writeSafelyToURL(const std::filesystem::path& url,
   return written;
 }
 
-std::uint8_t MyDocument::saveToURL(const std::filesystem::path& url, std::string* error) {
-  if (!writeSafelyToURL(url, "stk", error)) return 0;
+std::uint8_t MyDocument::saveToURL(const std::filesystem::path& url, std::string* error,
+                                   ReadOnlyTarget readOnly) {
+  if (!writeSafelyToURL(url, "stk", error, readOnly)) return 0;
   fileURL = url;
   updateChangeCount(Change::Cleared);
   return 1;

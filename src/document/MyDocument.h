@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnalysisSettings.h"
+#include "AtomicFile.h"
 #include "Channels.h"
 #include "Colors.h"
 #include "FrameTable.h"
@@ -137,12 +138,15 @@ public:
   // recording was refused). Running out of memory throws VeltranoError named kMemoryError.
   std::uint8_t readFromData(const std::string& data, const std::string& typeName,
                             std::string* error);
-  // The save operation: writes the version-50 text beside `url` and renames it over `url`; a
-  // failure leaves the old file as it was. 1 on success; on failure 0 with the reason.
+  // The save operation: writes the version-50 text to `url` with writeFileAtomically; a failure
+  // (a read-only file among them, unless `readOnly` says to overwrite it) leaves the old file as
+  // it was. 1 on success; on failure 0 with the reason.
   std::uint8_t writeSafelyToURL(const std::filesystem::path& url, const std::string& typeName,
-                                std::string* error);
+                                std::string* error,
+                                ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
   // The platform's save: writeSafelyToURL, then the document is at `url` and unchanged.
-  std::uint8_t saveToURL(const std::filesystem::path& url, std::string* error);
+  std::uint8_t saveToURL(const std::filesystem::path& url, std::string* error,
+                         ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
 
   // Undo and redo snapshots (version-40 texts of the whole document), at most
   // _nUndoRedoManCount in each list. Taking one marks the document as changed. Restoring one

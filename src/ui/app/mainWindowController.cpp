@@ -1,7 +1,10 @@
 #include "mainWindowController.h"
 
+#include "document/AtomicFile.h"
+
 #include "RecentFiles.h"
 #include "VeltranoApplication.h"
+#include "document/AtomicFile.h"
 #include "document/MyDocument.h"
 #include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/SpectrogramPitchController.h"
@@ -284,8 +287,11 @@ bool mainWindowController::saveAsParameterFile(std::filesystem::path path) {
 }
 
 bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
+  const bool readOnly = isReadOnlyButReplaceable(path);
+  if (readOnly && !askToOverwriteReadOnly(path)) return false;
   std::string error;
-  if (document().saveToURL(path, &error) == 1) {
+  if (document().saveToURL(path, &error,
+                           readOnly ? ReadOnlyTarget::Overwrite : ReadOnlyTarget::Refuse) == 1) {
     m_locationChosen = true;
     RecentFiles().add(path);
     statusBar()->showMessage(tr("Saved %1").arg(toQString(path)), 10000);
@@ -325,6 +331,19 @@ bool mainWindowController::askToReplace(const std::filesystem::path& path) {
   box.setDefaultButton(QMessageBox::Cancel);
   box.exec();
   return box.clickedButton() == replace;
+}
+
+bool mainWindowController::askToOverwriteReadOnly(const std::filesystem::path& path) {
+  QMessageBox box(
+      QMessageBox::Warning, tr("Veltrano"),
+      tr("\"%1\" is read-only.").arg(QString::fromStdString(path.filename().string())),
+      QMessageBox::NoButton, this);
+  box.setInformativeText(tr("Write this table over it anyway?"));
+  QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::DestructiveRole);
+  box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == overwrite;
 }
 
 void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {

@@ -64,6 +64,8 @@ private:
   // Asks about unsaved changes; true when the window may close now.
   bool mayClose();
   bool askToReplace(const std::filesystem::path& path);
+  // Asked before a save replaces a file the user may not write but its folder lets them replace.
+  bool askToOverwriteReadOnly(const std::filesystem::path& path);
   bool askToLoadAsModel(const std::filesystem::path& recording);
   void fillRecentMenu(QMenu& menu);
   void buildMenus();
