@@ -22,7 +22,7 @@ void requirePngOutput(const std::string& input, const std::string& output) {
   std::string extension = std::filesystem::path(output).extension().string();
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension != ".png")
+  if (extension != ".png" && !isStandardOutput(output))
     throw UsageError("the picture is written as a PNG image: its name must end in .png, not '" +
                      output + "'");
   refuseOutputOverInput(input, output);

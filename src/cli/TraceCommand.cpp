@@ -37,7 +37,7 @@ void traceRecording(const CommandArgs& args, const std::string& in, const std::s
       computeModelSpectrogram(model.samples(), model.sampleRate(), settings, size, threads);
   enterAllData(document, pitch, spectrogram);
   saveDocument(document, out);
-  io.out() << out << '\n';
+  if (!isStandardOutput(out)) io.out() << out << '\n';
 }
 
 // One recording of a folder run, with what it would have printed.
@@ -68,6 +68,7 @@ std::vector<FolderEntry> folderEntries(const std::vector<std::string>& inputs,
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     entries[i].in = inputs[i];
     entries[i].out = (dir / fs::path(inputs[i]).stem()).string() + ".stk";
+    refuseOutputOverInput(inputs, entries[i].out);
     const auto [earlier, fresh] = written.emplace(entries[i].out, inputs[i]);
     if (!fresh)
       throw UsageError(earlier->second + " and " + inputs[i] + " would both be written to " +
@@ -82,7 +83,9 @@ int traceIntoFolder(const CommandArgs& args, const std::vector<std::string>& inp
                     const fs::path& dir, SpectrogramSize size, CommandStreams& io) {
   std::vector<FolderEntry> entries = folderEntries(inputs, dir);
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw InputError(dir.string() + ": no such folder");
+  if (!fs::is_directory(dir, ec))
+    throw InputError(dir.string() +
+                     (fs::exists(dir, ec) ? ": is not a folder" : ": no such folder"));
 
   const int cores = availableCores();
   const int workers = std::min(cores, static_cast<int>(entries.size()));
@@ -120,6 +123,7 @@ int runTrace(CommandArgs args, CommandStreams& io) {
     return traceIntoFolder(args, files, dir, size, io);
   }
   if (files.size() != 2) throw UsageError(kUsage);
+  refuseOutputOverInput(files[0], files[1]);
   traceRecording(args, files[0], files[1], size, 0, io);
   return 0;
 }

@@ -97,13 +97,17 @@ private:
 bool followLinks(fs::path& path, bool& throughProc) {
   throughProc = false;
   for (int link = 0; link < kMostLinks; ++link) {
+    // Its links name descriptors, not paths: opening the name itself reaches what they stand for.
+    if (path.native().starts_with("/proc/")) {
+      throughProc = true;
+      return true;
+    }
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
     std::error_code ec;
     const fs::path next = fs::read_symlink(path, ec);
     if (ec) return true; // the open below reports what is wrong with the path
     path = next.is_absolute() ? next : path.parent_path() / next;
-    throughProc = throughProc || path.native().starts_with("/proc/");
   }
   errno = ELOOP;
   return false;

@@ -181,12 +181,18 @@ TEST(AtomicFile, AFolderIsRefusedAndAPipeIsWrittenInto) {
                        ": it is a folder: give the name of a file");
 
   ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] { received = readFileBytes(dir / "pipe"); });
+  // The reader is a process of its own: a thread would leave this one with a memory arena of
+  // its own that later tests' address-space limits would count.
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    std::ofstream(dir / "received", std::ios::binary) << readFileBytes(dir / "pipe");
+    ::_exit(0);
+  }
   const bool written = writeFileAtomically(dir / "pipe", "streamed", &error);
-  reader.join();
+  ::waitpid(reader, nullptr, 0);
   ASSERT_TRUE(written) << error;
-  EXPECT_EQ(received, "streamed");
+  EXPECT_EQ(readFileBytes(dir / "received"), "streamed");
+  fs::remove(dir / "received");
   EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
   EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"folder.stk", "pipe"}));
 }

@@ -1,7 +1,5 @@
 #include "mainWindowController.h"
 
-#include "document/AtomicFile.h"
-
 #include "RecentFiles.h"
 #include "VeltranoApplication.h"
 #include "document/AtomicFile.h"
@@ -334,10 +332,9 @@ bool mainWindowController::askToReplace(const std::filesystem::path& path) {
 }
 
 bool mainWindowController::askToOverwriteReadOnly(const std::filesystem::path& path) {
-  QMessageBox box(
-      QMessageBox::Warning, tr("Veltrano"),
-      tr("\"%1\" is read-only.").arg(QString::fromStdString(path.filename().string())),
-      QMessageBox::NoButton, this);
+  QMessageBox box(QMessageBox::Warning, tr("Veltrano"),
+                  tr("\"%1\" is read-only.").arg(QString::fromStdString(path.filename().string())),
+                  QMessageBox::NoButton, this);
   box.setInformativeText(tr("Write this table over it anyway?"));
   QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::DestructiveRole);
   box.addButton(QMessageBox::Cancel);
