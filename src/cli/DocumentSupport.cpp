@@ -99,6 +99,10 @@ bool isStandardOutput(const std::string& path) {
   return path == "-";
 }
 
+std::ostream& summaryStream(const std::string& output, CommandStreams& io) {
+  return isStandardOutput(output) ? io.log() : io.out();
+}
+
 namespace {
 
 // The name the writer is given: standard output is written into as the descriptor it is.

@@ -34,6 +34,10 @@ void refuseOutputOverInput(const std::vector<std::string>& inputs, const std::st
 // Whether an output name is `-`, standard output.
 bool isStandardOutput(const std::string& path);
 
+// Where a command that wrote `output` prints its summary line: the run log when the result itself
+// went to standard output, so that nothing mixes into it.
+std::ostream& summaryStream(const std::string& output, CommandStreams& io);
+
 // Writes `bytes` to `path` as writeFileAtomically does; `-` is standard output.
 void writeOutput(const std::string& path, std::string_view bytes);
 

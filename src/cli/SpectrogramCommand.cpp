@@ -1,5 +1,6 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
+#include "DocumentSupport.h"
 #include "PngImage.h"
 #include "dsp/Spectrogram.h"
 #include "plot/ImageCanvas.h"
@@ -24,6 +25,6 @@ int runSpectrogram(CommandArgs args, CommandStreams& io) {
   drawSpectrogramImage(image, s, settings.m_nSpecDynamicRange, settings.m_nSpecfrequencyRange,
                        settings.m_bSpecDrawFormantTracking != 0);
   writePng(inputs[1], image);
-  io.out() << inputs[1] << ' ' << size.columns << 'x' << size.rows << '\n';
+  summaryStream(inputs[1], io) << inputs[1] << ' ' << size.columns << 'x' << size.rows << '\n';
   return 0;
 }

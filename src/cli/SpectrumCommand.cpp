@@ -79,6 +79,6 @@ int runSpectrum(CommandArgs args, CommandStreams& io) {
   drawFFTLPCView(canvas, SetupDisplay(width, height), spectra, modelLoaded(*document),
                  displayTypeOf(settings), settings);
   writePng(picture, image);
-  io.out() << picture << ' ' << width << 'x' << height << '\n';
+  summaryStream(picture, io) << picture << ' ' << width << 'x' << height << '\n';
   return 0;
 }
