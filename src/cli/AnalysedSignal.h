@@ -37,8 +37,19 @@ private:
   SharedSignal m_signal;
 };
 
-// The spectrogram of the signal with `settings` at `size`; running out of memory is a
-// VeltranoError(kMemoryError) that gives the size.
+// The most work (spectrogramWork) a command starts: a spectrogram of 2000 columns at the highest
+// LPC order, some seconds on a few cores. The workstation runs heavier analyses as jobs that can be
+// stopped; a command would only seem to hang.
+inline constexpr double kMostSpectrogramWork = 1e10;
+
+// Bad usage, naming the settings to lower, when a spectrogram of the signal at `size` is more
+// work than kMostSpectrogramWork; checked before anything is computed.
+void refuseHeavySpectrogram(double sampleRate, const AnalysisSettings& settings,
+                            SpectrogramSize size);
+
+// The spectrogram of the signal with `settings` at `size`, refused first as
+// refuseHeavySpectrogram says; running out of memory is a VeltranoError(kMemoryError) that gives
+// the size.
 Spectrogram spectrogramOf(const AnalysedSignal& signal, const AnalysisSettings& settings,
                           SpectrogramSize size);
 

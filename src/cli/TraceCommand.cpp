@@ -31,6 +31,7 @@ void traceRecording(const CommandArgs& args, const std::string& in, const std::s
   const AnalysisSettings& settings = document.m_analysis;
   if (settings.m_bSpecDrawFormantTracking == 0)
     throw InputError(in + ": " + std::string(kFormantTrackingOffTitle));
+  refuseHeavySpectrogram(model.sampleRate(), settings, size);
   const PitchTrack pitch =
       computePitchTrack(model.samples(), model.sampleRate(), settings, threads);
   const ModelSpectrogram spectrogram =

@@ -51,8 +51,9 @@ void refuseOverlongSignal(double samples, double sampleRate) {
   const bool tooLongForWave = samples > static_cast<double>(kMaxWaveSamples);
   if (!tooLongForWave && !(memory > 0 && samples * 6.0 > memory)) return;
   char length[160];
-  std::snprintf(length, sizeof length, "The table lasts %.1f s, %.0f samples at %.0f Hz, ",
-                samples / sampleRate, samples, sampleRate);
+  // Whole numbers as they are; a length no table could reach in exponent form.
+  std::snprintf(length, sizeof length, "The table lasts %.*f s, %.15g samples at %.0f Hz, ",
+                samples < 1e15 ? 1 : 0, std::min(samples / sampleRate, 1e15), samples, sampleRate);
   const std::string bound = tooLongForWave ? "more than the " + std::to_string(kMaxWaveSamples) +
                                                  " samples a WAV file holds"
                                            : "more than this machine's memory holds";
