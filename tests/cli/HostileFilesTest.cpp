@@ -117,6 +117,22 @@ const HostileFile kHostileFiles[] = {
     {"MostFramesInAFewBytes", "info", file("long.stk", parameterText("262144", "1", {})), 0,
      "warning: the file announces 262144 frames but holds 0 frame lines: the last 262144 frames "
      "take the configured defaults"},
+    {"SamplesThatAreNoNumbers", "info",
+     file("nan.wav", wave(8000, 3, 32, 12, 0) + std::string("\x00\x00\xc0\x7f", 4) +
+                         std::string("\x00\x00\x80\xff", 4) + std::string("\x00\x00\x00\x3f", 4)),
+     0, "warning: 2 of the 3 samples are not numbers (NaN or infinite): they were read as silence"},
+    {"RecordingBeyondTheMemory", "info",
+     [](const fs::path& dir) {
+       // 200 million zero samples at the highest rate, 260 s: a table of 26041 frames, but their
+       // floats do not fit in the run's address space.
+       constexpr std::uint32_t kBytes = 400000000;
+       std::ofstream(dir / "long.wav", std::ios::binary) << wave(768000, 1, 16, kBytes, 0);
+       fs::resize_file(dir / "long.wav", 44 + kBytes);
+       return dir / "long.wav";
+     },
+     1,
+     "Memory Error: Unable to allocate memory for a recording of 200000000 "
+     "samples"},
     {"Empty", "info", file("empty.stk", ""), 1, "cannot be opened: the file is empty"},
     {"NotText", "info", file("noise.stk", "\xff\xfe\x80 noise"), 1,
      "cannot be opened: The file is neither WAV nor UTF-8 text."},
