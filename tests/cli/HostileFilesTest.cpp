@@ -157,9 +157,6 @@ class HostileFiles : public testing::TestWithParam<HostileFile> {};
 } // namespace
 
 TEST_P(HostileFiles, AreRefusedOrOpenedWithAWarningInBoundedTimeAndMemory) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
-#endif
   const HostileFile& c = GetParam();
   TempDir dir;
   const fs::path input = c.make(dir.path());
