@@ -14,6 +14,9 @@ void reportConfigurationWarnings(const CommandArgs& args, const MyDocument& doc,
                                  CommandStreams& io) {
   if (!doc.m_strConfigurationWarning.empty())
     io.report("the settings could not be saved: " + doc.m_strConfigurationWarning);
+  for (const std::string& unused : doc.m_configurationValuesUnused)
+    io.report(doc.configurationFile.string() +
+              ": not used, the built-in value is taken: " + unused);
   if (args.configurationNamed() && !doc.m_strConfigurationIgnored.empty())
     io.report(args.configuration().file->string() +
               ": not used as the configuration, the built-in settings are: " +

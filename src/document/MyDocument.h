@@ -87,6 +87,9 @@ public:
   // read, or holds no valid image of this version): the built-in settings stay. Empty when it
   // was applied or is missing.
   std::string m_strConfigurationIgnored;
+  // The analysis settings of an applied configuration file that lay outside what the analyses
+  // can use and were replaced by the built-in ones, one line each (replaceUnusableSettings).
+  std::vector<std::string> m_configurationValuesUnused;
 
   // Loads the built-in definitions and timing into all four channels.
   void SetFileDefaultValues();

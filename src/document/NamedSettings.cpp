@@ -183,7 +183,7 @@ std::string rangeText(const NamedSetting::Range& range) {
     std::snprintf(text, sizeof text, "%g", v);
     return std::string(text);
   };
-  if (range.high == kNoLimit) return "of at least " + number(range.low);
+  if (range.high == kNoLimit) return "of " + number(range.low) + " or more";
   return "from " + number(range.low) + " to " + number(range.high);
 }
 
@@ -237,4 +237,21 @@ std::string storedText(const NamedSetting& setting, const EditedSettings& settin
   const auto [end, error] =
       std::to_chars(text.data(), text.data() + text.size(), setting.value(settings));
   return error == std::errc{} ? std::string(text.data(), end) : std::string("nan");
+}
+
+std::vector<std::string> replaceUnusableSettings(AnalysisSettings& analysis,
+                                                 const AnalysisSettings& builtIn) {
+  std::vector<std::string> unused;
+  EditedSettings edited{analysis, {}};
+  const EditedSettings builtInEdited{builtIn, {}};
+  for (const NamedSetting& setting : namedSettings()) {
+    const double value = setting.value(edited);
+    if (!setting.range) continue;
+    if (value >= setting.range->low && value <= setting.range->high) continue;
+    unused.push_back(std::string(setting.name) + "=" + storedText(setting, edited) +
+                     " (it takes values " + rangeText(*setting.range) + ")");
+    setting.store(edited, setting.value(builtInEdited));
+  }
+  analysis = edited.analysis;
+  return unused;
 }

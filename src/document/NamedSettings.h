@@ -39,7 +39,7 @@ struct NamedSetting {
   std::optional<Range> range = std::nullopt;
 };
 
-// What a setting's range allows, for a message: "from 1 to 1000" or "of at least 0".
+// What a setting's range allows, for a message: "from 1 to 1000" or "of 0 or more".
 std::string rangeText(const NamedSetting::Range& range);
 
 // The settings in the order the sheets show them: file, FFT/LPC, spectrogram, pitch.
@@ -61,3 +61,9 @@ double fieldValueOf(const NamedSetting& setting, std::string_view text);
 std::string shownText(const NamedSetting& setting, const EditedSettings& settings);
 // The value stored, exactly (the shortest text that reads back as it).
 std::string storedText(const NamedSetting& setting, const EditedSettings& settings);
+
+// Replaces every setting of `analysis` that lies outside its range (a configuration file may hold
+// any value) by its value in `builtIn`, and says which were not used, one line each:
+// "pitch.step_ms=0 (it takes values from 1 to 1000)".
+std::vector<std::string> replaceUnusableSettings(AnalysisSettings& analysis,
+                                                 const AnalysisSettings& builtIn);

@@ -229,3 +229,20 @@ TEST(HostileConfigurations, PitchSettingsThatGiveNoTrackAreReported) {
   EXPECT_EQ(run.err,
             "veltrano-cli pitch: no pitch track: the calculation low of 0 Hz is not above 0 Hz\n");
 }
+
+TEST(HostileConfigurations, AnalysisSettingsOutsideTheirRangesAreReportedAndTheBuiltInOnesTaken) {
+  TempDir dir;
+  const fs::path config = configurationWith(dir.path(), [](AnalysisSettings& a) {
+    a.m_dPitchStepSize = 0;
+    a.m_dPitchWindowLength = INT32_MIN;
+    a.m_dCalculationHigh = -5;
+  });
+  const CliRun run = runProgram({"pitch", "--config", config.string(), kRecording});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string prefix =
+      "veltrano-cli pitch: " + config.string() + ": not used, the built-in value is taken: ";
+  EXPECT_EQ(run.err, prefix + "pitch.window_ms=-2147483648 (it takes values from 1 to 1000)\n" +
+                         prefix + "pitch.step_ms=0 (it takes values from 1 to 1000)\n" + prefix +
+                         "pitch.high_hz=-5 (it takes values of 0 or more)\n");
+  EXPECT_EQ(run.out, runProgram({"pitch", "--no-config", kRecording}).out);
+}
