@@ -91,6 +91,22 @@ inline std::vector<std::string> programEnvironment([[maybe_unused]] const Progra
   return environment;
 }
 
+// The program's own lines of what it wrote to standard error: under the sanitizers their note
+// on an allocation that failed ("==PID==WARNING: ...") is left out, since the run that follows
+// it is what the test looks at.
+inline std::string programLines(const std::string& err) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  std::istringstream lines(err);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (!(line.starts_with("==") && line.find("==WARNING:") != std::string::npos))
+      kept += line + '\n';
+  return kept;
+#else
+  return err;
+#endif
+}
+
 // One run of the installed program, with what it wrote to its standard output and error: what
 // any part of it printed, not only what reached the streams runCli was given. A run ended by a
 // signal (a limit's, for one) gives code -1.
@@ -134,5 +150,6 @@ inline CliRun runProgram(const std::vector<std::string>& args, const ProgramLimi
   int status = 0;
   ::waitpid(pid, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-          limits.standardOutput >= 0 ? std::string() : fileBytes(outPath), fileBytes(errPath)};
+          limits.standardOutput >= 0 ? std::string() : fileBytes(outPath),
+          programLines(fileBytes(errPath))};
 }
