@@ -57,7 +57,10 @@ Spectrogram spectrogramOf(const AnalysedSignal& signal, const AnalysisSettings& 
 }
 
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi) {
-  const std::string text = args.takeValue(name, std::to_string(fallback));
+  return wholeNumberOf(name, args.takeValue(name, std::to_string(fallback)), lo, hi);
+}
+
+int wholeNumberOf(const std::string& name, const std::string& text, int lo, int hi) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || value < lo || value > hi)

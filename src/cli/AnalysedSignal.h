@@ -55,6 +55,8 @@ Spectrogram spectrogramOf(const AnalysedSignal& signal, const AnalysisSettings& 
 
 // A whole-number option value between lo and hi; bad usage otherwise.
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi);
+// The whole number `text` given for option `name`, between lo and hi; bad usage otherwise.
+int wholeNumberOf(const std::string& name, const std::string& text, int lo, int hi);
 
 // The largest view the command line computes, a spectrogram or a picture in pixels: a
 // spectrogram's levels take half a gigabyte at this size.

@@ -49,8 +49,10 @@ int runSpectrum(CommandArgs args, CommandStreams& io) {
   constexpr const char* kUsage =
       "usage: veltrano-cli spectrum IN --frame C [--columns W] [--png OUT.png [--rows H]]";
   const std::string picture = args.takeValue("--png", "");
-  const int column = integerOption(args, "--frame", 0, 0, std::numeric_limits<int>::max());
-  if (column == 0) throw UsageError(std::string("--frame C (1 ... N) is needed; ") + kUsage);
+  const std::string frame = args.takeValue("--frame", "");
+  if (frame.empty()) throw UsageError(std::string("--frame C (1 ... N) is needed; ") + kUsage);
+  // A frame that cannot be, below the first or above the last, is one range error.
+  const int column = wholeNumberOf("--frame", frame, 1, std::numeric_limits<int>::max());
   const int width = integerOption(args, "--columns", kOpeningViewWidth, 1, kMaxViewWidth);
   if (picture.empty() && !args.takeValue("--rows", "").empty())
     throw UsageError("--rows is the height of the picture: it goes with --png");

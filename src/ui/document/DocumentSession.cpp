@@ -318,11 +318,13 @@ bool DocumentSession::saveAudioTo(const QString& path) {
   const bool written = writeFileAtomically(
       path.toStdString(),
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason);
-  std::cerr << (written ? "yes" : "no") << '\n';
-  if (!written)
+  if (!written) {
+    // A short line for the log as well as the alert; a save that worked says nothing there.
+    std::cerr << reason << '\n';
     alert(tr("Save Audio"),
           tr("The audio could not be saved: %1").arg(QString::fromStdString(reason)),
           QStringLiteral("OK"));
+  }
   return written;
 }
 
