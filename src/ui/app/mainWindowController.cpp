@@ -319,28 +319,26 @@ bool mainWindowController::saveDocument() {
 }
 
 bool mainWindowController::askToReplace(const std::filesystem::path& path) {
-  QMessageBox box(
-      QMessageBox::Warning, tr("Veltrano"),
+  return confirmWriting(
       tr("\"%1\" already exists.").arg(QString::fromStdString(path.filename().string())),
-      QMessageBox::NoButton, this);
-  box.setInformativeText(tr("Replace it with this table?"));
-  QPushButton* replace = box.addButton(tr("Replace"), QMessageBox::DestructiveRole);
+      tr("Replace it with this table?"), tr("Replace"));
+}
+
+bool mainWindowController::confirmWriting(const QString& text, const QString& question,
+                                          const QString& button) {
+  QMessageBox box(QMessageBox::Warning, tr("Veltrano"), text, QMessageBox::NoButton, this);
+  box.setInformativeText(question);
+  QPushButton* write = box.addButton(button, QMessageBox::DestructiveRole);
   box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(QMessageBox::Cancel);
   box.exec();
-  return box.clickedButton() == replace;
+  return box.clickedButton() == write;
 }
 
 bool mainWindowController::askToOverwriteReadOnly(const std::filesystem::path& path) {
-  QMessageBox box(QMessageBox::Warning, tr("Veltrano"),
-                  tr("\"%1\" is read-only.").arg(QString::fromStdString(path.filename().string())),
-                  QMessageBox::NoButton, this);
-  box.setInformativeText(tr("Write this table over it anyway?"));
-  QPushButton* overwrite = box.addButton(tr("Overwrite"), QMessageBox::DestructiveRole);
-  box.addButton(QMessageBox::Cancel);
-  box.setDefaultButton(QMessageBox::Cancel);
-  box.exec();
-  return box.clickedButton() == overwrite;
+  return confirmWriting(
+      tr("\"%1\" is read-only.").arg(QString::fromStdString(path.filename().string())),
+      tr("Write this table over it anyway?"), tr("Overwrite"));
 }
 
 void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {

@@ -66,6 +66,8 @@ private:
   bool askToReplace(const std::filesystem::path& path);
   // Asked before a save replaces a file the user may not write but its folder lets them replace.
   bool askToOverwriteReadOnly(const std::filesystem::path& path);
+  // A warning box with Cancel as its default and one button that goes ahead; true for that one.
+  bool confirmWriting(const QString& text, const QString& question, const QString& button);
   bool askToLoadAsModel(const std::filesystem::path& recording);
   void fillRecentMenu(QMenu& menu);
   void buildMenus();
