@@ -1,7 +1,7 @@
 #include "PlotPrimitives.h"
 
-#include "PixelMath.h"
 #include "StripMapping.h"
+#include "dsp/PixelMath.h"
 
 #include <array>
 #include <cmath>
@@ -164,19 +164,4 @@ void DrawPitchTrack(Canvas& canvas, std::span<const double> track, double first,
     dots.push_back({static_cast<double>(*x), static_cast<double>(*y), d, d});
   }
   if (!dots.empty()) canvas.drawOvals(dots);
-}
-
-int GetSpectrogramAmplitue(std::span<const double> levels, Rect r, int rows, int columns,
-                           int scaleDen, int scaleNum, Point p) {
-  if (scaleDen == 0) return 0;
-  // p.v counts rows up from the bottom, as the caller turned the view's y over.
-  const std::optional<int> c =
-      stripUnder({0, static_cast<double>(r.right - r.left), static_cast<double>(columns)}, p.h);
-  if (!c || *c >= columns || *c < 0) return 0;
-  const std::optional<int> row =
-      stripUnder({0, static_cast<double>(r.bottom - r.top), static_cast<double>(rows)}, p.v);
-  if (!row || *row >= rows || *row < 0) return 0;
-  const std::size_t index = static_cast<std::size_t>(*c) * rows + *row;
-  if (index >= levels.size()) return 0;
-  return truncToInt((static_cast<double>(scaleNum) / scaleDen) * levels[index]);
 }

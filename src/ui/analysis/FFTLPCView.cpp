@@ -1,5 +1,6 @@
 #include "FFTLPCView.h"
 
+#include "analysis/FFTLPCRequest.h"
 #include "document/MyDocument.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/QtCanvas.h"

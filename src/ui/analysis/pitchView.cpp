@@ -1,7 +1,7 @@
 #include "pitchView.h"
 
 #include "SpectrogramPitchLayout.h"
-#include "dsp/AnalysisSignal.h"
+#include "analysis/AnalysisSignal.h"
 #include "dsp/PitchTrack.h"
 #include "plot/PlotPrimitives.h"
 #include "ui/document/DocumentSession.h"

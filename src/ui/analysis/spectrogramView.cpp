@@ -1,7 +1,7 @@
 #include "spectrogramView.h"
 
 #include "SpectrogramPitchLayout.h"
-#include "dsp/AnalysisSignal.h"
+#include "analysis/AnalysisSignal.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/TintedCanvas.h"
 #include "ui/document/DocumentSession.h"

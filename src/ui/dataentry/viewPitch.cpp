@@ -1,6 +1,6 @@
 #include "viewPitch.h"
 
-#include "dsp/AnalysisSignal.h"
+#include "analysis/AnalysisSignal.h"
 #include "dsp/PitchTrack.h"
 #include "plot/PlotPrimitives.h"
 #include "table/EnterAllData.h"

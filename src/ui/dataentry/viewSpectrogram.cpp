@@ -1,9 +1,10 @@
 #include "viewSpectrogram.h"
 
 #include "DrawingTracks.h"
-#include "dsp/AnalysisSignal.h"
+#include "analysis/AnalysisSignal.h"
+#include "dsp/PixelMath.h"
+#include "dsp/SpectrogramLevels.h"
 #include "plot/ImageCanvas.h"
-#include "plot/PixelMath.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/SpectrogramImage.h"
 #include "ui/document/DocumentSession.h"
