@@ -50,19 +50,19 @@ void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double
       }
     count = kAutomaticLineCount;
   }
-  const double first = std::trunc(tStart / step) * step;
+  const double first = std::trunc(tStart / static_cast<double>(step)) * static_cast<double>(step);
   const StripAxis time{r.left, static_cast<double>(r.right - r.left), span, tStart};
   const auto inside = [&](int x) { return x > r.left && x < r.right; };
   // With a positive step the positions only grow: past the right edge nothing more is drawn.
   const auto pastRightEdge = [&](int x) { return step > 0 && x >= r.right; };
   if (drawLines)
     for (long long k = 1; k <= count; ++k) {
-      const std::optional<int> x = stripPixel(time, step * k + first);
+      const std::optional<int> x = stripPixel(time, static_cast<double>(step * k) + first);
       if (!x || pastRightEdge(*x)) break;
       if (inside(*x)) canvas.strokeLine(*x, r.bottom - lineInset, *x, r.top);
     }
   for (long long k = 1; k <= count; ++k) {
-    const double value = step * k + first;
+    const double value = static_cast<double>(step * k) + first;
     const std::optional<int> x = stripPixel(time, value);
     if (!x || pastRightEdge(*x)) break;
     if (!inside(*x)) continue;
