@@ -194,9 +194,10 @@ void DocumentSession::startSynthesis() {
   }
   m_synthesizedEdits = m_edits;
   emit synthesisRunning(true);
-  m_synthesis.start([input](std::stop_token) { return runSynthesisWithWorkstationState(*input); },
-                    [this](SynthesisResult result) { installSignal(std::move(result)); },
-                    [this](const VeltranoError& error) { synthesisFailed(error); });
+  m_synthesis.start(
+      [input](std::stop_token stop) { return runSynthesisWithWorkstationState(*input, stop); },
+      [this](SynthesisResult result) { installSignal(std::move(result)); },
+      [this](const VeltranoError& error) { synthesisFailed(error); });
 }
 
 void DocumentSession::installSignal(SynthesisResult result) {
