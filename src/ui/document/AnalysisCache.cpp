@@ -7,8 +7,8 @@
 
 bool AnalysisCache::Key::operator==(const Key& other) const {
   return channel == other.channel && samples == other.samples && count == other.count &&
-         rate == other.rate && settings == other.settings && size.columns == other.size.columns &&
-         size.rows == other.size.rows;
+         recordedRate == other.recordedRate && rate == other.rate && settings == other.settings &&
+         size.columns == other.size.columns && size.rows == other.size.rows;
 }
 
 AnalysisCache::AnalysisCache(const MyDocument& document) : m_document(document) {}
@@ -17,8 +17,15 @@ AnalysisCache::~AnalysisCache() = default;
 
 AnalysisCache::Key AnalysisCache::keyOf(int channel, SpectrogramSize size) const {
   const AnalysisSource source = analysisSource(m_document, channel);
-  return {channel,     source.recorded.samples, source.recorded.count,
-          source.rate, m_document.m_analysis,   size};
+  Key key;
+  key.channel = channel;
+  key.samples = source.recorded.samples;
+  key.count = source.recorded.count;
+  key.recordedRate = source.recorded.sampleRate;
+  key.rate = source.rate;
+  key.settings = m_document.m_analysis;
+  key.size = size;
+  return key;
 }
 
 template <class Result, class Compute>

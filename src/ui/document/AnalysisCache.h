@@ -23,12 +23,12 @@ template <class Result> struct CachedAnalysis {
 
 // The pitch tracks and spectrograms of one document's channels, computed once for every view
 // that shows them. An analysis is keyed by what it is computed from: the channel's analysed
-// signal (its sample block, length and rate), the analysis settings and, for a spectrogram, its
-// size. The first request of a key starts its computation in the background (an AnalysisJob);
-// analysisReady(channel) says when a result of that channel has arrived, and the next request
-// hands it out. Entries whose inputs changed (the channel's signal replaced, the settings
-// changed) are dropped by dropStale(), their runs cancelled; the cache's destruction cancels
-// and joins every run.
+// signal (its sample block, length, rate and the rate it is analysed at), the analysis settings
+// and, for a spectrogram, its size. The first request of a key starts its computation in the
+// background (an AnalysisJob); analysisReady(channel) says when a result of that channel has
+// arrived, and the next request hands it out. Entries whose inputs changed (the channel's signal
+// replaced, the settings changed) are dropped by dropStale(), their runs cancelled; the cache's
+// destruction cancels and joins every run.
 class AnalysisCache : public QObject {
   Q_OBJECT
 
@@ -61,7 +61,8 @@ private:
     int channel = 0;
     SharedBlock samples; // kept alive, so that no other block can take its address
     std::size_t count = 0;
-    double rate = 0.0;
+    double recordedRate = 0.0;
+    double rate = 0.0; // analysed at
     AnalysisSettings settings;
     SpectrogramSize size;
 
