@@ -94,9 +94,14 @@ void drawFrequencyGrid(TextCanvas& canvas, Rect r, const AnalysisSettings& setti
   for (const auto& [x, hz] : lines)
     canvas.strokeLine(x, r.bottom, x, r.top);
   canvas.setFillColor(RGBAColor::black());
+  // The unit at the right end; a label that would reach it is left out.
+  const TextSize unit = canvas.measureText("Hz");
+  const double unitX = r.right - unit.width - 2;
+  canvas.drawText("Hz", unitX, r.bottom - unit.height);
   for (const auto& [x, hz] : lines) {
     const std::string text = formatted("%d", hz);
     const TextSize size = canvas.measureText(text);
+    if (x + size.width / 2 + 2 > unitX) continue;
     canvas.drawText(text, x - size.width / 2, r.bottom - size.height);
   }
 }
@@ -137,7 +142,8 @@ void drawLevelGrid(TextCanvas& canvas, Rect r, const ChannelSpectrum* channel,
   const int step = settings.m_nFFTDBGrid;
   if (step == 0) return;
   canvas.setStrokeColor(kGridGrey);
-  canvas.setFillColor(kGridGrey);
+  canvas.setFillColor(kLabelGrey);
+  canvas.drawText("dB", r.left + kDBLabelInset, r.top);
   if (settings.m_bFFTAbsolute != 0)
     drawAbsoluteLevelGrid(canvas, r, settings, step);
   else

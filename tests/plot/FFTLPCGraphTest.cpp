@@ -131,9 +131,11 @@ TEST(FFTLPCGraph, FrequencyLinesFallOnTheirShareOfTheWidthWithLabelsCentredOnThe
                                              {316, 324, 316, 0, kGridGrey},
                                              {474, 324, 474, 0, kGridGrey},
                                              {632, 324, 632, 0, kGridGrey}}));
-  ASSERT_EQ(canvas.texts.size(), 4u);
-  EXPECT_EQ(canvas.texts[0], (Text{"1000", 158 - 12, 324 - 12, kBlack}));
-  EXPECT_EQ(canvas.texts[3].text, "4000");
+  // The unit at the right end, then the labels.
+  ASSERT_EQ(canvas.texts.size(), 5u);
+  EXPECT_EQ(canvas.texts[0], (Text{"Hz", 790 - 12 - 2, 324 - 12, kBlack}));
+  EXPECT_EQ(canvas.texts[1], (Text{"1000", 158 - 12, 324 - 12, kBlack}));
+  EXPECT_EQ(canvas.texts[4].text, "4000");
 
   RecordingCanvas right; // the model's half of the side-by-side display
   DrawFFTLPCGraph(right, nullptr, {0, 405, 324, 790}, 790, s);
@@ -158,8 +160,9 @@ TEST(FFTLPCGraph, RelativeLevelLinesCountDownFromTheTopOverTheSpectrumsRange) {
   // 20 dB of 60 over 100 pixels: 33 and 66 down; the third, on the bottom edge, is left out.
   EXPECT_EQ(linesIn(canvas, kGridGrey),
             (std::vector<Line>{{1, 33, 49, 33, kGridGrey}, {1, 66, 49, 66, kGridGrey}}));
-  EXPECT_EQ(canvas.texts,
-            (std::vector<Text>{{"-20", 5, 33 - 12, kGridGrey}, {"-40", 5, 66 - 12, kGridGrey}}));
+  EXPECT_EQ(canvas.texts, (std::vector<Text>{{"dB", 5, 0, kLabelGrey},
+                                             {"-20", 5, 33 - 12, kLabelGrey},
+                                             {"-40", 5, 66 - 12, kLabelGrey}}));
 
   RecordingCanvas silent; // no range, no lines
   const ChannelSpectrum flat = channelOf({0, 0}, {});
@@ -178,10 +181,11 @@ TEST(FFTLPCGraph, AbsoluteLevelLinesCountUpFromMinusTwentyAtTheBottom) {
                                              {1, 60, 49, 60, kGridGrey},
                                              {1, 40, 49, 40, kGridGrey},
                                              {1, 20, 49, 20, kGridGrey}}));
-  EXPECT_EQ(canvas.texts, (std::vector<Text>{{"0", 0, 74, kGridGrey},
-                                             {"20", 0, 54, kGridGrey},
-                                             {"40", 0, 34, kGridGrey},
-                                             {"60", 0, 14, kGridGrey}}));
+  EXPECT_EQ(canvas.texts, (std::vector<Text>{{"dB", 5, 0, kLabelGrey},
+                                             {"0", 0, 74, kLabelGrey},
+                                             {"20", 0, 54, kLabelGrey},
+                                             {"40", 0, 34, kLabelGrey},
+                                             {"60", 0, 14, kLabelGrey}}));
 }
 
 TEST(FFTLPCGraph, SetupDisplaySplitsTheViewIntoTwoHalvesTwentyApart) {
