@@ -3,10 +3,9 @@
 #include "DrawingTracks.h"
 #include "dsp/PixelMath.h"
 #include "dsp/SpectrogramLevels.h"
-#include "plot/ImageCanvas.h"
 #include "plot/PlotPrimitives.h"
-#include "plot/SpectrogramImage.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/qtcanvas/SpectrogramQImage.h"
 
 #include <algorithm>
 #include <limits>
@@ -29,18 +28,6 @@ std::int32_t amplitudeRowOf(int formant) {
 std::int16_t toInt16(int v) {
   return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
                                                    std::numeric_limits<std::int16_t>::max()));
-}
-
-// The run's picture: its levels in grey with the formant dots over them, up to 5000 Hz.
-QImage pictureOf(const ModelSpectrogram& model, bool formantTracking) {
-  const Spectrogram& s = model.spectrogram;
-  if (!s.m_bHaveSpectrogram) return {};
-  ImageCanvas canvas(s.m_nDisplayRange, s.m_nDisplayVerticalRange);
-  drawSpectrogramImage(canvas, s, model.dynamicRange, viewSpectrogram::kFormantTrackRangeHz,
-                       formantTracking);
-  return QImage(reinterpret_cast<const uchar*>(canvas.pixels().data()), canvas.width(),
-                canvas.height(), canvas.width() * 4, QImage::Format_RGB32)
-      .copy();
 }
 
 } // namespace
@@ -99,8 +86,9 @@ bool viewSpectrogram::takeRun() {
     const AnalysisSettings& settings = session().document().m_analysis;
     const ModelSpectrogram model{*cached->result, settings.m_nSpecfrequencyRange,
                                  settings.m_nSpecDynamicRange};
-    m_run = std::make_shared<const TraceSpectrogram>(
-        TraceSpectrogram{model, pictureOf(model, settings.m_bSpecDrawFormantTracking != 0)});
+    m_run = std::make_shared<const TraceSpectrogram>(TraceSpectrogram{
+        model, spectrogramQImage(model.spectrogram, model.dynamicRange, kFormantTrackRangeHz,
+                                 settings.m_bSpecDrawFormantTracking != 0)});
     m_failure.reset();
   } else {
     m_failure = cached->failure;
