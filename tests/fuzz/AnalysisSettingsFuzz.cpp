@@ -21,7 +21,7 @@ constexpr std::size_t kAnalysisAt = 27620;
 constexpr SpectrogramSize kSize{32, 24};
 // The work (spectrogramWork) of one run's spectrogram: a high order gets fewer columns, so that
 // every order up to the highest is reached and a run stays a few milliseconds.
-constexpr double kWorkPerRun = 2e7;
+constexpr double kWorkPerRun = 5e6;
 
 // As many columns of kSize as the work allows, at least one.
 SpectrogramSize sizeWithin(const AnalysisSettings& settings) {
