@@ -208,6 +208,13 @@ public:
   // The file is kept where it is, under its name.
   void keep() { forget(); }
 
+  // A signal no longer removes the file (it is the only whole copy while the old file is
+  // rewritten); the owner still removes it once it is not needed.
+  void keepOnSignals() {
+    NamedTemporaries::remove(m_slot);
+    m_slot = -1;
+  }
+
 private:
   void nameAs(const fs::path& name) {
     m_name = name;
@@ -288,6 +295,7 @@ bool replaceRegularFile(const fs::path& target, const fs::path& file, std::strin
   }
   // The complete new content is on disk under a name before the old file's bytes change.
   if (code = temporary.link(); code != 0) return failWithCode(error, target, code);
+  temporary.keepOnSignals();
   code = rewriteInPlace(file, bytes);
   if (code == 0) return true;
   temporary.keep();

@@ -19,7 +19,8 @@ enum class ReadOnlyTarget { Refuse, Overwrite };
 //   permission bits and is then put in place by a rename.
 // - A file with several hard links, or whose owner the process cannot give a new file, is
 //   rewritten in place once the complete new content is synced beside it, so that every link and
-//   the owner stay; should that rewrite fail, the error names where the new content was kept.
+//   the owner stay; should that rewrite fail or be interrupted, the named copy beside it keeps
+//   the new content (a failure's error names it).
 // - A symbolic link is written through: the file at the end of its chain is replaced and the link
 //   stays a link.
 // - An existing target that is not a regular file (a pipe, a device, `/dev/stdout`) is written

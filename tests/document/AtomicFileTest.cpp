@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/resource.h>
@@ -235,16 +236,20 @@ TEST(AtomicFile, TheLongestFileNameCanBeReplaced) {
   EXPECT_EQ(entries(dir.path()).size(), 2u);
 }
 
-TEST(AtomicFile, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNothingBesideIt) {
-  TempDir dir;
-  const std::string before(16 << 20, 'o');
-  const std::string after(16 << 20, 'n');
+namespace {
+
+// Kills a save of `after` over `before` at `dir`/a.stk with SIGKILL at 20 random moments of the
+// time one save takes, and hands each aftermath to `check` (the kill's number).
+void killSavesAtRandomMoments(const fs::path& dir, const std::string& before,
+                              const std::string& after, const std::function<void()>& prepare,
+                              const std::function<void(int)>& check) {
   const auto save = [&] {
     std::string error;
     ::_exit(writeFileAtomically(dir / "a.stk", after, &error) ? 0 : 1);
   };
   // How long one save takes here, so that the kills fall across all of it.
   writeText(dir / "a.stk", before);
+  prepare();
   const auto start = std::chrono::steady_clock::now();
   const pid_t timed = ::fork();
   if (timed == 0) save();
@@ -263,8 +268,46 @@ TEST(AtomicFile, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNothingBesideIt) {
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
-    const std::string now = readFileBytes(dir / "a.stk");
-    EXPECT_TRUE(now == before || now == after) << "kill " << kill << ": " << now.size() << " bytes";
-    EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a.stk"}) << "kill " << kill;
+    check(kill);
   }
+}
+
+} // namespace
+
+TEST(AtomicFile, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNothingBesideIt) {
+  TempDir dir;
+  const std::string before(16 << 20, 'o');
+  const std::string after(16 << 20, 'n');
+  killSavesAtRandomMoments(
+      dir.path(), before, after, [] {},
+      [&](int kill) {
+        const std::string now = readFileBytes(dir / "a.stk");
+        EXPECT_TRUE(now == before || now == after)
+            << "kill " << kill << ": " << now.size() << " bytes";
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a.stk"}) << "kill " << kill;
+      });
+}
+
+TEST(AtomicFile, AHardLinkedSaveKilledWhileRewrittenKeepsTheNewContentBesideIt) {
+  TempDir dir;
+  const std::string before(16 << 20, 'o');
+  const std::string after(16 << 20, 'n');
+  const auto link = [&] {
+    fs::remove(dir / "b.stk");
+    fs::create_hard_link(dir / "a.stk", dir / "b.stk");
+  };
+  killSavesAtRandomMoments(dir.path(), before, after, link, [&](int kill) {
+    const std::string now = readFileBytes(dir / "a.stk");
+    std::vector<std::string> names = entries(dir.path());
+    EXPECT_EQ(readFileBytes(dir / "b.stk"), now) << "kill " << kill << ": the links part";
+    if (names.size() == 3) {
+      // Killed while the old file was rewritten: the whole new content waits beside it.
+      EXPECT_EQ(readFileBytes(dir / names.front()), after) << "kill " << kill;
+      fs::remove(dir / names.front());
+    } else {
+      EXPECT_TRUE(now == before || now == after) << "kill " << kill << ": " << now.size();
+      EXPECT_EQ(names, (std::vector<std::string>{"a.stk", "b.stk"})) << "kill " << kill;
+    }
+    link();
+  });
 }
