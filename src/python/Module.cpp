@@ -31,8 +31,7 @@ void bindTable(py::module_& m) {
       .def_property_readonly("units", &PythonTable::units, "The unit of each parameter's values.")
       .def_property_readonly("minimum", &PythonTable::minimum, "Lowest value of each parameter.")
       .def_property_readonly("maximum", &PythonTable::maximum, "Highest value of each parameter.")
-      .def_property_readonly("defaults", &PythonTable::defaults,
-                             "Default value of each parameter.")
+      .def_property_readonly("defaults", &PythonTable::defaults, "Default value of each parameter.")
       .def_property_readonly("shown", &PythonTable::shown,
                              "Whether each parameter's row is shown (and saved by a shown-only "
                              "save).")

@@ -11,9 +11,9 @@
 #include "plot/FFTLPCGraph.h"
 #include "synthesis/SynthesisRun.h"
 
-#include <pybind11/stl.h>
-
 #include <cmath>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
 #include <sstream>
 
 namespace {
@@ -176,7 +176,8 @@ py::dict spectrum(const PythonTable& table, int frame, int columns, const py::kw
   }
   py::array_t<double> hz(spectra.points);
   for (int i = 0; i < spectra.points; ++i)
-    hz.mutable_at(i) = static_cast<double>(i) * request.settings.m_nFFTfrequencyRange / spectra.points;
+    hz.mutable_at(i) =
+        static_cast<double>(i) * request.settings.m_nFFTfrequencyRange / spectra.points;
   py::dict out;
   out["hz"] = hz;
   out["synth_fft"] = levelsOf(spectra.synthesis, false);

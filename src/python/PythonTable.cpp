@@ -1,9 +1,9 @@
 #include "PythonTable.h"
 
 #include "cli/CliSupport.h"
+#include "document/ChannelSignal.h"
 #include "document/DocumentOpen.h"
 #include "document/NamedSettings.h"
-#include "document/ChannelSignal.h"
 #include "document/VeltranoError.h"
 #include "synthesis/SynthesisRun.h"
 #include "table/TableInterpolation.h"
@@ -37,7 +37,8 @@ const ParameterSet& definitionsOf(const MyDocument& document) {
   return document.getChannel(kCurrentChannel).m_Parameters;
 }
 
-template <class T, class Field> py::array_t<T> perParameter(const MyDocument& document, Field field) {
+template <class T, class Field>
+py::array_t<T> perParameter(const MyDocument& document, Field field) {
   py::array_t<T> out(kParameterCount);
   auto view = out.template mutable_unchecked<1>();
   const ParameterSet& definitions = definitionsOf(document);
@@ -59,7 +60,10 @@ std::vector<SettingChange> settingChangesOf(const py::kwargs& settings) {
     try {
       changes.push_back(settingChangeOf(name + "=" + valueTextOf(value)));
     } catch (const UsageError& e) {
-      throw py::value_error(e.what());
+      // The command line's words name its option; a script gave a keyword.
+      std::string_view message = e.what();
+      if (message.starts_with("--set ")) message.remove_prefix(6);
+      throw py::value_error(std::string(message));
     }
   }
   return changes;
@@ -96,8 +100,7 @@ PythonTable::PythonTable(std::unique_ptr<MyDocument> document) : m_document(std:
 std::unique_ptr<PythonTable> PythonTable::read(const std::filesystem::path& path) {
   std::unique_ptr<MyDocument> document = openDocumentFile(path, builtInSettings());
   if (!document->m_strOpenWarning.empty())
-    PyErr_WarnEx(PyExc_UserWarning, (path.string() + ": " + document->m_strOpenWarning).c_str(),
-                 1);
+    PyErr_WarnEx(PyExc_UserWarning, (path.string() + ": " + document->m_strOpenWarning).c_str(), 1);
   return std::unique_ptr<PythonTable>(new PythonTable(std::move(document)));
 }
 
@@ -130,11 +133,13 @@ std::vector<std::string> PythonTable::units() const {
 }
 
 py::array_t<std::int32_t> PythonTable::minimum() const {
-  return perParameter<std::int32_t>(*m_document, [](const ParameterDefinition& d) { return d.nMinValue; });
+  return perParameter<std::int32_t>(*m_document,
+                                    [](const ParameterDefinition& d) { return d.nMinValue; });
 }
 
 py::array_t<std::int32_t> PythonTable::maximum() const {
-  return perParameter<std::int32_t>(*m_document, [](const ParameterDefinition& d) { return d.nMaxValue; });
+  return perParameter<std::int32_t>(*m_document,
+                                    [](const ParameterDefinition& d) { return d.nMaxValue; });
 }
 
 py::array_t<std::int32_t> PythonTable::defaults() const {
@@ -143,7 +148,8 @@ py::array_t<std::int32_t> PythonTable::defaults() const {
 }
 
 py::array_t<bool> PythonTable::shown() const {
-  return perParameter<bool>(*m_document, [](const ParameterDefinition& d) { return d.bSelected != 0; });
+  return perParameter<bool>(*m_document,
+                            [](const ParameterDefinition& d) { return d.bSelected != 0; });
 }
 
 py::array_t<std::int32_t> PythonTable::values() const {
@@ -267,6 +273,5 @@ py::tuple PythonTable::synthesize(bool sameNoise) {
   std::span<const float> samples;
   if (result.samples) samples = result.samples->as<float>();
   const auto count = static_cast<std::size_t>(std::max(0.0, result.fileLength));
-  return py::make_tuple(numpyOf(samples.first(std::min(count, samples.size()))),
-                        result.sampleRate);
+  return py::make_tuple(numpyOf(samples.first(std::min(count, samples.size()))), result.sampleRate);
 }

@@ -4,12 +4,11 @@
 #include "synthesis/KlattCarryState.h"
 #include "table/ApplySettings.h"
 
-#include <pybind11/numpy.h>
-#include <pybind11/pybind11.h>
-
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
 #include <string>
 #include <vector>
 
