@@ -51,6 +51,13 @@ const std::vector<Subcommand>& subcommands() {
        "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
        "pitch, formants and formant amplitudes into the table and save it",
        kSaves, runTrace, kTakesSettings},
+      {"export-klattgrid",
+       "export-klattgrid IN OUT.KlattGrid  write IN's table as a Praat KlattGrid text file",
+       kSaves, runExportKlattGrid},
+      {"import-klattgrid",
+       "import-klattgrid IN.KlattGrid OUT.stk  read a Praat KlattGrid text file into a table "
+       "at the configured frame interval and save it",
+       kSaves, runImportKlattGrid, kTakesSettings},
       {"settings",
        "settings [IN]         print NAME=VALUE for every analysis and file setting in use in a "
        "new document (or in IN)",
@@ -98,11 +105,12 @@ void printHelp(std::ostream& out) {
          "  --png OUT.png   spectrum: draw the FFT/LPC window's picture into OUT.png instead\n"
          "                  of printing the levels\n"
          "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist)\n"
-         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, settings: use VALUE\n"
-         "                  for the setting NAME (a name that settings lists, such as\n"
-         "                  spectrogram.lpc_order or pitch.window_ms), converted as the settings\n"
-         "                  sheets convert it (spectrogram.lpc_order=15 is 14); repeatable, the\n"
-         "                  last of a name wins (default: the configuration's settings)\n"
+         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, import-klattgrid,\n"
+         "                  settings: use VALUE for the setting NAME (a name that settings lists,\n"
+         "                  such as spectrogram.lpc_order or pitch.window_ms), converted as the\n"
+         "                  settings sheets convert it (spectrogram.lpc_order=15 is 14);\n"
+         "                  repeatable, the last of a name wins (default: the configuration's\n"
+         "                  settings)\n"
          "Options may stand anywhere after the command, each at most once but --set.\n"
          "\ntimes: time_ms of pitch and formants is where each analysis frame starts, in ms\n"
          "from the start of the recording: pitch frame i at i times the pitch step (10 ms\n"
