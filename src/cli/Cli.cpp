@@ -52,8 +52,8 @@ const std::vector<Subcommand>& subcommands() {
        "pitch, formants and formant amplitudes into the table and save it",
        kSaves, runTrace, kTakesSettings},
       {"export-klattgrid",
-       "export-klattgrid IN OUT.KlattGrid  write IN's table as a Praat KlattGrid text file",
-       kSaves, runExportKlattGrid},
+       "export-klattgrid IN OUT.KlattGrid  write IN's table as a Praat KlattGrid text file", kSaves,
+       runExportKlattGrid},
       {"import-klattgrid",
        "import-klattgrid IN.KlattGrid OUT.stk  read a Praat KlattGrid text file into a table "
        "at the configured frame interval and save it",

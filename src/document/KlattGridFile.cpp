@@ -2,10 +2,10 @@
 
 #include "VeltranoError.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -85,7 +85,8 @@ private:
 class GridReader {
 public:
   explicit GridReader(std::string_view text)
-      : m_text(text), m_lineCount(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1) {}
+      : m_text(text),
+        m_lineCount(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1) {}
 
   void header() {
     expectLine("File type = \"ooTextFile\"", "File type = \"ooTextFile\"");

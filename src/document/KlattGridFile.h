@@ -35,13 +35,13 @@ struct KlattGrid {
   double end = 0.0;   // xmax, s
 
   // Phonation.
-  KlattGridTier pitch;                // Hz
-  KlattGridTier flutter;              // 0 ... 1
-  KlattGridTier voicingAmplitude;     // dB
-  KlattGridTier doublePulsing;        // 0 ... 1
-  KlattGridTier openPhase;            // 0 ... 1 of the period
-  KlattGridTier collisionPhase;       // 0 ... 1
-  KlattGridTier power1;               // exponents of the flow function
+  KlattGridTier pitch;            // Hz
+  KlattGridTier flutter;          // 0 ... 1
+  KlattGridTier voicingAmplitude; // dB
+  KlattGridTier doublePulsing;    // 0 ... 1
+  KlattGridTier openPhase;        // 0 ... 1 of the period
+  KlattGridTier collisionPhase;   // 0 ... 1
+  KlattGridTier power1;           // exponents of the flow function
   KlattGridTier power2;
   KlattGridTier spectralTilt;         // dB down at 3 kHz
   KlattGridTier aspirationAmplitude;  // dB
