@@ -140,10 +140,9 @@ public:
     for (std::size_t i = 0; i < n; ++i) {
       item("points", i);
       const double time = number("number");
-      const double value = number("value");
       if (!tier.points.empty() && time < tier.points.back().time)
         fail("point " + std::to_string(i + 1) + " comes before the point ahead of it");
-      tier.points.push_back({time, value});
+      tier.points.push_back({time, number("value")});
     }
     return tier;
   }

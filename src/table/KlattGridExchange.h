@@ -24,7 +24,8 @@ KlattGrid klattGridOf(MyDocument& document);
 
 // Lays the table out anew for the grid's duration on the document's interval, then gives each
 // frame the value of every tier that has points at the frame's middle (Praat's interpolation
-// between points), converted as above and kept within its parameter's range; parameters without
-// points keep their defaults. Throws VeltranoError(kFileSettingsError, ...) for a duration the
-// table cannot take, with the document as it was.
+// between points), converted as above and kept within its parameter's range, without anchors;
+// parameters without points keep what the laid-out table holds (a new table's defaults). Throws
+// VeltranoError(kFileSettingsError, ...) for a duration the table cannot take, with the document as
+// it was.
 void applyKlattGrid(MyDocument& document, const KlattGrid& grid);
