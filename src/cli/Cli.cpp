@@ -48,7 +48,8 @@ const std::vector<Subcommand>& subcommands() {
        "FFT and LPC levels of frame C of the synthesis and the model",
        kReads, runSpectrum, kTakesSettings},
       {"trace",
-       "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
+       "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H] [--skip-existing]  "
+       "enter the model's "
        "pitch, formants and formant amplitudes into the table and save it",
        kSaves, runTrace, kTakesSettings},
       {"export-klattgrid",
@@ -105,6 +106,9 @@ void printHelp(std::ostream& out) {
          "  --png OUT.png   spectrum: draw the FFT/LPC window's picture into OUT.png instead\n"
          "                  of printing the levels\n"
          "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist)\n"
+         "  --skip-existing  trace: leave every output that exists and was written after its\n"
+         "                  input as it is, so that a stopped run goes on where it stopped\n"
+         "                  (default: off)\n"
          "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, import-klattgrid,\n"
          "                  settings: use VALUE for the setting NAME (a name that settings lists,\n"
          "                  such as spectrogram.lpc_order or pitch.window_ms), converted as the\n"

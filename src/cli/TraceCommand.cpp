@@ -1,6 +1,7 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
 #include "DocumentSupport.h"
+#include "SkipExisting.h"
 #include "dsp/ParallelColumns.h"
 #include "dsp/PitchTrack.h"
 #include "table/EnterAllData.h"
@@ -18,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUsage = "usage: veltrano-cli trace IN OUT.stk [--columns W] [--rows H] | "
-                               "trace IN... --out-dir DIR [--columns W] [--rows H]";
+constexpr const char* kUsage =
+    "usage: veltrano-cli trace IN OUT.stk [--columns W] [--rows H] [--skip-existing] | "
+    "trace IN... --out-dir DIR [--columns W] [--rows H] [--skip-existing]";
 
 // What the trace window's enter-all-data does at a spectrogram of `size`, on the recording `in`
 // opened as the workstation opens it, saved as the version-50 file `out`. The analyses run on
@@ -76,13 +78,26 @@ std::vector<FolderEntry> folderEntries(const std::vector<std::string>& inputs,
   return entries;
 }
 
+// With --skip-existing, the entries whose output is newer than their recording are left out:
+// a run that was stopped goes on where it stopped.
+void leaveOutUpToDate(std::vector<FolderEntry>& entries, CommandStreams& io) {
+  std::erase_if(entries, [&](const FolderEntry& entry) {
+    const bool upToDate = isUpToDate(entry.in, entry.out);
+    if (upToDate) io.log() << "skipped " << entry.out << ": newer than " << entry.in << '\n';
+    return upToDate;
+  });
+}
+
 // Traces every input into the folder, several at a time, each in a document of its own; every
 // recording is reported in the order given, a failure does not stop the others.
 int traceIntoFolder(const CommandArgs& args, const std::vector<std::string>& inputs,
-                    const fs::path& dir, SpectrogramSize size, CommandStreams& io) {
+                    const fs::path& dir, SpectrogramSize size, bool skipExisting,
+                    CommandStreams& io) {
   std::vector<FolderEntry> entries = folderEntries(inputs, dir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw InputError(dir.string() + ": no such folder");
+  if (skipExisting) leaveOutUpToDate(entries, io);
+  if (entries.empty()) return 0;
 
   const int cores = availableCores();
   const int workers = std::min(cores, static_cast<int>(entries.size()));
@@ -114,12 +129,17 @@ int traceIntoFolder(const CommandArgs& args, const std::vector<std::string>& inp
 int runTrace(CommandArgs args, CommandStreams& io) {
   const SpectrogramSize size = spectrogramSizeOption(args);
   const std::string dir = args.takeValue("--out-dir", "");
+  const bool skipExisting = args.takeFlag("--skip-existing");
   const std::vector<std::string> files = args.positionals();
   if (!dir.empty()) {
     if (files.empty()) throw UsageError(kUsage);
-    return traceIntoFolder(args, files, dir, size, io);
+    return traceIntoFolder(args, files, dir, size, skipExisting, io);
   }
   if (files.size() != 2) throw UsageError(kUsage);
+  if (skipExisting && isUpToDate(files[0], files[1])) {
+    io.log() << "skipped " << files[1] << ": newer than " << files[0] << '\n';
+    return 0;
+  }
   traceRecording(args, files[0], files[1], size, 0, io);
   return 0;
 }
