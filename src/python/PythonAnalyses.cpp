@@ -70,7 +70,7 @@ py::array_t<std::int32_t> formantArray(const Spectrogram& s) {
 }
 
 py::tuple readWav(const std::filesystem::path& path) {
-  const std::unique_ptr<MyDocument> document = openDocumentFile(path, {}, TableUse::ModelOnly);
+  const std::unique_ptr<MyDocument> document = openedDocument(path, TableUse::ModelOnly);
   const Channels& model = document->getChannel(kModelChannel);
   if (model.m_nChannelType != 1)
     throw VeltranoError(std::string(kUnknownFileError), path.string() + " is no WAV recording");

@@ -97,8 +97,16 @@ PythonTable::PythonTable() : PythonTable(newDocument(builtInSettings())) {}
 
 PythonTable::PythonTable(std::unique_ptr<MyDocument> document) : m_document(std::move(document)) {}
 
+std::unique_ptr<MyDocument> openedDocument(const std::filesystem::path& path, TableUse use) {
+  try {
+    return openDocumentFile(path, DocumentConfiguration{}, use);
+  } catch (const VeltranoError& e) {
+    throw VeltranoError(e.name, path.string() + ": " + e.reason); // the core's reasons name no file
+  }
+}
+
 std::unique_ptr<PythonTable> PythonTable::read(const std::filesystem::path& path) {
-  std::unique_ptr<MyDocument> document = openDocumentFile(path, builtInSettings());
+  std::unique_ptr<MyDocument> document = openedDocument(path, TableUse::Needed);
   if (!document->m_strOpenWarning.empty())
     PyErr_WarnEx(PyExc_UserWarning, (path.string() + ": " + document->m_strOpenWarning).c_str(), 1);
   return std::unique_ptr<PythonTable>(new PythonTable(std::move(document)));

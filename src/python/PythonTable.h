@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/DocumentOpen.h"
 #include "document/MyDocument.h"
 #include "synthesis/KlattCarryState.h"
 #include "table/ApplySettings.h"
@@ -78,6 +79,10 @@ private:
   std::mutex m_carryLock; // the carry state runs on without the GIL
   KlattCarryState m_carry;
 };
+
+// The document the file at `path` holds, opened with the built-in settings; a failure is the
+// core's VeltranoError with the path before its reason.
+std::unique_ptr<MyDocument> openedDocument(const std::filesystem::path& path, TableUse use);
 
 // A numpy copy of `samples`.
 py::array_t<float> numpyOf(std::span<const float> samples);

@@ -108,9 +108,9 @@ class TableTest(Scratch):
         bad.write_bytes(b"\x00\x01 this is no parameter file")
         with self.assertRaises(veltrano.Error) as raised:
             veltrano.Table.read(bad)
-        self.assertRegex(str(raised.exception), "The file cannot be opened: .+")
-        with self.assertRaisesRegex(veltrano.Error, "cannot be read"):
-            veltrano.Table.read(self.dir / "missing.stk")
+        self.assertRegex(str(raised.exception), "^The file cannot be opened: .*bad.stk: .+")
+        with self.assertRaisesRegex(veltrano.Error, "cannot be read: .*missing.wav: No such file"):
+            veltrano.read_wav(self.dir / "missing.wav")
 
 
 class SynthesisTest(Scratch):
