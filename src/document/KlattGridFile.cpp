@@ -1,13 +1,12 @@
 #include "KlattGridFile.h"
 
-#include "VeltranoError.h"
+#include "PraatText.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -81,137 +80,101 @@ private:
   std::size_t m_indent = 0;
 };
 
-// Reads the long text form line by line, each line checked against what the format has there.
+// Reads the grid's values in the order Praat writes them, from its long or its short text form.
+// A part or tier that Praat marks <absent> is empty.
 class GridReader {
 public:
-  explicit GridReader(std::string_view text)
-      : m_text(text),
-        m_lineCount(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1) {}
+  explicit GridReader(std::string_view bytes) : m_in(bytes, std::string(kKlattGridError)) {}
 
-  void header() {
-    expectLine("File type = \"ooTextFile\"", "File type = \"ooTextFile\"");
-    expectLine("Object class = \"KlattGrid\"", "Object class = \"KlattGrid\"");
-  }
-  void finish() {
-    if (nextLine()) fail("more text after the grid's last tier: the file is no KlattGrid text");
-  }
-
-  double number(std::string_view key) {
-    const std::string_view value = valueAfter(std::string(key) + " = ", std::string(key) + " = N");
-    double v = 0.0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
-    if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(v))
-      fail("expected a number after '" + std::string(key) + " =', found '" + std::string(value) +
-           "'");
-    return v;
-  }
-  void exists(std::string_view key) {
-    const std::string wanted = std::string(key) + "? <exists>";
-    expectLine(wanted, wanted);
-  }
-  std::size_t size(std::string_view key) {
-    const std::string_view value =
-        valueAfter(std::string(key) + ": size = ", std::string(key) + ": size = N");
-    std::size_t n = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), n);
-    if (error != std::errc{} || end != value.data() + value.size())
-      fail("expected a count after '" + std::string(key) + ": size =', found '" +
-           std::string(value) + "'");
-    // Every element takes a line at least: a larger count is a lie that must not allocate.
-    if (n > remainingLines())
-      fail("a count of " + std::to_string(n) + " is more than the rest of the file holds");
-    return n;
-  }
-  void item(std::string_view key, std::size_t i) {
-    const std::string wanted = std::string(key) + " [" + std::to_string(i + 1) + "]:";
-    expectLine(wanted, wanted);
-  }
-
-  // A part's own range: Praat's; the grid's range rules.
-  void range() {
-    number("xmin");
-    number("xmax");
-  }
-  KlattGridTier tierBody() {
-    range();
-    KlattGridTier tier;
-    const std::size_t n = size("points");
-    tier.points.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      item("points", i);
-      const double time = number("number");
-      if (!tier.points.empty() && time < tier.points.back().time)
-        fail("point " + std::to_string(i + 1) + " comes before the point ahead of it");
-      tier.points.push_back({time, number("value")});
+  KlattGrid read() {
+    m_in.readHeader("KlattGrid");
+    KlattGrid g;
+    g.start = m_in.number("the start time (xmin)");
+    g.end = m_in.number("the end time (xmax)");
+    if (!(g.end > g.start)) m_in.refuse(m_in.lastLine(), "the grid ends before it starts");
+    if (part("phonation")) {
+      g.pitch = tier("pitch");
+      g.flutter = tier("flutter");
+      g.voicingAmplitude = tier("voicingAmplitude");
+      g.doublePulsing = tier("doublePulsing");
+      g.openPhase = tier("openPhase");
+      g.collisionPhase = tier("collisionPhase");
+      g.power1 = tier("power1");
+      g.power2 = tier("power2");
+      g.spectralTilt = tier("spectralTilt");
+      g.aspirationAmplitude = tier("aspirationAmplitude");
+      g.breathinessAmplitude = tier("breathinessAmplitude");
     }
-    return tier;
-  }
-  KlattGridTier tier(std::string_view key) {
-    exists(key);
-    return tierBody();
-  }
-  std::vector<KlattGridTier> tiers(std::string_view key) {
-    const std::size_t n = size(key);
-    std::vector<KlattGridTier> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      item(key, i);
-      out.push_back(tierBody());
+    if (part("vocalTract")) {
+      g.oral = formants("oral_formants");
+      g.nasal = formants("nasal_formants");
+      g.nasalAnti = formants("nasal_antiformants");
+      g.oralAmplitudes = tiers("oral_formants_amplitudes");
+      g.nasalAmplitudes = tiers("nasal_formants_amplitudes");
     }
-    return out;
-  }
-  KlattGridFormants formants(std::string_view key) {
-    exists(key);
-    range();
-    KlattGridFormants f;
-    f.frequencies = tiers("formants");
-    f.bandwidths = tiers("bandwidths");
-    return f;
-  }
-
-  [[noreturn]] void fail(const std::string& reason) const {
-    throw VeltranoError(std::string(kKlattGridError),
-                        "line " + std::to_string(m_lineNumber) + ": " + reason);
+    if (part("coupling")) {
+      g.tracheal = formants("tracheal_formants");
+      g.trachealAnti = formants("tracheal_antiformants");
+      g.trachealAmplitudes = tiers("tracheal_formants_amplitudes");
+      g.delta = formants("delta_formants");
+    }
+    if (part("frication")) {
+      g.fricationAmplitude = tier("fricationAmplitude");
+      g.frication = formants("frication_formants");
+      g.fricationAmplitudes = tiers("frication_formants_amplitudes");
+      g.bypass = tier("bypass");
+    }
+    g.gain = tier("gain");
+    m_in.expectEnd();
+    return g;
   }
 
 private:
-  // The next line that is not blank, without its surrounding blanks; none at the end.
-  bool nextLine() {
-    while (m_position < m_text.size()) {
-      const std::size_t end = std::min(m_text.find('\n', m_position), m_text.size());
-      std::string_view line = m_text.substr(m_position, end - m_position);
-      m_position = end + 1;
-      ++m_lineNumber;
-      const std::size_t first = line.find_first_not_of(" \t\r");
-      if (first == std::string_view::npos) continue;
-      line.remove_prefix(first);
-      line.remove_suffix(line.size() - line.find_last_not_of(" \t\r") - 1);
-      m_line = line;
-      return true;
-    }
-    return false;
-  }
-  std::size_t remainingLines() const { return m_lineCount - std::min(m_lineCount, m_lineNumber); }
-  void require(const std::string& expected) {
-    if (!nextLine()) fail("the file ends where '" + expected + "' was expected");
-  }
-  void expectLine(std::string_view wanted, const std::string& expected) {
-    require(expected);
-    if (m_line != wanted)
-      fail("expected '" + expected + "', found '" + std::string(m_line.substr(0, 80)) + "'");
-  }
-  std::string_view valueAfter(const std::string& prefix, const std::string& expected) {
-    require(expected);
-    if (!m_line.starts_with(prefix))
-      fail("expected '" + expected + "', found '" + std::string(m_line.substr(0, 80)) + "'");
-    return m_line.substr(prefix.size());
+  // Whether the part is there (<exists>); then its own time range, which the grid's rules.
+  bool part(const std::string& name) {
+    if (!m_in.exists((name + "? <exists> or <absent>").c_str())) return false;
+    m_in.number(("the start time of " + name).c_str());
+    m_in.number(("the end time of " + name).c_str());
+    return true;
   }
 
-  std::string_view m_text;
-  std::size_t m_position = 0;
-  std::size_t m_lineNumber = 0;
-  std::size_t m_lineCount;
-  std::string_view m_line;
+  KlattGridTier points(const std::string& name) {
+    KlattGridTier tier;
+    const std::size_t n = m_in.count(("the points of " + name).c_str());
+    tier.points.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double time = m_in.number("a point's time");
+      if (!tier.points.empty() && time < tier.points.back().time)
+        m_in.refuse(m_in.lastLine(), "point " + std::to_string(i + 1) + " of " + name +
+                                         " comes before the point ahead of it");
+      tier.points.push_back({time, m_in.number("a point's value")});
+    }
+    return tier;
+  }
+  KlattGridTier tier(const std::string& name) {
+    return part(name) ? points(name) : KlattGridTier{};
+  }
+  std::vector<KlattGridTier> tiers(const std::string& name) {
+    const std::size_t n = m_in.count(name.c_str());
+    std::vector<KlattGridTier> out;
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string each = name + " " + std::to_string(i + 1);
+      m_in.number(("the start time of " + each).c_str());
+      m_in.number(("the end time of " + each).c_str());
+      out.push_back(points(each));
+    }
+    return out;
+  }
+  KlattGridFormants formants(const std::string& name) {
+    KlattGridFormants f;
+    if (!part(name)) return f;
+    f.frequencies = tiers(name + " formants");
+    f.bandwidths = tiers(name + " bandwidths");
+    return f;
+  }
+
+  PraatTextReader m_in;
 };
 
 } // namespace
@@ -267,46 +230,6 @@ std::string klattGridText(const KlattGrid& g) {
   return w.take();
 }
 
-KlattGrid parseKlattGrid(std::string_view text) {
-  GridReader r(text);
-  KlattGrid g;
-  r.header();
-  g.start = r.number("xmin");
-  g.end = r.number("xmax");
-  if (!(g.end > g.start)) r.fail("the grid ends (xmax) before it starts (xmin)");
-  r.exists("phonation");
-  r.range();
-  g.pitch = r.tier("pitch");
-  g.flutter = r.tier("flutter");
-  g.voicingAmplitude = r.tier("voicingAmplitude");
-  g.doublePulsing = r.tier("doublePulsing");
-  g.openPhase = r.tier("openPhase");
-  g.collisionPhase = r.tier("collisionPhase");
-  g.power1 = r.tier("power1");
-  g.power2 = r.tier("power2");
-  g.spectralTilt = r.tier("spectralTilt");
-  g.aspirationAmplitude = r.tier("aspirationAmplitude");
-  g.breathinessAmplitude = r.tier("breathinessAmplitude");
-  r.exists("vocalTract");
-  r.range();
-  g.oral = r.formants("oral_formants");
-  g.nasal = r.formants("nasal_formants");
-  g.nasalAnti = r.formants("nasal_antiformants");
-  g.oralAmplitudes = r.tiers("oral_formants_amplitudes");
-  g.nasalAmplitudes = r.tiers("nasal_formants_amplitudes");
-  r.exists("coupling");
-  r.range();
-  g.tracheal = r.formants("tracheal_formants");
-  g.trachealAnti = r.formants("tracheal_antiformants");
-  g.trachealAmplitudes = r.tiers("tracheal_formants_amplitudes");
-  g.delta = r.formants("delta_formants");
-  r.exists("frication");
-  r.range();
-  g.fricationAmplitude = r.tier("fricationAmplitude");
-  g.frication = r.formants("frication_formants");
-  g.fricationAmplitudes = r.tiers("frication_formants_amplitudes");
-  g.bypass = r.tier("bypass");
-  g.gain = r.tier("gain");
-  r.finish();
-  return g;
+KlattGrid parseKlattGrid(std::string_view bytes) {
+  return GridReader(bytes).read();
 }

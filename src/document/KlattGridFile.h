@@ -5,11 +5,10 @@
 #include <string_view>
 #include <vector>
 
-// Praat's KlattGrid object as its text file holds it ("ooTextFile", the long form Praat's "Save
-// as text file" writes): every control of Praat's Klatt synthesizer as a tier of (time, value)
-// points. Times are in seconds from the grid's start; values in the tier's own unit (Hz for
-// pitch, formants and bandwidths, dB for amplitudes, tilt and gain, a fraction of the period for
-// the open and collision phases).
+// Praat's KlattGrid object as its text file holds it ("ooTextFile"): every control of Praat's Klatt
+// synthesizer as a tier of (time, value) points. Times are in seconds from the grid's start; values
+// in the tier's own unit (Hz for pitch, formants and bandwidths, dB for amplitudes, tilt and gain,
+// a fraction of the period for the open and collision phases).
 
 struct KlattGridPoint {
   double time = 0.0; // s
@@ -69,7 +68,7 @@ struct KlattGrid {
   KlattGridTier gain; // dB
 };
 
-// The text of `grid` as Praat writes it: Praat reads it back with Read from file.
+// The text of `grid` as Praat writes it (the long form): Praat reads it back with Read from file.
 std::string klattGridText(const KlattGrid& grid);
 
 // The largest KlattGrid file read: Praat's own example of seven seconds is 4.5 MB.
@@ -78,8 +77,10 @@ inline constexpr std::size_t kMaxKlattGridBytes = 256u << 20;
 // The name of every refusal of a KlattGrid text.
 inline constexpr std::string_view kKlattGridError = "Error in reading the KlattGrid";
 
-// The grid a KlattGrid text holds. Throws VeltranoError(kKlattGridError, "line N: ...") naming the
-// first line that is not what the format has there (and what was expected), for text that ends
-// early, a count larger than the lines that follow could hold, a number that is not finite, points
-// out of time order or a grid that ends before it starts.
-KlattGrid parseKlattGrid(std::string_view text);
+// The grid a KlattGrid text file holds, in Praat's long or short text form (as Praat's "Save as
+// text file" and "Save as short text file" write it), UTF-8, UTF-16 or Latin-1. A part Praat marks
+// <absent> is empty. Throws VeltranoError(kKlattGridError, "line N: ...") naming the line where
+// the file stops being one and what was expected there: another object, a value missing or of
+// the wrong kind, a number that is not finite, a count the file cannot hold, points out of time
+// order, a grid that ends before it starts, anything after the grid.
+KlattGrid parseKlattGrid(std::string_view bytes);

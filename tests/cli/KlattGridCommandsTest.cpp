@@ -37,7 +37,7 @@ TEST(KlattGridCommands, AMalformedGridIsRefusedWithItsLineAndNothingIsWritten) {
       {"import-klattgrid", kData + "/fuzz-klattgrid/out-of-order.KlattGrid", table, "--no-config"});
   EXPECT_EQ(run.code, 1);
   EXPECT_NE(run.err.find("out-of-order.KlattGrid: Error in reading the KlattGrid: line 17: "
-                         "point 2 comes before the point ahead of it"),
+                         "point 2 of pitch comes before the point ahead of it"),
             std::string::npos)
       << run.err;
   EXPECT_FALSE(std::filesystem::exists(table));

@@ -11,10 +11,14 @@ namespace {
 
 // A grid Praat 6 wrote with Save as text file: a pitch, voicing, formant, nasal and frication
 // point or two among empty tiers.
-std::string praatSaved() {
-  std::ifstream in(std::string(VELTRANO_TEST_DATA_DIR) + "/fuzz-klattgrid/praat-saved.KlattGrid",
+std::string seed(const std::string& name) {
+  std::ifstream in(std::string(VELTRANO_TEST_DATA_DIR) + "/fuzz-klattgrid/" + name,
                    std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string praatSaved() {
+  return seed("praat-saved.KlattGrid");
 }
 
 TEST(KlattGridFile, ReadsPraatsFileAndWritesItBackByteForByte) {
@@ -30,6 +34,17 @@ TEST(KlattGridFile, ReadsPraatsFileAndWritesItBackByteForByte) {
   EXPECT_EQ(grid.fricationAmplitudes.at(1).points.at(0).value, 40);
   EXPECT_EQ(grid.bypass.points.at(0).value, 20);
   EXPECT_EQ(klattGridText(grid), text);
+}
+
+TEST(KlattGridFile, ReadsPraatsShortTextFormAsItsLongOne) {
+  EXPECT_EQ(klattGridText(parseKlattGrid(seed("praat-saved-short.KlattGrid"))), praatSaved());
+}
+
+TEST(KlattGridFile, AnAbsentTierIsEmpty) {
+  std::string text = praatSaved();
+  const std::string flutter = "flutter? <exists> \nxmin = 0 \nxmax = 0.5 \npoints: size = 0 \n";
+  text.replace(text.find(flutter), flutter.size(), "flutter? <absent> \n");
+  EXPECT_EQ(klattGridText(parseKlattGrid(text)), praatSaved());
 }
 
 TEST(KlattGridFile, TierValuesFollowPraatsLinesAndHoldBeyondTheEnds) {
@@ -67,26 +82,27 @@ TEST_P(MalformedKlattGrid, IsRefusedWithTheLineThatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedKlattGrid,
-    testing::Values(
-        Malformed{"OtherObject", "\"KlattGrid\"", "\"Sound\"",
-                  "line 2: expected 'Object class = \"KlattGrid\"'"},
-        Malformed{"NotANumber", "value = 120 ", "value = fast ",
-                  "line 15: expected a number after 'value =', found 'fast'"},
-        Malformed{"NotFinite", "value = 120 ", "value = 1e999 ", "line 15: expected a number"},
-        Malformed{"CountBeyondTheFile", "points: size = 2 ", "points: size = 4000000000 ",
-                  "line 12: a count of 4000000000 is more than the rest of the file holds"},
-        Malformed{"NegativeCount", "points: size = 2 ", "points: size = -2 ",
-                  "line 12: expected a count"},
-        Malformed{"PointsOutOfOrder", "number = 0.4 ", "number = 0.05 ",
-                  "line 17: point 2 comes before the point ahead of it"},
-        Malformed{"EndsBeforeItStarts", "xmax = 0.5 ", "xmax = -1 ",
-                  "line 5: the grid ends (xmax) before it starts (xmin)"},
-        Malformed{"MissingTier", "flutter? <exists>", "flutter? <absent>",
-                  "line 19: expected 'flutter? <exists>'"},
-        Malformed{"CutShort", kGainTier, "",
-                  "line 336: the file ends where 'gain? <exists>' was expected"},
-        Malformed{"TextAfterTheEnd", kGainTier, std::string(kGainTier) + "extra = 1\n",
-                  "line 341: more text after the grid's last tier"}),
+    testing::Values(Malformed{"OtherObject", "\"KlattGrid\"", "\"Sound\"",
+                              "line 2: not a KlattGrid (its class is \"Sound\")"},
+                    Malformed{"TextForANumber", "value = 120 ", "value = \"fast\" ",
+                              "line 15: expected a point's value"},
+                    Malformed{"NotFinite", "value = 120 ", "value = 1e999 ",
+                              "line 15: \"1e999\" is no number for a point's value"},
+                    Malformed{
+                        "CountBeyondTheFile", "points: size = 2 ", "points: size = 4000000000 ",
+                        "line 12: the count of the points of pitch is not one the file can hold"},
+                    Malformed{"NegativeCount", "points: size = 2 ", "points: size = -2 ",
+                              "line 12: the count of the points of pitch is not one"},
+                    Malformed{"PointsOutOfOrder", "number = 0.4 ", "number = 0.05 ",
+                              "line 17: point 2 of pitch comes before the point ahead of it"},
+                    Malformed{"EndsBeforeItStarts", "xmax = 0.5 ", "xmax = -1 ",
+                              "line 5: the grid ends before it starts"},
+                    Malformed{"NumberForAFlag", "flutter? <exists>", "flutter? 7",
+                              "line 19: expected flutter? <exists> or <absent>"},
+                    Malformed{"CutShort", kGainTier, "",
+                              "line 336: the file ends before gain? <exists> or <absent>"},
+                    Malformed{"TextAfterTheEnd", kGainTier, std::string(kGainTier) + "extra = 1\n",
+                              "line 341: more follows the end of the object"}),
     [](const testing::TestParamInfo<Malformed>& info) { return info.param.name; });
 
 } // namespace
