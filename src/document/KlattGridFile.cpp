@@ -17,15 +17,81 @@ std::string numberText(double v) {
   return error == std::errc{} ? std::string(text.data(), end) : std::string("0");
 }
 
+// The grid's parts in the order Praat writes them, for the writer and the reader alike: each
+// part (with the tiers it holds), each tier, each array of tiers and each set of formants by the
+// name Praat gives it.
+template <class Grid, class Visitor> void walkGrid(Grid& g, Visitor& v) {
+  v.part("phonation", [&] {
+    v.tier("pitch", g.pitch);
+    v.tier("flutter", g.flutter);
+    v.tier("voicingAmplitude", g.voicingAmplitude);
+    v.tier("doublePulsing", g.doublePulsing);
+    v.tier("openPhase", g.openPhase);
+    v.tier("collisionPhase", g.collisionPhase);
+    v.tier("power1", g.power1);
+    v.tier("power2", g.power2);
+    v.tier("spectralTilt", g.spectralTilt);
+    v.tier("aspirationAmplitude", g.aspirationAmplitude);
+    v.tier("breathinessAmplitude", g.breathinessAmplitude);
+  });
+  v.part("vocalTract", [&] {
+    v.formants("oral_formants", g.oral);
+    v.formants("nasal_formants", g.nasal);
+    v.formants("nasal_antiformants", g.nasalAnti);
+    v.tiers("oral_formants_amplitudes", g.oralAmplitudes);
+    v.tiers("nasal_formants_amplitudes", g.nasalAmplitudes);
+  });
+  v.part("coupling", [&] {
+    v.formants("tracheal_formants", g.tracheal);
+    v.formants("tracheal_antiformants", g.trachealAnti);
+    v.tiers("tracheal_formants_amplitudes", g.trachealAmplitudes);
+    v.formants("delta_formants", g.delta);
+  });
+  v.part("frication", [&] {
+    v.tier("fricationAmplitude", g.fricationAmplitude);
+    v.formants("frication_formants", g.frication);
+    v.tiers("frication_formants_amplitudes", g.fricationAmplitudes);
+    v.tier("bypass", g.bypass);
+  });
+  v.tier("gain", g.gain);
+}
+
 // Writes the long text form as Praat does: a line with a value ends in a space after it, and
 // the lines of an array's element are indented four spaces beyond the element's header.
 class GridWriter {
 public:
-  std::string take() { return std::move(m_text); }
+  explicit GridWriter(const KlattGrid& grid) : m_grid(grid) {}
 
-  // The file's first lines, the only ones without a space at their end.
-  void header() { m_text += "File type = \"ooTextFile\"\nObject class = \"KlattGrid\"\n\n"; }
+  std::string write() {
+    // The file's first lines, the only ones without a space at their end.
+    m_text = "File type = \"ooTextFile\"\nObject class = \"KlattGrid\"\n\n";
+    range();
+    walkGrid(m_grid, *this);
+    return std::move(m_text);
+  }
 
+  void part(std::string_view name, const std::function<void()>& body) {
+    exists(name);
+    range();
+    body();
+  }
+  void tier(std::string_view name, const KlattGridTier& t) {
+    exists(name);
+    tierBody(t);
+  }
+  void tiers(std::string_view name, const std::vector<KlattGridTier>& ts) {
+    size(name, ts.size());
+    for (std::size_t i = 0; i < ts.size(); ++i)
+      item(name, i, [&] { tierBody(ts[i]); });
+  }
+  void formants(std::string_view name, const KlattGridFormants& f) {
+    part(name, [&] {
+      tiers("formants", f.frequencies);
+      tiers("bandwidths", f.bandwidths);
+    });
+  }
+
+private:
   void line(std::string_view text, std::string_view end = " \n") {
     m_text.append(m_indent, ' ');
     m_text += text;
@@ -34,9 +100,10 @@ public:
   void number(std::string_view key, double value) {
     line(std::string(key) + " = " + numberText(value));
   }
-  void range(const KlattGrid& grid) {
-    number("xmin", grid.start);
-    number("xmax", grid.end);
+  // Every part's range is the grid's.
+  void range() {
+    number("xmin", m_grid.start);
+    number("xmax", m_grid.end);
   }
   void exists(std::string_view key) { line(std::string(key) + "? <exists>"); }
   void size(std::string_view key, std::size_t n) {
@@ -49,9 +116,8 @@ public:
     body();
     m_indent -= 4;
   }
-
-  void tierBody(const KlattGrid& grid, const KlattGridTier& tier) {
-    range(grid);
+  void tierBody(const KlattGridTier& tier) {
+    range();
     size("points", tier.points.size());
     for (std::size_t i = 0; i < tier.points.size(); ++i)
       item("points", i, [&] {
@@ -59,23 +125,8 @@ public:
         number("value", tier.points[i].value);
       });
   }
-  void tier(const KlattGrid& grid, std::string_view key, const KlattGridTier& t) {
-    exists(key);
-    tierBody(grid, t);
-  }
-  void tiers(const KlattGrid& grid, std::string_view key, const std::vector<KlattGridTier>& ts) {
-    size(key, ts.size());
-    for (std::size_t i = 0; i < ts.size(); ++i)
-      item(key, i, [&] { tierBody(grid, ts[i]); });
-  }
-  void formants(const KlattGrid& grid, std::string_view key, const KlattGridFormants& f) {
-    exists(key);
-    range(grid);
-    tiers(grid, "formants", f.frequencies);
-    tiers(grid, "bandwidths", f.bandwidths);
-  }
 
-private:
+  const KlattGrid& m_grid;
   std::string m_text;
   std::size_t m_indent = 0;
 };
@@ -92,52 +143,44 @@ public:
     g.start = m_in.number("the start time (xmin)");
     g.end = m_in.number("the end time (xmax)");
     if (!(g.end > g.start)) m_in.refuse(m_in.lastLine(), "the grid ends before it starts");
-    if (part("phonation")) {
-      g.pitch = tier("pitch");
-      g.flutter = tier("flutter");
-      g.voicingAmplitude = tier("voicingAmplitude");
-      g.doublePulsing = tier("doublePulsing");
-      g.openPhase = tier("openPhase");
-      g.collisionPhase = tier("collisionPhase");
-      g.power1 = tier("power1");
-      g.power2 = tier("power2");
-      g.spectralTilt = tier("spectralTilt");
-      g.aspirationAmplitude = tier("aspirationAmplitude");
-      g.breathinessAmplitude = tier("breathinessAmplitude");
-    }
-    if (part("vocalTract")) {
-      g.oral = formants("oral_formants");
-      g.nasal = formants("nasal_formants");
-      g.nasalAnti = formants("nasal_antiformants");
-      g.oralAmplitudes = tiers("oral_formants_amplitudes");
-      g.nasalAmplitudes = tiers("nasal_formants_amplitudes");
-    }
-    if (part("coupling")) {
-      g.tracheal = formants("tracheal_formants");
-      g.trachealAnti = formants("tracheal_antiformants");
-      g.trachealAmplitudes = tiers("tracheal_formants_amplitudes");
-      g.delta = formants("delta_formants");
-    }
-    if (part("frication")) {
-      g.fricationAmplitude = tier("fricationAmplitude");
-      g.frication = formants("frication_formants");
-      g.fricationAmplitudes = tiers("frication_formants_amplitudes");
-      g.bypass = tier("bypass");
-    }
-    g.gain = tier("gain");
+    walkGrid(g, *this);
     m_in.expectEnd();
     return g;
   }
 
-private:
-  // Whether the part is there (<exists>); then its own time range, which the grid's rules.
-  bool part(const std::string& name) {
-    if (!m_in.exists((name + "? <exists> or <absent>").c_str())) return false;
-    m_in.number(("the start time of " + name).c_str());
-    m_in.number(("the end time of " + name).c_str());
-    return true;
+  void part(const std::string& name, const std::function<void()>& body) {
+    if (present(name)) body();
+  }
+  void tier(const std::string& name, KlattGridTier& t) {
+    if (present(name)) t = points(name);
+  }
+  void tiers(const std::string& name, std::vector<KlattGridTier>& out) {
+    const std::size_t n = m_in.count(name.c_str());
+    out.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string each = name + " " + std::to_string(i + 1);
+      range(each);
+      out.push_back(points(each));
+    }
+  }
+  void formants(const std::string& name, KlattGridFormants& f) {
+    part(name, [&] {
+      tiers(name + " formants", f.frequencies);
+      tiers(name + " bandwidths", f.bandwidths);
+    });
   }
 
+private:
+  // Whether the part is there (<exists>); then its own time range, which the grid's rules.
+  bool present(const std::string& name) {
+    if (!m_in.exists((name + "? <exists> or <absent>").c_str())) return false;
+    range(name);
+    return true;
+  }
+  void range(const std::string& name) {
+    m_in.number(("the start time of " + name).c_str());
+    m_in.number(("the end time of " + name).c_str());
+  }
   KlattGridTier points(const std::string& name) {
     KlattGridTier tier;
     const std::size_t n = m_in.count(("the points of " + name).c_str());
@@ -150,28 +193,6 @@ private:
       tier.points.push_back({time, m_in.number("a point's value")});
     }
     return tier;
-  }
-  KlattGridTier tier(const std::string& name) {
-    return part(name) ? points(name) : KlattGridTier{};
-  }
-  std::vector<KlattGridTier> tiers(const std::string& name) {
-    const std::size_t n = m_in.count(name.c_str());
-    std::vector<KlattGridTier> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::string each = name + " " + std::to_string(i + 1);
-      m_in.number(("the start time of " + each).c_str());
-      m_in.number(("the end time of " + each).c_str());
-      out.push_back(points(each));
-    }
-    return out;
-  }
-  KlattGridFormants formants(const std::string& name) {
-    KlattGridFormants f;
-    if (!part(name)) return f;
-    f.frequencies = tiers(name + " formants");
-    f.bandwidths = tiers(name + " bandwidths");
-    return f;
   }
 
   PraatTextReader m_in;
@@ -190,44 +211,8 @@ double KlattGridTier::valueAt(double time) const {
   return before->value + fraction * (after->value - before->value);
 }
 
-std::string klattGridText(const KlattGrid& g) {
-  GridWriter w;
-  w.header();
-  w.range(g);
-  w.exists("phonation");
-  w.range(g);
-  w.tier(g, "pitch", g.pitch);
-  w.tier(g, "flutter", g.flutter);
-  w.tier(g, "voicingAmplitude", g.voicingAmplitude);
-  w.tier(g, "doublePulsing", g.doublePulsing);
-  w.tier(g, "openPhase", g.openPhase);
-  w.tier(g, "collisionPhase", g.collisionPhase);
-  w.tier(g, "power1", g.power1);
-  w.tier(g, "power2", g.power2);
-  w.tier(g, "spectralTilt", g.spectralTilt);
-  w.tier(g, "aspirationAmplitude", g.aspirationAmplitude);
-  w.tier(g, "breathinessAmplitude", g.breathinessAmplitude);
-  w.exists("vocalTract");
-  w.range(g);
-  w.formants(g, "oral_formants", g.oral);
-  w.formants(g, "nasal_formants", g.nasal);
-  w.formants(g, "nasal_antiformants", g.nasalAnti);
-  w.tiers(g, "oral_formants_amplitudes", g.oralAmplitudes);
-  w.tiers(g, "nasal_formants_amplitudes", g.nasalAmplitudes);
-  w.exists("coupling");
-  w.range(g);
-  w.formants(g, "tracheal_formants", g.tracheal);
-  w.formants(g, "tracheal_antiformants", g.trachealAnti);
-  w.tiers(g, "tracheal_formants_amplitudes", g.trachealAmplitudes);
-  w.formants(g, "delta_formants", g.delta);
-  w.exists("frication");
-  w.range(g);
-  w.tier(g, "fricationAmplitude", g.fricationAmplitude);
-  w.formants(g, "frication_formants", g.frication);
-  w.tiers(g, "frication_formants_amplitudes", g.fricationAmplitudes);
-  w.tier(g, "bypass", g.bypass);
-  w.tier(g, "gain", g.gain);
-  return w.take();
+std::string klattGridText(const KlattGrid& grid) {
+  return GridWriter(grid).write();
 }
 
 KlattGrid parseKlattGrid(std::string_view bytes) {
