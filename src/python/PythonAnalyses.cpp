@@ -1,11 +1,12 @@
 #include "PythonAnalyses.h"
 
+#include "analysis/AnalysisSignal.h"
+#include "analysis/FFTLPCRequest.h"
 #include "cli/AnalysedSignal.h"
 #include "document/AtomicFile.h"
 #include "document/DocumentOpen.h"
 #include "document/VeltranoError.h"
 #include "document/WaveFile.h"
-#include "dsp/AnalysisSignal.h"
 #include "dsp/PitchTrack.h"
 #include "dsp/SpectrumAnalysis.h"
 #include "plot/FFTLPCGraph.h"
