@@ -51,6 +51,14 @@ const std::vector<Subcommand>& subcommands() {
        "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
        "pitch, formants and formant amplitudes into the table and save it",
        kSaves, runTrace, kTakesSettings},
+      {"copy-synthesis",
+       "copy-synthesis IN OUT.stk | IN... --out-dir DIR  fill every frame of the table from the "
+       "model (pitch, voicing, formants, bandwidths, amplitudes, noise, gain) and save it",
+       kSaves, runCopySynthesis, kTakesSettings},
+      {"compare",
+       "compare ORIGINAL COPY  print how close COPY's sound is to ORIGINAL's (lag, voicing, "
+       "pitch errors, spectral distances, energy correlation, clipping)",
+       kReads, runCompare},
       {"settings",
        "settings [IN]         print NAME=VALUE for every analysis and file setting in use in a "
        "new document (or in IN)",
@@ -97,8 +105,10 @@ void printHelp(std::ostream& out) {
          "  --frame C       spectrum: the frame to analyse, 1 to the table's frame count\n"
          "  --png OUT.png   spectrum: draw the FFT/LPC window's picture into OUT.png instead\n"
          "                  of printing the levels\n"
-         "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist)\n"
-         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, settings: use VALUE\n"
+         "  --out-dir DIR   trace, copy-synthesis: make each IN into DIR/NAME.stk (DIR must\n"
+         "                  exist)\n"
+         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, copy-synthesis,\n"
+         "                  settings: use VALUE\n"
          "                  for the setting NAME (a name that settings lists, such as\n"
          "                  spectrogram.lpc_order or pitch.window_ms), converted as the settings\n"
          "                  sheets convert it (spectrogram.lpc_order=15 is 14); repeatable, the\n"

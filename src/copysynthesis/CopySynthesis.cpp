@@ -1,0 +1,331 @@
+#include "CopySynthesis.h"
+
+#include "FormantTracker.h"
+#include "FrameMeasures.h"
+#include "dsp/CMathFunc.h"
+#include "dsp/PitchTrack.h"
+#include "synthesis/SynthesisRun.h"
+#include "table/FrameColumns.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <ostream>
+
+namespace {
+
+constexpr double kWindowMs = 25.0;      // the formant and level analysis window
+constexpr double kPitchWindowMs = 40.0; // the window of the period refinement
+constexpr double kPreemphasis = 0.97;
+constexpr double kMaxPoleBandwidth = 1000.0; // Hz; wider poles are no formants
+constexpr double kSilenceRangeDb = 50.0;     // frames this far below the loudest are silent
+constexpr double kFricationSplitHz = 2500.0;
+constexpr double kFricativeShare = 0.3; // of an unvoiced frame's power above the split
+constexpr double kMixedShare = 0.5;     // of a voiced frame's power above the split
+constexpr int kLoudestSource = 75;      // dB of av, af and ah the matching keeps under
+constexpr double kLargestPeak = 0.89;   // of full scale, the synthesis' peak
+constexpr int kMatchingRuns = 4;
+constexpr int kAmplitudeTop = 60; // dB of a1f ... a5f at the envelope's peak
+// What a2f ... a5f gain less than a1f in the parallel branch, in dB, made up so that equal
+// envelope levels give equal formant peaks.
+constexpr std::array<int, kTrackedFormants> kParallelMakeUp = {0, 0, 8, 11, 17};
+constexpr std::array<int, kTrackedFormants> kFormantRows = {kF1, kF2, kF3, kF4, kF5};
+constexpr std::array<int, kTrackedFormants> kBandwidthRows = {kB1, kB2, kB3, kB4, kB5};
+constexpr std::array<int, kTrackedFormants> kAmplitudeRows = {kA1F, kA2F, kA3F, kA4F, kA5F};
+
+// `length` samples centred on `centre`, silence outside the recording.
+std::vector<float> windowAt(std::span<const float> samples, double centre, int length) {
+  std::vector<float> out(static_cast<std::size_t>(length), 0.0f);
+  const long first = std::lround(centre) - length / 2;
+  for (int i = 0; i < length; ++i) {
+    const long at = first + i;
+    if (at >= 0 && at < static_cast<long>(samples.size())) out[i] = samples[at];
+  }
+  return out;
+}
+
+// The f0 near `estimate` (Hz) to a fraction of a sample: the normalised autocorrelation's peak
+// within 15 % of the period, refined by a parabola through it and its neighbours.
+double refinedF0(std::span<const float> frame, double sampleRate, double estimate) {
+  const double period = sampleRate / estimate;
+  const int lo = std::max(2, static_cast<int>(std::floor(period * 0.85)));
+  const int hi =
+      std::min(static_cast<int>(frame.size()) / 2, static_cast<int>(std::ceil(period * 1.15)));
+  if (hi - lo < 2) return estimate;
+  auto r = [&](int lag) {
+    double xy = 0.0, xx = 0.0, yy = 0.0;
+    for (std::size_t i = 0; i + lag < frame.size(); ++i) {
+      xy += frame[i] * frame[i + lag];
+      xx += frame[i] * frame[i];
+      yy += frame[i + lag] * frame[i + lag];
+    }
+    return xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
+  };
+  std::vector<double> values(hi - lo + 3);
+  for (int lag = lo - 1; lag <= hi + 1; ++lag)
+    values[lag - lo + 1] = r(lag);
+  int best = lo;
+  for (int lag = lo; lag <= hi; ++lag)
+    if (values[lag - lo + 1] > values[best - lo + 1]) best = lag;
+  const double a = values[best - lo], b = values[best - lo + 1], c = values[best - lo + 2];
+  const double curvature = a - 2.0 * b + c;
+  const double shift = curvature < 0.0 ? std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5) : 0.0;
+  return sampleRate / (best + shift);
+}
+
+// The pitch track's f0 at `timeMs`, the centre of a table frame; none where it is unvoiced.
+// Frame j of the track analyses the window that starts at j x step.
+std::optional<double> trackF0At(const PitchTrack& track, const AnalysisSettings& settings,
+                                double timeMs) {
+  if (track.m_hdPitchFile.empty() || track.m_dPitchStepSize <= 0.0) return std::nullopt;
+  const double position = (timeMs - settings.m_dPitchWindowLength / 2.0) / track.m_dPitchStepSize;
+  const long nearest =
+      std::clamp<long>(std::lround(position), 0, static_cast<long>(track.m_hdPitchFile.size()) - 1);
+  const double f0 = track.m_hdPitchFile[nearest];
+  // A value at a search limit is the search giving up, not a pitch.
+  if (f0 <= settings.m_dCalculationLow * 1.02 || f0 >= settings.m_dCalculationHigh * 0.98)
+    return std::nullopt;
+  const long other = position > nearest ? nearest + 1 : nearest - 1;
+  if (other < 0 || other >= static_cast<long>(track.m_hdPitchFile.size())) return f0;
+  const double f1 = track.m_hdPitchFile[other];
+  if (f1 <= 0.0 || std::fabs(f1 - f0) > 0.2 * f0) return f0;
+  const double w = std::fabs(position - nearest);
+  return f0 + w * (f1 - f0);
+}
+
+struct FrameAnalysis {
+  double levelDb = -200.0;
+  double highShare = 0.0; // of the power above kFricationSplitHz
+  std::optional<double> f0;
+  std::vector<FormantCandidate> poles;
+  std::vector<double> envelopeAtFormants; // dB, filled once the formants are known
+};
+
+int lpcOrderFor(double sampleRate) {
+  return sampleRate >= 10000.0 ? 12 : 10;
+}
+
+std::vector<FormantCandidate> polesOf(CMathFunc& math, std::span<const float> frame,
+                                      std::span<const double> window, double sampleRate) {
+  std::vector<double> x(frame.size());
+  for (std::size_t i = 0; i < frame.size(); ++i)
+    x[i] = (frame[i] - kPreemphasis * (i > 0 ? frame[i - 1] : 0.0f)) * window[i];
+  const LpcOutput& lpc =
+      math.autolpc(x.data(), static_cast<int>(x.size()), lpcOrderFor(sampleRate));
+  std::vector<FormantCandidate> out;
+  if (lpc.order < 2) return out;
+  std::vector<double> coeff(lpc.predictor.begin(), lpc.predictor.begin() + lpc.order + 1);
+  const RootRecord* roots = math.rootsub(lpc.order, kMaxPoleBandwidth, coeff.data(), sampleRate);
+  if (!roots) return out;
+  for (int k = 0; k < roots->formant_count; ++k) {
+    const double f = roots->formant_freq[k];
+    if (f > 150.0 && f < sampleRate / 2.0 - 150.0) out.push_back({f, roots->formant_bw[k]});
+  }
+  return out;
+}
+
+int clampTo(const MyDocument& document, int parameter, double value) {
+  const ParameterDefinition& d = document.m_Channel[kCurrentChannel].m_Parameters[parameter];
+  return static_cast<int>(std::clamp<long>(std::lround(value), d.nMinValue, d.nMaxValue));
+}
+
+double centreMs(std::size_t frame, double intervalMs) {
+  return (static_cast<double>(frame) + 0.5) * intervalMs;
+}
+
+// The RMS levels of the recording (at its rate) over the analysis window of every frame.
+std::vector<double> frameLevels(std::span<const float> samples, double sampleRate,
+                                std::size_t frames, double intervalMs) {
+  const int length = static_cast<int>(std::lround(sampleRate * kWindowMs / 1000.0));
+  std::vector<double> levels(frames);
+  for (std::size_t i = 0; i < frames; ++i)
+    levels[i] = rmsLevel(windowAt(samples, centreMs(i, intervalMs) * sampleRate / 1000.0, length));
+  return levels;
+}
+
+} // namespace
+
+std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::stop_token stop) {
+  const double rate = request.sampleRate;
+  const std::size_t frames = static_cast<std::size_t>(std::max(request.frames, 0));
+  const PitchTrack track =
+      computePitchTrack(request.samples, rate, request.settings, request.threads, stop);
+  const int length = static_cast<int>(std::lround(rate * kWindowMs / 1000.0));
+  const int pitchLength = static_cast<int>(std::lround(rate * kPitchWindowMs / 1000.0));
+  const std::vector<double> window = hannWindow(length);
+  int fftOrder = 1;
+  while ((1 << fftOrder) < length)
+    ++fftOrder;
+
+  CMathFunc math;
+  std::vector<double> re, im, power;
+  std::vector<FrameAnalysis> analysis(frames);
+  double loudest = -200.0;
+  for (std::size_t i = 0; i < frames && !stop.stop_requested(); ++i) {
+    FrameAnalysis& a = analysis[i];
+    const double centre = centreMs(i, request.intervalMs) * rate / 1000.0;
+    const std::vector<float> frame = windowAt(request.samples, centre, length);
+    a.levelDb = rmsLevel(frame);
+    loudest = std::max(loudest, a.levelDb);
+    powerSpectrumInto(frame, window, fftOrder, re, im, power);
+    double total = 0.0, high = 0.0;
+    for (std::size_t k = 0; k < power.size(); ++k) {
+      total += power[k];
+      if (k * rate / (1 << fftOrder) >= kFricationSplitHz) high += power[k];
+    }
+    a.highShare = total > 0.0 ? high / total : 0.0;
+    a.poles = polesOf(math, frame, window, rate);
+    if (const auto f0 = trackF0At(track, request.settings, centreMs(i, request.intervalMs)))
+      a.f0 = refinedF0(windowAt(request.samples, centre, pitchLength), rate, *f0);
+  }
+
+  // Silent frames give the tracker nothing: their formants come from their neighbours.
+  std::vector<std::vector<FormantCandidate>> candidates(frames);
+  for (std::size_t i = 0; i < frames; ++i)
+    if (analysis[i].levelDb > loudest - kSilenceRangeDb) candidates[i] = analysis[i].poles;
+  FormantTrackerSettings trackerSettings;
+  for (int k = 0; k < kTrackedFormants; ++k)
+    trackerSettings.highest[k] = std::min(trackerSettings.highest[k], rate / 2.0 - 100.0);
+  const std::vector<FormantFrameTracks> tracks = trackFormants(candidates, trackerSettings);
+
+  // f0 where unvoiced: interpolated from the voiced frames around, so that the source runs on
+  // smoothly (it is not heard there).
+  std::vector<double> f0(frames, 100.0);
+  {
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < frames; ++i) {
+      if (!analysis[i].f0) continue;
+      f0[i] = *analysis[i].f0;
+      for (std::size_t g = last ? *last + 1 : 0; g < i; ++g)
+        f0[g] =
+            last ? f0[*last] + (f0[i] - f0[*last]) * double(g - *last) / double(i - *last) : f0[i];
+      last = i;
+    }
+    if (last)
+      for (std::size_t g = *last + 1; g < frames; ++g)
+        f0[g] = f0[*last];
+  }
+
+  double loudestVoiced = -200.0;
+  for (const FrameAnalysis& a : analysis)
+    if (a.f0) loudestVoiced = std::max(loudestVoiced, a.levelDb);
+  if (loudestVoiced <= -200.0) loudestVoiced = loudest;
+
+  std::vector<double> hz(kTrackedFormants), levels(kTrackedFormants);
+  std::vector<CopyFrame> out(frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const FrameAnalysis& a = analysis[i];
+    CopyFrame& v = out[i];
+    v.fill(0);
+    v[kF0] = static_cast<int>(std::lround(f0[i] * 10.0));
+    for (int k = 0; k < kTrackedFormants; ++k) {
+      v[kFormantRows[k]] = static_cast<int>(std::lround(tracks[i].frequency[k]));
+      v[kBandwidthRows[k]] =
+          static_cast<int>(std::lround(std::clamp(tracks[i].bandwidth[k], 40.0, 500.0)));
+      hz[k] = tracks[i].frequency[k];
+    }
+    const double centre = centreMs(i, request.intervalMs) * rate / 1000.0;
+    lpcEnvelopeInto(math, windowAt(request.samples, centre, length), window, kPreemphasis,
+                    lpcOrderFor(rate), rate, hz, levels);
+    const double peak = *std::max_element(levels.begin(), levels.end());
+    for (int k = 0; k < kTrackedFormants; ++k)
+      v[kAmplitudeRows[k]] = std::clamp(
+          static_cast<int>(std::lround(kAmplitudeTop + levels[k] - peak)) + kParallelMakeUp[k], 0,
+          80);
+    const bool silent = a.levelDb <= loudest - kSilenceRangeDb;
+    // Levels relative to the loudest voiced frame; matched to the recording later.
+    const double source = 60.0 + a.levelDb - loudestVoiced;
+    const int sourceDb = std::clamp(static_cast<int>(std::lround(source)), 0, kLoudestSource);
+    if (!silent && a.f0) {
+      v[kAV] = std::max(sourceDb, 20);
+      if (a.highShare > kMixedShare) v[kAF] = std::max(sourceDb - 6, 0);
+    } else if (!silent) {
+      v[a.highShare > kFricativeShare ? kAF : kAH] = std::max(sourceDb, 20);
+    }
+    v[kAB] = 0;
+    v[kGAIN] = 60;
+  }
+  return out;
+}
+
+std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> frames,
+                               const CopyAnalysisRequest& request) {
+  const FrameColumns columns(document);
+  const auto write = [&] {
+    for (std::size_t i = 0; i < frames.size(); ++i)
+      for (const int p : kCopiedParameters)
+        columns.setValue(document, {static_cast<std::int32_t>(i + 1), p},
+                         clampTo(document, p, frames[i][p]));
+  };
+  write();
+
+  // The recording's frame levels are the targets of the synthesis' levels.
+  const std::vector<double> targets =
+      frameLevels(request.samples, request.sampleRate, frames.size(), request.intervalMs);
+  double loudest = -200.0;
+  for (const double t : targets)
+    loudest = std::max(loudest, t);
+  std::ostream quiet(nullptr);
+  std::size_t clipped = 0;
+  SynthesisInput input = prepareSynthesis(document);
+  const std::size_t heard = std::min(frames.size(), input.frames.size());
+  const auto synthesize = [&] {
+    for (std::size_t i = 0; i < heard; ++i)
+      if (input.frames[i])
+        for (const int p : {kAV, kAF, kAH, kGAIN})
+          (*input.frames[i]).*kKlattFrameField[p] = clampTo(document, p, frames[i][p]);
+    KlattCarryState carry;
+    return runSynthesis(input, carry, quiet);
+  };
+  for (int run = 0; run < kMatchingRuns; ++run) {
+    const SynthesisResult result = synthesize();
+    const std::vector<double> levels =
+        frameLevels(result.samples ? result.samples->as<float>() : std::span<const float>{},
+                    result.sampleRate, heard, request.intervalMs);
+    // The common offset goes into the gain; each frame's own difference into its sources.
+    std::vector<double> differences;
+    for (std::size_t i = 0; i < heard; ++i)
+      if (targets[i] > loudest - kSilenceRangeDb && levels[i] > -150.0)
+        differences.push_back(targets[i] - levels[i]);
+    if (differences.empty()) break;
+    std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
+                     differences.end());
+    const double common = differences[differences.size() / 2];
+    int highest = 0;
+    for (std::size_t i = 0; i < heard; ++i) {
+      if (!(targets[i] > loudest - kSilenceRangeDb && levels[i] > -150.0)) continue;
+      const double own = std::clamp(targets[i] - levels[i] - common, -20.0, 20.0);
+      for (const int p : {kAV, kAF, kAH})
+        if (frames[i][p] > 0)
+          frames[i][p] = std::clamp(static_cast<int>(std::lround(frames[i][p] + own)), 1, 87);
+      highest = std::max({highest, frames[i][kAV], frames[i][kAF], frames[i][kAH]});
+    }
+    const int shift = highest - kLoudestSource;
+    for (CopyFrame& f : frames) {
+      for (const int p : {kAV, kAF, kAH})
+        if (f[p] > 0) f[p] = std::max(f[p] - shift, 1);
+      f[kGAIN] = std::clamp(static_cast<int>(std::lround(f[kGAIN] + common + shift)), 4, 87);
+    }
+  }
+  // One gain for the whole table, lowered until the peak stays below full scale.
+  for (int run = 0; run < 8; ++run) {
+    const SynthesisResult result = synthesize();
+    clipped = result.clippedSamples;
+    float peak = 0.0f;
+    if (result.samples)
+      for (const float s : result.samples->as<float>())
+        peak = std::max(peak, std::fabs(s));
+    if (clipped == 0 && peak <= kLargestPeak) break;
+    const int lower =
+        std::max(1, static_cast<int>(std::ceil(20.0 * std::log10(peak / kLargestPeak))));
+    const int step = clipped > 0 ? std::max(lower, 6) : lower;
+    for (CopyFrame& f : frames)
+      f[kGAIN] = std::max(f[kGAIN] - step, 4);
+  }
+  write();
+  return clipped;
+}
+
+std::size_t copySynthesize(MyDocument& document, const CopyAnalysisRequest& request) {
+  return enterCopySynthesis(document, analyseForCopy(request), request);
+}

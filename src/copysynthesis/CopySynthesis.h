@@ -1,0 +1,55 @@
+#pragma once
+
+#include "document/AnalysisSettings.h"
+#include "document/MyDocument.h"
+#include "document/ParameterDefinition.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <stop_token>
+#include <vector>
+
+// Copy synthesis: a model recording turned into the values of every table frame, so that the
+// table resynthesizes the recording. Each table frame is analysed at its own time (frame i,
+// counted from 0, at the centre (i + 1/2) x interval of the stretch it sounds), whatever the
+// recording's length:
+//   - f0 (0.1 Hz) from the pitch tracker, refined to a fraction of a sample by the
+//     autocorrelation peak near its period; voicing per frame from the track;
+//   - f1 ... f5 and b1 ... b5 from the LPC poles through the dynamic-programming formant tracker
+//     (rising, gaps interpolated);
+//   - av where voiced, af (fricatives, the parallel amplitudes shaping the noise) or ah
+//     (aspiration) where unvoiced but not silent, from the recording's level and spectrum;
+//   - a1f ... a5f from the LPC envelope at the formants;
+//   - then the levels are matched to the recording's, frame by frame, by synthesizing the table
+//     and measuring it, and one gain for the whole table keeps the synthesis from clipping.
+
+// The values of one table frame by parameter index, for the parameters copy synthesis fills.
+using CopyFrame = std::array<std::int32_t, kParameterCount>;
+
+// The parameters copy synthesis writes into every frame.
+inline constexpr std::array<int, 21> kCopiedParameters = {kF0,  kAV,  kAH,  kAF,  kF1,  kF2, kF3,
+                                                          kF4,  kF5,  kB1,  kB2,  kB3,  kB4, kB5,
+                                                          kA1F, kA2F, kA3F, kA4F, kA5F, kAB, kGAIN};
+
+struct CopyAnalysisRequest {
+  std::span<const float> samples; // the model, full scale +-1
+  double sampleRate = 0.0;        // Hz, at most the synthesis rate
+  AnalysisSettings settings;      // the pitch search's settings are used
+  std::int32_t frames = 0;        // table frames to fill
+  double intervalMs = 10.0;       // the table's frame interval
+  int threads = 0;                // for the pitch track; 0 = every core
+};
+
+// The analysed values of every frame, before the levels are matched (frame i at index i).
+std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request,
+                                      std::stop_token stop = {});
+
+// Writes `frames` into the document's table (frame i + 1 takes frames[i]), then matches av, af
+// and ah to the recording's frame levels by synthesizing and measuring, and lowers the gain of
+// every frame until the synthesis does not clip. Returns the clipped samples of the last run.
+std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> frames,
+                               const CopyAnalysisRequest& request);
+
+// Both steps.
+std::size_t copySynthesize(MyDocument& document, const CopyAnalysisRequest& request);
