@@ -25,7 +25,8 @@ constexpr double kMixedShare = 0.5;     // of a voiced frame's power above the s
 constexpr int kLoudestSource = 75;      // dB of av, af and ah the matching keeps under
 constexpr double kLargestPeak = 0.89;   // of full scale, the synthesis' peak
 constexpr int kMatchingRuns = 4;
-constexpr int kAmplitudeTop = 60; // dB of a1f ... a5f at the envelope's peak
+constexpr double kVoicedCorrelation = 0.7; // of a period, for a frame the track left out
+constexpr int kAmplitudeTop = 60;          // dB of a1f ... a5f at the envelope's peak
 // What a2f ... a5f gain less than a1f in the parallel branch, in dB, made up so that equal
 // envelope levels give equal formant peaks.
 constexpr std::array<int, kTrackedFormants> kParallelMakeUp = {0, 0, 8, 11, 17};
@@ -44,33 +45,55 @@ std::vector<float> windowAt(std::span<const float> samples, double centre, int l
   return out;
 }
 
-// The f0 near `estimate` (Hz) to a fraction of a sample: the normalised autocorrelation's peak
-// within 15 % of the period, refined by a parabola through it and its neighbours.
-double refinedF0(std::span<const float> frame, double sampleRate, double estimate) {
-  const double period = sampleRate / estimate;
-  const int lo = std::max(2, static_cast<int>(std::floor(period * 0.85)));
-  const int hi =
-      std::min(static_cast<int>(frame.size()) / 2, static_cast<int>(std::ceil(period * 1.15)));
-  if (hi - lo < 2) return estimate;
-  auto r = [&](int lag) {
-    double xy = 0.0, xx = 0.0, yy = 0.0;
-    for (std::size_t i = 0; i + lag < frame.size(); ++i) {
-      xy += frame[i] * frame[i + lag];
-      xx += frame[i] * frame[i];
-      yy += frame[i + lag] * frame[i + lag];
-    }
-    return xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
-  };
-  std::vector<double> values(hi - lo + 3);
+// The normalised autocorrelation of the frame at `lag`.
+double autocorrelation(std::span<const float> frame, int lag) {
+  double xy = 0.0, xx = 0.0, yy = 0.0;
+  for (std::size_t i = 0; i + lag < frame.size(); ++i) {
+    xy += frame[i] * frame[i + lag];
+    xx += frame[i] * frame[i];
+    yy += frame[i + lag] * frame[i + lag];
+  }
+  return xx > 0.0 && yy > 0.0 ? xy / std::sqrt(xx * yy) : 0.0;
+}
+
+struct PeriodPeak {
+  double f0 = 0.0;          // Hz
+  double correlation = 0.0; // at the peak
+};
+
+// The autocorrelation's highest peak between the lags lo and hi, refined to a fraction of a
+// sample by a parabola through it and its neighbours. Of peaks within 10 % of the highest the
+// shortest lag wins, so that a multiple of the period is not taken for it.
+PeriodPeak periodPeak(std::span<const float> frame, double sampleRate, int lo, int hi) {
+  lo = std::max(lo, 2);
+  hi = std::min(hi, static_cast<int>(frame.size()) / 2);
+  if (hi - lo < 2) return {};
+  std::vector<double> r(hi - lo + 3);
   for (int lag = lo - 1; lag <= hi + 1; ++lag)
-    values[lag - lo + 1] = r(lag);
-  int best = lo;
+    r[lag - lo + 1] = autocorrelation(frame, lag);
+  double top = -1.0;
   for (int lag = lo; lag <= hi; ++lag)
-    if (values[lag - lo + 1] > values[best - lo + 1]) best = lag;
-  const double a = values[best - lo], b = values[best - lo + 1], c = values[best - lo + 2];
+    top = std::max(top, r[lag - lo + 1]);
+  int best = lo;
+  for (int lag = lo; lag <= hi; ++lag) {
+    const double v = r[lag - lo + 1];
+    if (v >= 0.9 * top && v >= r[lag - lo] && v >= r[lag - lo + 2]) {
+      best = lag;
+      break;
+    }
+  }
+  const double a = r[best - lo], b = r[best - lo + 1], c = r[best - lo + 2];
   const double curvature = a - 2.0 * b + c;
   const double shift = curvature < 0.0 ? std::clamp(0.5 * (a - c) / curvature, -0.5, 0.5) : 0.0;
-  return sampleRate / (best + shift);
+  return {sampleRate / (best + shift), b};
+}
+
+// The f0 near `estimate` (Hz) to a fraction of a sample: the peak within 15 % of its period.
+double refinedF0(std::span<const float> frame, double sampleRate, double estimate) {
+  const double period = sampleRate / estimate;
+  const PeriodPeak peak = periodPeak(frame, sampleRate, static_cast<int>(std::floor(period * 0.85)),
+                                     static_cast<int>(std::ceil(period * 1.15)));
+  return peak.f0 > 0.0 ? peak.f0 : estimate;
 }
 
 // The pitch track's f0 at `timeMs`, the centre of a table frame; none where it is unvoiced.
@@ -175,8 +198,16 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
     }
     a.highShare = total > 0.0 ? high / total : 0.0;
     a.poles = polesOf(math, frame, window, rate);
-    if (const auto f0 = trackF0At(track, request.settings, centreMs(i, request.intervalMs)))
-      a.f0 = refinedF0(windowAt(request.samples, centre, pitchLength), rate, *f0);
+    const std::vector<float> periods = windowAt(request.samples, centre, pitchLength);
+    if (const auto f0 = trackF0At(track, request.settings, centreMs(i, request.intervalMs))) {
+      a.f0 = refinedF0(periods, rate, *f0);
+    } else if (a.highShare < kMixedShare) {
+      // Frames the cepstral track leaves out but that repeat clearly are voiced too.
+      const PeriodPeak peak =
+          periodPeak(periods, rate, static_cast<int>(rate / request.settings.m_dCalculationHigh),
+                     static_cast<int>(rate / request.settings.m_dCalculationLow));
+      if (peak.correlation > kVoicedCorrelation) a.f0 = peak.f0;
+    }
   }
 
   // Silent frames give the tracker nothing: their formants come from their neighbours.
