@@ -25,8 +25,9 @@ constexpr double kMixedShare = 0.5;     // of a voiced frame's power above the s
 constexpr int kLoudestSource = 75;      // dB of av, af and ah the matching keeps under
 constexpr double kLargestPeak = 0.89;   // of full scale, the synthesis' peak
 constexpr int kMatchingRuns = 4;
-constexpr double kVoicedCorrelation = 0.7; // of a period, for a frame the track left out
-constexpr int kAmplitudeTop = 60;          // dB of a1f ... a5f at the envelope's peak
+constexpr double kVoicedCorrelation = 0.7;    // of a period, for a frame the track left out
+constexpr double kRepeatingCorrelation = 0.3; // of a period, for a frame the track voiced
+constexpr int kAmplitudeTop = 60;             // dB of a1f ... a5f at the envelope's peak
 // What a2f ... a5f gain less than a1f in the parallel branch, in dB, made up so that equal
 // envelope levels give equal formant peaks.
 constexpr std::array<int, kTrackedFormants> kParallelMakeUp = {0, 0, 8, 11, 17};
@@ -88,12 +89,11 @@ PeriodPeak periodPeak(std::span<const float> frame, double sampleRate, int lo, i
   return {sampleRate / (best + shift), b};
 }
 
-// The f0 near `estimate` (Hz) to a fraction of a sample: the peak within 15 % of its period.
-double refinedF0(std::span<const float> frame, double sampleRate, double estimate) {
+// The period near `estimate` (Hz) to a fraction of a sample: the peak within 15 % of it.
+PeriodPeak refinedPeriod(std::span<const float> frame, double sampleRate, double estimate) {
   const double period = sampleRate / estimate;
-  const PeriodPeak peak = periodPeak(frame, sampleRate, static_cast<int>(std::floor(period * 0.85)),
-                                     static_cast<int>(std::ceil(period * 1.15)));
-  return peak.f0 > 0.0 ? peak.f0 : estimate;
+  return periodPeak(frame, sampleRate, static_cast<int>(std::floor(period * 0.85)),
+                    static_cast<int>(std::ceil(period * 1.15)));
 }
 
 // The pitch track's f0 at `timeMs`, the centre of a table frame; none where it is unvoiced.
@@ -200,7 +200,9 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
     a.poles = polesOf(math, frame, window, rate);
     const std::vector<float> periods = windowAt(request.samples, centre, pitchLength);
     if (const auto f0 = trackF0At(track, request.settings, centreMs(i, request.intervalMs))) {
-      a.f0 = refinedF0(periods, rate, *f0);
+      // The cepstral track calls some noise voiced: a frame that does not repeat is not.
+      const PeriodPeak peak = refinedPeriod(periods, rate, *f0);
+      if (peak.correlation > kRepeatingCorrelation) a.f0 = peak.f0;
     } else if (a.highShare < kMixedShare) {
       // Frames the cepstral track leaves out but that repeat clearly are voiced too.
       const PeriodPeak peak =
