@@ -38,17 +38,9 @@ void copyRecording(const CommandArgs& args, const std::string& in, const std::st
 } // namespace
 
 int runCopySynthesis(CommandArgs args, CommandStreams& io) {
-  const std::string dir = args.takeValue("--out-dir", "");
-  const std::vector<std::string> files = args.positionals();
-  if (!dir.empty()) {
-    if (files.empty()) throw UsageError(kUsage);
-    return runIntoFolder(
-        "copy-synthesis", files, dir, io,
-        [&](const std::string& in, const std::string& out, int threads, CommandStreams& entryIo) {
-          copyRecording(args, in, out, threads, entryIo);
-        });
-  }
-  if (files.size() != 2) throw UsageError(kUsage);
-  copyRecording(args, files[0], files[1], 0, io);
-  return 0;
+  return runOnceOrIntoFolder(
+      "copy-synthesis", kUsage, args, io,
+      [&](const std::string& in, const std::string& out, int threads, CommandStreams& entryIo) {
+        copyRecording(args, in, out, threads, entryIo);
+      });
 }

@@ -78,3 +78,16 @@ int runIntoFolder(std::string_view command, const std::vector<std::string>& inpu
   }
   return failed ? 1 : 0;
 }
+
+int runOnceOrIntoFolder(std::string_view command, const std::string& usage, CommandArgs& args,
+                        CommandStreams& io, const RecordingRun& run) {
+  const std::string dir = args.takeValue("--out-dir", "");
+  const std::vector<std::string> files = args.positionals();
+  if (!dir.empty()) {
+    if (files.empty()) throw UsageError(usage);
+    return runIntoFolder(command, files, dir, io, run);
+  }
+  if (files.size() != 2) throw UsageError(usage);
+  run(files[0], files[1], 0, io);
+  return 0;
+}

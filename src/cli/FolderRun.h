@@ -19,3 +19,9 @@ using RecordingRun = std::function<void(const std::string& in, const std::string
 // other, are bad usage; a DIR that is no folder is bad input.
 int runIntoFolder(std::string_view command, const std::vector<std::string>& inputs,
                   const std::filesystem::path& dir, CommandStreams& io, const RecordingRun& run);
+
+// The two forms of a command that makes tables from recordings: `IN OUT.stk` runs `run` once
+// with every core, `IN... --out-dir DIR` runs it into the folder. Other forms are bad usage that
+// prints `usage`.
+int runOnceOrIntoFolder(std::string_view command, const std::string& usage, CommandArgs& args,
+                        CommandStreams& io, const RecordingRun& run);

@@ -36,17 +36,9 @@ void traceRecording(const CommandArgs& args, const std::string& in, const std::s
 
 int runTrace(CommandArgs args, CommandStreams& io) {
   const SpectrogramSize size = spectrogramSizeOption(args);
-  const std::string dir = args.takeValue("--out-dir", "");
-  const std::vector<std::string> files = args.positionals();
-  if (!dir.empty()) {
-    if (files.empty()) throw UsageError(kUsage);
-    return runIntoFolder(
-        "trace", files, dir, io,
-        [&](const std::string& in, const std::string& out, int threads, CommandStreams& entryIo) {
-          traceRecording(args, in, out, size, threads, entryIo);
-        });
-  }
-  if (files.size() != 2) throw UsageError(kUsage);
-  traceRecording(args, files[0], files[1], size, 0, io);
-  return 0;
+  return runOnceOrIntoFolder(
+      "trace", kUsage, args, io,
+      [&](const std::string& in, const std::string& out, int threads, CommandStreams& entryIo) {
+        traceRecording(args, in, out, size, threads, entryIo);
+      });
 }
