@@ -20,6 +20,8 @@ constexpr double kPreemphasis = 0.97;
 constexpr double kMaxPoleBandwidth = 1000.0; // Hz; wider poles are no formants
 constexpr double kSilenceRangeDb = 50.0;     // frames this far below the loudest are silent
 constexpr double kFricationSplitHz = 2500.0;
+constexpr double kBalanceSplitHz = 1000.0; // the spectral balance of the level matching
+constexpr double kBalanceTopHz = 4000.0;
 constexpr double kFricativeShare = 0.3; // of an unvoiced frame's power above the split
 constexpr double kMixedShare = 0.5;     // of a voiced frame's power above the split
 constexpr int kLoudestSource = 75;      // dB of av, af and ah the matching keeps under
@@ -156,13 +158,38 @@ double centreMs(std::size_t frame, double intervalMs) {
   return (static_cast<double>(frame) + 0.5) * intervalMs;
 }
 
-// The RMS levels of the recording (at its rate) over the analysis window of every frame.
-std::vector<double> frameLevels(std::span<const float> samples, double sampleRate,
-                                std::size_t frames, double intervalMs) {
+// What the level matching compares in each frame of the recording and of its synthesis.
+struct FrameLevel {
+  double levelDb = -200.0; // RMS over the analysis window
+  double balanceDb = 0.0;  // power between kBalanceSplitHz and kBalanceTopHz over that below
+};
+
+std::vector<FrameLevel> frameLevels(std::span<const float> samples, double sampleRate,
+                                    std::size_t frames, double intervalMs) {
   const int length = static_cast<int>(std::lround(sampleRate * kWindowMs / 1000.0));
-  std::vector<double> levels(frames);
-  for (std::size_t i = 0; i < frames; ++i)
-    levels[i] = rmsLevel(windowAt(samples, centreMs(i, intervalMs) * sampleRate / 1000.0, length));
+  const std::vector<double> window = hannWindow(length);
+  int order = 1;
+  while ((1 << order) < length)
+    ++order;
+  const double binHz = sampleRate / (1 << order);
+  const double top = std::min(kBalanceTopHz, sampleRate / 2.0 - 200.0);
+  std::vector<double> re, im, power;
+  std::vector<FrameLevel> levels(frames);
+  for (std::size_t i = 0; i < frames; ++i) {
+    const std::vector<float> frame =
+        windowAt(samples, centreMs(i, intervalMs) * sampleRate / 1000.0, length);
+    levels[i].levelDb = rmsLevel(frame);
+    powerSpectrumInto(frame, window, order, re, im, power);
+    double low = 1e-20, high = 1e-20;
+    for (std::size_t k = 1; k < power.size(); ++k) {
+      const double hz = k * binHz;
+      if (hz < kBalanceSplitHz)
+        low += power[k];
+      else if (hz < top)
+        high += power[k];
+    }
+    levels[i].balanceDb = 10.0 * std::log10(high / low);
+  }
   return levels;
 }
 
@@ -217,8 +244,9 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
   for (std::size_t i = 0; i < frames; ++i)
     if (analysis[i].levelDb > loudest - kSilenceRangeDb) candidates[i] = analysis[i].poles;
   FormantTrackerSettings trackerSettings;
+  trackerSettings.tracked = 0;
   for (int k = 0; k < kTrackedFormants; ++k)
-    trackerSettings.highest[k] = std::min(trackerSettings.highest[k], rate / 2.0 - 100.0);
+    trackerSettings.tracked += trackerSettings.nominal[k] < rate / 2.0 - 200.0;
   const std::vector<FormantFrameTracks> tracks = trackFormants(candidates, trackerSettings);
 
   // f0 where unvoiced: interpolated from the voiced frames around, so that the source runs on
@@ -253,8 +281,8 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
     v[kF0] = static_cast<int>(std::lround(f0[i] * 10.0));
     for (int k = 0; k < kTrackedFormants; ++k) {
       v[kFormantRows[k]] = static_cast<int>(std::lround(tracks[i].frequency[k]));
-      v[kBandwidthRows[k]] =
-          static_cast<int>(std::lround(std::clamp(tracks[i].bandwidth[k], 40.0, 500.0)));
+      v[kBandwidthRows[k]] = static_cast<int>(std::lround(
+          std::clamp(tracks[i].bandwidth[k], 40.0, k < trackerSettings.tracked ? 500.0 : 1000.0)));
       hz[k] = tracks[i].frequency[k];
     }
     const double centre = centreMs(i, request.intervalMs) * rate / 1000.0;
@@ -293,11 +321,11 @@ std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> fram
   write();
 
   // The recording's frame levels are the targets of the synthesis' levels.
-  const std::vector<double> targets =
+  const std::vector<FrameLevel> targets =
       frameLevels(request.samples, request.sampleRate, frames.size(), request.intervalMs);
   double loudest = -200.0;
-  for (const double t : targets)
-    loudest = std::max(loudest, t);
+  for (const FrameLevel& t : targets)
+    loudest = std::max(loudest, t.levelDb);
   std::ostream quiet(nullptr);
   std::size_t clipped = 0;
   SynthesisInput input = prepareSynthesis(document);
@@ -305,29 +333,38 @@ std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> fram
   const auto synthesize = [&] {
     for (std::size_t i = 0; i < heard; ++i)
       if (input.frames[i])
-        for (const int p : {kAV, kAF, kAH, kGAIN})
+        for (const int p : {kAV, kAF, kAH, kTL, kGAIN})
           (*input.frames[i]).*kKlattFrameField[p] = clampTo(document, p, frames[i][p]);
     KlattCarryState carry;
     return runSynthesis(input, carry, quiet);
   };
   for (int run = 0; run < kMatchingRuns; ++run) {
     const SynthesisResult result = synthesize();
-    const std::vector<double> levels =
+    const std::vector<FrameLevel> levels =
         frameLevels(result.samples ? result.samples->as<float>() : std::span<const float>{},
                     result.sampleRate, heard, request.intervalMs);
     // The common offset goes into the gain; each frame's own difference into its sources.
+    const auto matched = [&](std::size_t i) {
+      return targets[i].levelDb > loudest - kSilenceRangeDb && levels[i].levelDb > -150.0;
+    };
     std::vector<double> differences;
     for (std::size_t i = 0; i < heard; ++i)
-      if (targets[i] > loudest - kSilenceRangeDb && levels[i] > -150.0)
-        differences.push_back(targets[i] - levels[i]);
+      if (matched(i)) differences.push_back(targets[i].levelDb - levels[i].levelDb);
     if (differences.empty()) break;
     std::nth_element(differences.begin(), differences.begin() + differences.size() / 2,
                      differences.end());
     const double common = differences[differences.size() / 2];
     int highest = 0;
     for (std::size_t i = 0; i < heard; ++i) {
-      if (!(targets[i] > loudest - kSilenceRangeDb && levels[i] > -150.0)) continue;
-      const double own = std::clamp(targets[i] - levels[i] - common, -20.0, 20.0);
+      if (!matched(i)) continue;
+      const double own = std::clamp(targets[i].levelDb - levels[i].levelDb - common, -20.0, 20.0);
+      // A voiced frame brighter than the recording is darkened by the source's tilt, which
+      // takes about its value in dB off at 3 kHz.
+      if (frames[i][kAV] > 0) {
+        const double brighter = levels[i].balanceDb - targets[i].balanceDb;
+        frames[i][kTL] =
+            std::clamp(static_cast<int>(std::lround(frames[i][kTL] + 0.7 * brighter)), 0, 24);
+      }
       for (const int p : {kAV, kAF, kAH})
         if (frames[i][p] > 0)
           frames[i][p] = std::clamp(static_cast<int>(std::lround(frames[i][p] + own)), 1, 87);

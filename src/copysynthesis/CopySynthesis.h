@@ -21,16 +21,17 @@
 //   - av where voiced, af (fricatives, the parallel amplitudes shaping the noise) or ah
 //     (aspiration) where unvoiced but not silent, from the recording's level and spectrum;
 //   - a1f ... a5f from the LPC envelope at the formants;
-//   - then the levels are matched to the recording's, frame by frame, by synthesizing the table
-//     and measuring it, and one gain for the whole table keeps the synthesis from clipping.
+//   - then the levels and, where voiced, the spectral tilt (tl) are matched to the recording's,
+//     frame by frame, by synthesizing the table and measuring it, and one gain for the whole table
+//     keeps the synthesis from clipping.
 
 // The values of one table frame by parameter index, for the parameters copy synthesis fills.
 using CopyFrame = std::array<std::int32_t, kParameterCount>;
 
 // The parameters copy synthesis writes into every frame.
-inline constexpr std::array<int, 21> kCopiedParameters = {kF0,  kAV,  kAH,  kAF,  kF1,  kF2, kF3,
-                                                          kF4,  kF5,  kB1,  kB2,  kB3,  kB4, kB5,
-                                                          kA1F, kA2F, kA3F, kA4F, kA5F, kAB, kGAIN};
+inline constexpr std::array<int, 22> kCopiedParameters = {
+    kTL, kF0, kAV, kAH, kAF,  kF1,  kF2,  kF3,  kF4,  kF5, kB1,
+    kB2, kB3, kB4, kB5, kA1F, kA2F, kA3F, kA4F, kA5F, kAB, kGAIN};
 
 struct CopyAnalysisRequest {
   std::span<const float> samples; // the model, full scale +-1

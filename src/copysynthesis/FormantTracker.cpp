@@ -12,33 +12,33 @@ using Slots = std::array<std::optional<FormantCandidate>, K>;
 
 // Every mapping of the sorted candidates onto the slots that fills min(count, K) slots, each
 // slot taking a higher candidate than the slot below it.
-void mappings(const std::vector<FormantCandidate>& sorted, std::size_t next, int slot, Slots& now,
-              int left, std::vector<Slots>& out) {
+void mappings(const std::vector<FormantCandidate>& sorted, std::size_t next, int slot, int slots,
+              Slots& now, int left, std::vector<Slots>& out) {
   if (left == 0) {
     out.push_back(now);
     return;
   }
-  if (slot == K || next == sorted.size()) return;
+  if (slot == slots || next == sorted.size()) return;
   // Slot `slot` takes candidate `next` ...
   now[slot] = sorted[next];
-  mappings(sorted, next + 1, slot + 1, now, left - 1, out);
+  mappings(sorted, next + 1, slot + 1, slots, now, left - 1, out);
   now[slot].reset();
   // ... or the candidate goes unused (when enough remain) ...
   if (sorted.size() - next > static_cast<std::size_t>(left))
-    mappings(sorted, next + 1, slot, now, left, out);
+    mappings(sorted, next + 1, slot, slots, now, left, out);
   // ... or the slot stays empty (when enough slots remain).
-  if (K - slot > left) mappings(sorted, next, slot + 1, now, left, out);
+  if (slots - slot > left) mappings(sorted, next, slot + 1, slots, now, left, out);
 }
 
-std::vector<Slots> statesOf(std::vector<FormantCandidate> candidates) {
+std::vector<Slots> statesOf(std::vector<FormantCandidate> candidates, int slots) {
   std::sort(candidates.begin(), candidates.end(),
             [](const FormantCandidate& a, const FormantCandidate& b) {
               return a.frequency < b.frequency;
             });
   std::vector<Slots> out;
   Slots now;
-  const int fill = static_cast<int>(std::min<std::size_t>(candidates.size(), K));
-  mappings(candidates, 0, 0, now, fill, out);
+  const int fill = static_cast<int>(std::min<std::size_t>(candidates.size(), slots));
+  mappings(candidates, 0, 0, slots, now, fill, out);
   // Duplicates arise when a candidate is skipped and a slot left empty in either order.
   std::vector<Slots> unique;
   for (const Slots& s : out) {
@@ -56,7 +56,7 @@ std::vector<Slots> statesOf(std::vector<FormantCandidate> candidates) {
 
 double localCost(const Slots& s, const FormantTrackerSettings& settings) {
   double cost = 0.0;
-  for (int k = 0; k < K; ++k) {
+  for (int k = 0; k < settings.tracked; ++k) {
     if (!s[k]) {
       cost += settings.missingCost;
       continue;
@@ -123,7 +123,7 @@ trackFormants(const std::vector<std::vector<FormantCandidate>>& candidates,
   std::vector<std::vector<double>> cost(frames);
   std::vector<std::vector<int>> from(frames);
   for (std::size_t t = 0; t < frames; ++t) {
-    states[t] = statesOf(candidates[t]);
+    states[t] = statesOf(candidates[t], std::clamp(settings.tracked, 0, K));
     cost[t].assign(states[t].size(), 0.0);
     from[t].assign(states[t].size(), -1);
     for (std::size_t s = 0; s < states[t].size(); ++s) {
@@ -159,8 +159,8 @@ trackFormants(const std::vector<std::vector<FormantCandidate>>& candidates,
   }
   std::vector<FormantFrameTracks> out(frames);
   for (int k = 0; k < K; ++k) {
-    interpolateGaps(freq[k], settings.nominal[k]);
-    interpolateGaps(band[k], 100.0);
+    interpolateGaps(freq[k], k < settings.tracked ? settings.nominal[k] : settings.highest[k]);
+    interpolateGaps(band[k], k < settings.tracked ? 100.0 : settings.untrackedBandwidth);
     for (std::size_t t = 0; t < frames; ++t) {
       out[t].frequency[k] = *freq[k][t];
       out[t].bandwidth[k] = *band[k][t];

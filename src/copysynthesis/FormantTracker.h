@@ -34,6 +34,11 @@ struct FormantTrackerSettings {
   double bandwidthWeight = 1.0;
   double continuityWeight = 4.0;
   double missingCost = 1.0; // per slot left empty
+  // How many of the lowest slots are tracked: a recording with a narrow band (8 kHz) has no
+  // upper formants: those slots sit at the top of their range with untrackedBandwidth, where
+  // they add least above the recording's band.
+  int tracked = kTrackedFormants;
+  double untrackedBandwidth = 1000.0;
 };
 
 // The tracks of every frame. `candidates[t]` are frame t's poles (any order).
