@@ -27,6 +27,7 @@ constexpr double kMixedShare = 0.5;     // of a voiced frame's power above the s
 constexpr int kLoudestSource = 75;      // dB of av, af and ah the matching keeps under
 constexpr double kLargestPeak = 0.89;   // of full scale, the synthesis' peak
 constexpr int kMatchingRuns = 4;
+constexpr double kOpenQuotient = 0.45;        // of the period, the glottis open
 constexpr double kVoicedCorrelation = 0.7;    // of a period, for a frame the track left out
 constexpr double kRepeatingCorrelation = 0.3; // of a period, for a frame the track voiced
 constexpr int kAmplitudeTop = 60;             // dB of a1f ... a5f at the envelope's peak
@@ -330,10 +331,14 @@ std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> fram
   std::size_t clipped = 0;
   SynthesisInput input = prepareSynthesis(document);
   const std::size_t heard = std::min(frames.size(), input.frames.size());
+  // The open phase as a share of each period, counted in samples of the synthesis.
+  for (CopyFrame& f : frames)
+    f[kOQ] = static_cast<int>(
+        std::lround(kOpenQuotient * input.settings.sample_rate / std::max(f[kF0] / 10.0, 1.0)));
   const auto synthesize = [&] {
     for (std::size_t i = 0; i < heard; ++i)
       if (input.frames[i])
-        for (const int p : {kAV, kAF, kAH, kTL, kGAIN})
+        for (const int p : {kAV, kAF, kAH, kTL, kOQ, kGAIN})
           (*input.frames[i]).*kKlattFrameField[p] = clampTo(document, p, frames[i][p]);
     KlattCarryState carry;
     return runSynthesis(input, carry, quiet);

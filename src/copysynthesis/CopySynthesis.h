@@ -19,7 +19,8 @@
 //   - f1 ... f5 and b1 ... b5 from the LPC poles through the dynamic-programming formant tracker
 //     (rising, gaps interpolated);
 //   - av where voiced, af (fricatives, the parallel amplitudes shaping the noise) or ah
-//     (aspiration) where unvoiced but not silent, from the recording's level and spectrum;
+//     (aspiration) where unvoiced but not silent, from the recording's level and spectrum; the
+//     open phase (oq) a fixed share of each period;
 //   - a1f ... a5f from the LPC envelope at the formants;
 //   - then the levels and, where voiced, the spectral tilt (tl) are matched to the recording's,
 //     frame by frame, by synthesizing the table and measuring it, and one gain for the whole table
@@ -29,8 +30,8 @@
 using CopyFrame = std::array<std::int32_t, kParameterCount>;
 
 // The parameters copy synthesis writes into every frame.
-inline constexpr std::array<int, 22> kCopiedParameters = {
-    kTL, kF0, kAV, kAH, kAF,  kF1,  kF2,  kF3,  kF4,  kF5, kB1,
+inline constexpr std::array<int, 23> kCopiedParameters = {
+    kOQ, kTL, kF0, kAV, kAH,  kAF,  kF1,  kF2,  kF3,  kF4, kF5,  kB1,
     kB2, kB3, kB4, kB5, kA1F, kA2F, kA3F, kA4F, kA5F, kAB, kGAIN};
 
 struct CopyAnalysisRequest {
