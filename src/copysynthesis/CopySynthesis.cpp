@@ -27,6 +27,7 @@ constexpr double kMixedShare = 0.5;     // of a voiced frame's power above the s
 constexpr int kLoudestSource = 75;      // dB of av, af and ah the matching keeps under
 constexpr double kLargestPeak = 0.89;   // of full scale, the synthesis' peak
 constexpr int kMatchingRuns = 4;
+constexpr int kAnalysisShare = 60;            // percent of a run's progress the analysis takes
 constexpr double kOpenQuotient = 0.45;        // of the period, the glottis open
 constexpr double kVoicedCorrelation = 0.7;    // of a period, for a frame the track left out
 constexpr double kRepeatingCorrelation = 0.3; // of a period, for a frame the track voiced
@@ -196,7 +197,8 @@ std::vector<FrameLevel> frameLevels(std::span<const float> samples, double sampl
 
 } // namespace
 
-std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::stop_token stop) {
+std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::stop_token stop,
+                                      const CopyProgress& progress) {
   const double rate = request.sampleRate;
   const std::size_t frames = static_cast<std::size_t>(std::max(request.frames, 0));
   const PitchTrack track =
@@ -213,6 +215,7 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
   std::vector<FrameAnalysis> analysis(frames);
   double loudest = -200.0;
   for (std::size_t i = 0; i < frames && !stop.stop_requested(); ++i) {
+    if (progress && i % 256 == 0) progress(static_cast<int>(kAnalysisShare * i / frames));
     FrameAnalysis& a = analysis[i];
     const double centre = centreMs(i, request.intervalMs) * rate / 1000.0;
     const std::vector<float> frame = windowAt(request.samples, centre, length);
@@ -310,16 +313,19 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
   return out;
 }
 
-std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> frames,
-                               const CopyAnalysisRequest& request) {
+void writeCopyFrames(MyDocument& document, const std::vector<CopyFrame>& frames) {
   const FrameColumns columns(document);
-  const auto write = [&] {
-    for (std::size_t i = 0; i < frames.size(); ++i)
-      for (const int p : kCopiedParameters)
-        columns.setValue(document, {static_cast<std::int32_t>(i + 1), p},
-                         clampTo(document, p, frames[i][p]));
-  };
-  write();
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    for (const int p : kCopiedParameters)
+      columns.setValue(document, {static_cast<std::int32_t>(i + 1), p},
+                       clampTo(document, p, frames[i][p]));
+}
+
+CopySynthesisResult matchCopyLevels(MyDocument& scratch, std::vector<CopyFrame> frames,
+                                    const CopyAnalysisRequest& request, std::stop_token stop,
+                                    const CopyProgress& progress) {
+  MyDocument& document = scratch;
+  writeCopyFrames(document, frames);
 
   // The recording's frame levels are the targets of the synthesis' levels.
   const std::vector<FrameLevel> targets =
@@ -343,7 +349,8 @@ std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> fram
     KlattCarryState carry;
     return runSynthesis(input, carry, quiet);
   };
-  for (int run = 0; run < kMatchingRuns; ++run) {
+  for (int run = 0; run < kMatchingRuns && !stop.stop_requested(); ++run) {
+    if (progress) progress(kAnalysisShare + (100 - kAnalysisShare) * run / (kMatchingRuns + 1));
     const SynthesisResult result = synthesize();
     const std::vector<FrameLevel> levels =
         frameLevels(result.samples ? result.samples->as<float>() : std::span<const float>{},
@@ -383,7 +390,7 @@ std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> fram
     }
   }
   // One gain for the whole table, lowered until the peak stays below full scale.
-  for (int run = 0; run < 8; ++run) {
+  for (int run = 0; run < 8 && !stop.stop_requested(); ++run) {
     const SynthesisResult result = synthesize();
     clipped = result.clippedSamples;
     float peak = 0.0f;
@@ -397,10 +404,12 @@ std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> fram
     for (CopyFrame& f : frames)
       f[kGAIN] = std::max(f[kGAIN] - step, 4);
   }
-  write();
-  return clipped;
+  if (progress) progress(100);
+  return {std::move(frames), clipped};
 }
 
 std::size_t copySynthesize(MyDocument& document, const CopyAnalysisRequest& request) {
-  return enterCopySynthesis(document, analyseForCopy(request), request);
+  const CopySynthesisResult result = matchCopyLevels(document, analyseForCopy(request), request);
+  writeCopyFrames(document, result.frames);
+  return result.clippedSamples;
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stop_token>
 #include <vector>
@@ -43,15 +44,30 @@ struct CopyAnalysisRequest {
   int threads = 0;                // for the pitch track; 0 = every core
 };
 
-// The analysed values of every frame, before the levels are matched (frame i at index i).
-std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request,
-                                      std::stop_token stop = {});
+// Told how far a run has come, in percent (0 ... 100), from the thread it runs on.
+using CopyProgress = std::function<void(int percent)>;
 
-// Writes `frames` into the document's table (frame i + 1 takes frames[i]), then matches av, af
-// and ah to the recording's frame levels by synthesizing and measuring, and lowers the gain of
-// every frame until the synthesis does not clip. Returns the clipped samples of the last run.
-std::size_t enterCopySynthesis(MyDocument& document, std::vector<CopyFrame> frames,
-                               const CopyAnalysisRequest& request);
+// The analysed values of every frame, before the levels are matched (frame i at index i). A
+// stop requested through `stop` ends the run early with frames that are not to be used.
+std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::stop_token stop = {},
+                                      const CopyProgress& progress = {});
 
-// Both steps.
+struct CopySynthesisResult {
+  std::vector<CopyFrame> frames;
+  std::size_t clippedSamples = 0; // of the last synthesis of the matched table
+};
+
+// Writes `frames` into the table of `scratch` (a document with the table to fill: frame i + 1
+// takes frames[i]), then matches av, af, ah and tl to the recording's frames by synthesizing
+// and measuring, and lowers the gain of every frame until the synthesis does not clip. The
+// scratch document may be a copy made for a background run.
+CopySynthesisResult matchCopyLevels(MyDocument& scratch, std::vector<CopyFrame> frames,
+                                    const CopyAnalysisRequest& request, std::stop_token stop = {},
+                                    const CopyProgress& progress = {});
+
+// Enters the frames into the document's table (frame i + 1 takes frames[i]), each value
+// limited to its parameter's range.
+void writeCopyFrames(MyDocument& document, const std::vector<CopyFrame>& frames);
+
+// All three on one document; returns the clipped samples of the last synthesis.
 std::size_t copySynthesize(MyDocument& document, const CopyAnalysisRequest& request);
