@@ -6,6 +6,7 @@
 #include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
+#include "ui/dataentry/CopySynthesisProgress.h"
 #include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/dataentry/dataentryTraceContoller.h"
 #include "ui/document/DocumentSession.h"
@@ -243,6 +244,8 @@ void mainWindowController::buildMenus() {
           &QAction::triggered, this, [this] { dataentryGraphicalController::open(*m_session); });
   connect(addCommand(*dataEntry, tr("&Trace over Model"), "_dataentryTrace:"), &QAction::triggered,
           this, [this] { dataentryTraceContoller::open(*m_session); });
+  connect(addCommand(*dataEntry, tr("&Copy Synthesis"), "_dataentryCopySynthesis:"),
+          &QAction::triggered, this, [this] { CopySynthesisProgress::start(*m_session, this); });
 
   QMenu* options = menuBar()->addMenu(tr("&Options"));
   connect(addCommand(*options, tr("&Parameters..."), "_optionsParameters:"), &QAction::triggered,

@@ -1,0 +1,75 @@
+#include "CopySynthesisProgress.h"
+
+#include "dsp/AnalysisSignal.h"
+#include "ui/document/DocumentSession.h"
+
+namespace {
+constexpr int kPollMS = 50;
+} // namespace
+
+CopySynthesisProgress* CopySynthesisProgress::start(DocumentSession& session, QWidget* parent) {
+  auto* dialog = new CopySynthesisProgress(session.shared_from_this(), parent);
+  dialog->run();
+  dialog->show();
+  return dialog;
+}
+
+CopySynthesisProgress::CopySynthesisProgress(std::shared_ptr<DocumentSession> session,
+                                             QWidget* parent)
+    : QProgressDialog(tr("Copy synthesis of the model..."), tr("Stop"), 0, 100, parent),
+      m_session(std::move(session)) {
+  setObjectName(QStringLiteral("CopySynthesisProgress"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(tr("Copy Synthesis"));
+  setAutoClose(false);
+  setAutoReset(false);
+  setMinimumDuration(0);
+  m_session->addWindow(this);
+  connect(this, &QProgressDialog::canceled, this, [this] {
+    m_job.cancel();
+    close();
+  });
+  m_poll.setInterval(kPollMS);
+  connect(&m_poll, &QTimer::timeout, this, [this] { setValue(m_percent->load()); });
+}
+
+void CopySynthesisProgress::run() {
+  MyDocument& document = m_session->document();
+  // The level matching synthesizes the table: it does so on a copy of its own.
+  auto scratch = std::make_shared<MyDocument>(document);
+  const AnalysisSource source = analysisSource(document, kModelChannel);
+  CopyAnalysisRequest request;
+  request.settings = document.m_analysis;
+  request.frames = std::max(m_session->columns().count() - 1, 0);
+  request.intervalMs = document.m_Channel[kCurrentChannel].updateIntervalMS();
+  m_job.start(
+      [scratch, source, request, percent = m_percent](std::stop_token stop) mutable {
+        const SharedSignal signal = source.signal();
+        request.samples = signal.span();
+        request.sampleRate = signal.sampleRate;
+        const CopyProgress progress = [percent](int p) { percent->store(p); };
+        std::vector<CopyFrame> frames = analyseForCopy(request, stop, progress);
+        return matchCopyLevels(*scratch, std::move(frames), request, stop, progress);
+      },
+      [this](const CopySynthesisResult& result) {
+        enter(result);
+        close();
+      },
+      [this](const VeltranoError& error) {
+        m_session->alert(error, QStringLiteral("OK"));
+        close();
+      });
+  m_poll.start();
+}
+
+void CopySynthesisProgress::enter(const CopySynthesisResult& result) {
+  m_session->attempt(
+      [&] {
+        MyDocument& document = m_session->document();
+        document.saveUndo();
+        // Frames the table lost since the run started are left out.
+        writeCopyFrames(document, result.frames);
+        m_session->refreshTable();
+      },
+      QStringLiteral("OK"));
+}
