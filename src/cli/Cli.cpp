@@ -52,7 +52,8 @@ const std::vector<Subcommand>& subcommands() {
        "pitch, formants and formant amplitudes into the table and save it",
        kSaves, runTrace, kTakesSettings},
       {"copy-synthesis",
-       "copy-synthesis IN OUT.stk | IN... --out-dir DIR  fill every frame of the table from the "
+       "copy-synthesis IN OUT.stk | IN... --out-dir DIR [--refine]  fill every frame of the table "
+       "from the "
        "model (pitch, voicing, formants, bandwidths, amplitudes, noise, gain) and save it",
        kSaves, runCopySynthesis, kTakesSettings},
       {"compare",
@@ -107,6 +108,9 @@ void printHelp(std::ostream& out) {
          "                  of printing the levels\n"
          "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist);\n"
          "                  copy-synthesis: make the copy of each IN there\n"
+         "  --refine        copy-synthesis: refine the bandwidths and tilt of every voiced frame\n"
+         "                  by synthesizing and comparing with the recording, a few times\n"
+         "                  slower (default: off)\n"
          "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, copy-synthesis,\n"
          "                  settings: use VALUE\n"
          "                  for the setting NAME (a name that settings lists, such as\n"

@@ -11,12 +11,13 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veltrano-cli copy-synthesis IN OUT.stk | copy-synthesis IN... --out-dir DIR";
+    "usage: veltrano-cli copy-synthesis IN OUT.stk [--refine] | copy-synthesis IN... --out-dir DIR "
+    "[--refine]";
 
 // The copy synthesis of the recording `in`, opened as the workstation opens it, saved as the
 // version-50 file `out`; its table keeps the document's frame interval and length.
 void copyRecording(const CommandArgs& args, const std::string& in, const std::string& out,
-                   int threads, CommandStreams& io) {
+                   bool refine, int threads, CommandStreams& io) {
   refuseOutputOverInput(in, out);
   AnalysedSignal model(args, in, io, AnalysedSignal::Source::Model, AnalysedSignal::Use::Editing);
   MyDocument& document = model.document();
@@ -27,7 +28,7 @@ void copyRecording(const CommandArgs& args, const std::string& in, const std::st
   request.frames = std::max(FrameColumns(document).count() - 1, 0);
   request.intervalMs = document.m_Channel[kCurrentChannel].updateIntervalMS();
   request.threads = threads;
-  const std::size_t clipped = copySynthesize(document, request);
+  const std::size_t clipped = copySynthesize(document, request, refine);
   if (clipped > 0)
     io.report(in + ": " +
               clippingNote(clipped, document.m_Channel[kCurrentChannel].m_dwFileLength));
@@ -38,9 +39,10 @@ void copyRecording(const CommandArgs& args, const std::string& in, const std::st
 } // namespace
 
 int runCopySynthesis(CommandArgs args, CommandStreams& io) {
+  const bool refine = args.takeFlag("--refine");
   return runOnceOrIntoFolder(
       "copy-synthesis", kUsage, args, io,
       [&](const std::string& in, const std::string& out, int threads, CommandStreams& entryIo) {
-        copyRecording(args, in, out, threads, entryIo);
+        copyRecording(args, in, out, refine, threads, entryIo);
       });
 }

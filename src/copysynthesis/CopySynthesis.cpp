@@ -27,7 +27,10 @@ constexpr double kMixedShare = 0.5;     // of a voiced frame's power above the s
 constexpr int kLoudestSource = 75;      // dB of av, af and ah the matching keeps under
 constexpr double kLargestPeak = 0.89;   // of full scale, the synthesis' peak
 constexpr int kMatchingRuns = 4;
-constexpr int kAnalysisShare = 60;            // percent of a run's progress the analysis takes
+constexpr int kRefinementRounds = 2;
+constexpr int kRefinementPoints = 64;
+constexpr double kRefinementTopHz = 5000.0;
+constexpr int kRefinementOrder = 14;
 constexpr double kOpenQuotient = 0.45;        // of the period, the glottis open
 constexpr double kVoicedCorrelation = 0.7;    // of a period, for a frame the track left out
 constexpr double kRepeatingCorrelation = 0.3; // of a period, for a frame the track voiced
@@ -195,6 +198,50 @@ std::vector<FrameLevel> frameLevels(std::span<const float> samples, double sampl
   return levels;
 }
 
+// Runs the synthesis of `input` with `fields` of every heard frame taken from `frames`.
+SynthesisResult synthesizeFrames(SynthesisInput& input, const MyDocument& document,
+                                 const std::vector<CopyFrame>& frames,
+                                 std::span<const int> fields) {
+  const std::size_t heard = std::min(frames.size(), input.frames.size());
+  for (std::size_t i = 0; i < heard; ++i)
+    if (input.frames[i])
+      for (const int p : fields)
+        (*input.frames[i]).*kKlattFrameField[p] = clampTo(document, p, frames[i][p]);
+  KlattCarryState carry;
+  std::ostream quiet(nullptr);
+  return runSynthesis(input, carry, quiet);
+}
+
+std::span<const float> samplesOf(const SynthesisResult& result) {
+  return result.samples ? result.samples->as<float>() : std::span<const float>{};
+}
+
+// The LPC envelope of every frame at the refinement's points, in dB.
+std::vector<std::vector<double>> frameEnvelopes(std::span<const float> samples, double sampleRate,
+                                                std::size_t frames, double intervalMs,
+                                                std::span<const double> hz) {
+  const int length = static_cast<int>(std::lround(sampleRate * kWindowMs / 1000.0));
+  const std::vector<double> window = hannWindow(length);
+  CMathFunc math;
+  std::vector<std::vector<double>> out(frames, std::vector<double>(hz.size()));
+  for (std::size_t i = 0; i < frames; ++i)
+    lpcEnvelopeInto(math, windowAt(samples, centreMs(i, intervalMs) * sampleRate / 1000.0, length),
+                    window, kPreemphasis, kRefinementOrder, sampleRate, hz, out[i]);
+  return out;
+}
+
+// The RMS difference in dB of two envelopes once their mean difference is taken out.
+double shapeDistance(std::span<const double> a, std::span<const double> b) {
+  double mean = 0.0;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    mean += a[k] - b[k];
+  mean /= static_cast<double>(a.size());
+  double squares = 0.0;
+  for (std::size_t k = 0; k < a.size(); ++k)
+    squares += (a[k] - b[k] - mean) * (a[k] - b[k] - mean);
+  return std::sqrt(squares / static_cast<double>(a.size()));
+}
+
 } // namespace
 
 std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::stop_token stop,
@@ -215,7 +262,7 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
   std::vector<FrameAnalysis> analysis(frames);
   double loudest = -200.0;
   for (std::size_t i = 0; i < frames && !stop.stop_requested(); ++i) {
-    if (progress && i % 256 == 0) progress(static_cast<int>(kAnalysisShare * i / frames));
+    if (progress && i % 256 == 0) progress(static_cast<int>(100 * i / frames));
     FrameAnalysis& a = analysis[i];
     const double centre = centreMs(i, request.intervalMs) * rate / 1000.0;
     const std::vector<float> frame = windowAt(request.samples, centre, length);
@@ -333,7 +380,6 @@ CopySynthesisResult matchCopyLevels(MyDocument& scratch, std::vector<CopyFrame> 
   double loudest = -200.0;
   for (const FrameLevel& t : targets)
     loudest = std::max(loudest, t.levelDb);
-  std::ostream quiet(nullptr);
   std::size_t clipped = 0;
   SynthesisInput input = prepareSynthesis(document);
   const std::size_t heard = std::min(frames.size(), input.frames.size());
@@ -341,20 +387,14 @@ CopySynthesisResult matchCopyLevels(MyDocument& scratch, std::vector<CopyFrame> 
   for (CopyFrame& f : frames)
     f[kOQ] = static_cast<int>(
         std::lround(kOpenQuotient * input.settings.sample_rate / std::max(f[kF0] / 10.0, 1.0)));
-  const auto synthesize = [&] {
-    for (std::size_t i = 0; i < heard; ++i)
-      if (input.frames[i])
-        for (const int p : {kAV, kAF, kAH, kTL, kOQ, kGAIN})
-          (*input.frames[i]).*kKlattFrameField[p] = clampTo(document, p, frames[i][p]);
-    KlattCarryState carry;
-    return runSynthesis(input, carry, quiet);
-  };
+  constexpr std::array<int, 6> kMatched = {kAV, kAF, kAH, kTL, kOQ, kGAIN};
+  const auto synthesize = [&] { return synthesizeFrames(input, document, frames, kMatched); };
+
   for (int run = 0; run < kMatchingRuns && !stop.stop_requested(); ++run) {
-    if (progress) progress(kAnalysisShare + (100 - kAnalysisShare) * run / (kMatchingRuns + 1));
+    if (progress) progress(100 * run / (kMatchingRuns + 1));
     const SynthesisResult result = synthesize();
     const std::vector<FrameLevel> levels =
-        frameLevels(result.samples ? result.samples->as<float>() : std::span<const float>{},
-                    result.sampleRate, heard, request.intervalMs);
+        frameLevels(samplesOf(result), result.sampleRate, heard, request.intervalMs);
     // The common offset goes into the gain; each frame's own difference into its sources.
     const auto matched = [&](std::size_t i) {
       return targets[i].levelDb > loudest - kSilenceRangeDb && levels[i].levelDb > -150.0;
@@ -408,8 +448,69 @@ CopySynthesisResult matchCopyLevels(MyDocument& scratch, std::vector<CopyFrame> 
   return {std::move(frames), clipped};
 }
 
-std::size_t copySynthesize(MyDocument& document, const CopyAnalysisRequest& request) {
-  const CopySynthesisResult result = matchCopyLevels(document, analyseForCopy(request), request);
+CopySynthesisResult refineCopy(MyDocument& scratch, std::vector<CopyFrame> frames,
+                               const CopyAnalysisRequest& request, std::stop_token stop,
+                               const CopyProgress& progress) {
+  writeCopyFrames(scratch, frames);
+  SynthesisInput input = prepareSynthesis(scratch);
+  const std::size_t heard = std::min(frames.size(), input.frames.size());
+  std::vector<double> hz(kRefinementPoints);
+  const double top = std::min(kRefinementTopHz, request.sampleRate / 2.0 - 200.0);
+  for (int k = 0; k < kRefinementPoints; ++k)
+    hz[k] = top * (k + 0.5) / kRefinementPoints;
+  const auto targets =
+      frameEnvelopes(request.samples, request.sampleRate, heard, request.intervalMs, hz);
+  const auto distances = [&](const std::vector<CopyFrame>& trial) {
+    const SynthesisResult result = synthesizeFrames(input, scratch, trial, kCopiedParameters);
+    const auto envelopes =
+        frameEnvelopes(samplesOf(result), result.sampleRate, heard, request.intervalMs, hz);
+    std::vector<double> d(heard);
+    for (std::size_t i = 0; i < heard; ++i)
+      d[i] = shapeDistance(targets[i], envelopes[i]);
+    return d;
+  };
+  // Each trial changes one parameter of every voiced frame by one step; a frame keeps the
+  // change where its own distance falls.
+  struct Step {
+    int parameter;
+    double factor;
+    int offset;
+  };
+  constexpr std::array<Step, 12> kSteps = {{{kB1, 0.6, 0},
+                                            {kB1, 1.6, 0},
+                                            {kB2, 0.6, 0},
+                                            {kB2, 1.6, 0},
+                                            {kB3, 0.6, 0},
+                                            {kB3, 1.6, 0},
+                                            {kB4, 0.6, 0},
+                                            {kB4, 1.6, 0},
+                                            {kB5, 0.6, 0},
+                                            {kB5, 1.6, 0},
+                                            {kTL, 1.0, 4},
+                                            {kTL, 1.0, -4}}};
+  std::vector<double> best = distances(frames);
+  const int trials = kRefinementRounds * static_cast<int>(kSteps.size());
+  for (int t = 0; t < trials && !stop.stop_requested(); ++t) {
+    if (progress) progress(100 * t / trials);
+    const Step& step = kSteps[t % kSteps.size()];
+    std::vector<CopyFrame> trial = frames;
+    for (std::size_t i = 0; i < heard; ++i)
+      if (trial[i][kAV] > 0)
+        trial[i][step.parameter] =
+            clampTo(scratch, step.parameter, trial[i][step.parameter] * step.factor + step.offset);
+    const std::vector<double> d = distances(trial);
+    for (std::size_t i = 0; i < heard; ++i)
+      if (d[i] < best[i]) {
+        best[i] = d[i];
+        frames[i][step.parameter] = trial[i][step.parameter];
+      }
+  }
+  return matchCopyLevels(scratch, std::move(frames), request, stop);
+}
+
+std::size_t copySynthesize(MyDocument& document, const CopyAnalysisRequest& request, bool refine) {
+  CopySynthesisResult result = matchCopyLevels(document, analyseForCopy(request), request);
+  if (refine) result = refineCopy(document, std::move(result.frames), request);
   writeCopyFrames(document, result.frames);
   return result.clippedSamples;
 }

@@ -44,7 +44,8 @@ struct CopyAnalysisRequest {
   int threads = 0;                // for the pitch track; 0 = every core
 };
 
-// Told how far a run has come, in percent (0 ... 100), from the thread it runs on.
+// Told how far a step (analysis, matching, refinement) has come, in percent (0 ... 100), from
+// the thread it runs on.
 using CopyProgress = std::function<void(int percent)>;
 
 // The analysed values of every frame, before the levels are matched (frame i at index i). A
@@ -65,9 +66,18 @@ CopySynthesisResult matchCopyLevels(MyDocument& scratch, std::vector<CopyFrame> 
                                     const CopyAnalysisRequest& request, std::stop_token stop = {},
                                     const CopyProgress& progress = {});
 
+// The optional refinement, analysis by synthesis: in each voiced frame of a matched table the
+// bandwidths b1 ... b5 and the tilt tl are moved a step at a time, a step kept where it brings
+// the frame's LPC envelope nearer the recording's; then the levels are matched again.
+CopySynthesisResult refineCopy(MyDocument& scratch, std::vector<CopyFrame> frames,
+                               const CopyAnalysisRequest& request, std::stop_token stop = {},
+                               const CopyProgress& progress = {});
+
 // Enters the frames into the document's table (frame i + 1 takes frames[i]), each value
 // limited to its parameter's range.
 void writeCopyFrames(MyDocument& document, const std::vector<CopyFrame>& frames);
 
-// All three on one document; returns the clipped samples of the last synthesis.
-std::size_t copySynthesize(MyDocument& document, const CopyAnalysisRequest& request);
+// Analysis, level matching and (when `refine`) the refinement, entered into the document;
+// returns the clipped samples of the last synthesis.
+std::size_t copySynthesize(MyDocument& document, const CopyAnalysisRequest& request,
+                           bool refine = false);

@@ -1,6 +1,7 @@
 #include "copysynthesis/CopySynthesis.h"
 
 #include "Utterance.h"
+#include "copysynthesis/CopyComparison.h"
 #include "document/WaveFile.h"
 #include "dsp/AnalysisSignal.h"
 #include "synthesis/SynthesisRun.h"
@@ -37,7 +38,7 @@ struct Copied {
   }
 };
 
-Copied copied(const std::vector<float>& samples) {
+Copied copied(const std::vector<float>& samples, bool refine = false) {
   Copied c{documentOf(samples)};
   const SharedSignal model = analysisSignal(*c.doc, kModelChannel);
   CopyAnalysisRequest request;
@@ -47,7 +48,7 @@ Copied copied(const std::vector<float>& samples) {
   c.frames = FrameColumns(*c.doc).count() - 1;
   request.frames = c.frames;
   request.intervalMs = c.doc->m_Channel[kCurrentChannel].updateIntervalMS();
-  c.clipped = copySynthesize(*c.doc, request);
+  c.clipped = copySynthesize(*c.doc, request, refine);
   return c;
 }
 
@@ -135,6 +136,25 @@ TEST_P(LevelOfRecording, TheCopyFollowsTheLevelWithoutClipping) {
   // The quiet syllable is quieter in the copy by about as much.
   const double loud = c.value(frameAt(150.0), kAV), quiet = c.value(frameAt(550.0), kAV);
   EXPECT_NEAR(loud - quiet, 20.0, 4.0);
+}
+
+TEST(CopySynthesis, TheRefinementBringsTheCopysSpectrumNearerTheRecordings) {
+  std::vector<float> samples;
+  appendVowel(samples, 400.0, 90, 0.3);
+  appendPause(samples, 80.0);
+  appendVowel(samples, 400.0, 75, 0.3);
+  double distance[2] = {};
+  for (const bool refine : {false, true}) {
+    Copied c = copied(samples, refine);
+    KlattCarryState carry;
+    std::ostringstream log;
+    EXPECT_EQ(Synthesize(*c.doc, carry, log), 0u);
+    const SharedSignal copy = sharedSignalOf(c.doc->m_Channel[kCurrentChannel]);
+    const CopyComparison compared = compareCopy(samples, kRate, copy.span(), copy.sampleRate);
+    EXPECT_GT(compared.voicingAgreementPercent, 90.0);
+    distance[refine] = compared.spectralDistanceDb;
+  }
+  EXPECT_LT(distance[1], distance[0] - 0.2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Peaks, LevelOfRecording, testing::Values(1.0, 0.05));

@@ -47,9 +47,14 @@ void CopySynthesisProgress::run() {
         const SharedSignal signal = source.signal();
         request.samples = signal.span();
         request.sampleRate = signal.sampleRate;
-        const CopyProgress progress = [percent](int p) { percent->store(p); };
-        std::vector<CopyFrame> frames = analyseForCopy(request, stop, progress);
-        return matchCopyLevels(*scratch, std::move(frames), request, stop, progress);
+        // The steps' shares of the bar, by what they take.
+        const auto share = [percent](int from, int to) -> CopyProgress {
+          return [=](int p) { percent->store(from + (to - from) * p / 100); };
+        };
+        std::vector<CopyFrame> frames = analyseForCopy(request, stop, share(0, 20));
+        CopySynthesisResult matched =
+            matchCopyLevels(*scratch, std::move(frames), request, stop, share(20, 30));
+        return refineCopy(*scratch, std::move(matched.frames), request, stop, share(30, 100));
       },
       [this](const CopySynthesisResult& result) {
         enter(result);

@@ -10,9 +10,9 @@
 
 class DocumentSession;
 
-// Data Entry > Copy Synthesis: the copy synthesis of the document's model, run in the
-// background while this dialog shows how far it has come. Its Stop button ends the run and
-// leaves the table as it was; a finished run fills the table in one undoable edit and closes
+// Data Entry > Copy Synthesis: the copy synthesis of the document's model with its refinement,
+// run in the background while this dialog shows how far it has come. Its Stop button ends the run
+// and leaves the table as it was; a finished run fills the table in one undoable edit and closes
 // the dialog. The dialog is one of the document's windows and closes with it, its run stopped
 // and joined.
 class CopySynthesisProgress : public QProgressDialog {
