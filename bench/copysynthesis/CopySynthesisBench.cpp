@@ -1,5 +1,6 @@
 // Copy synthesis of a 3-s and a 60-s voice-like recording at 11025 Hz, analysis and level
-// matching together, as the command and the workstation run it (one document per run).
+// matching together (and with the refinement pass), as the command and the workstation run it (one
+// document per run).
 #include "VoiceLikeSignal.h"
 #include "copysynthesis/CopyComparison.h"
 #include "copysynthesis/CopySynthesis.h"
@@ -32,9 +33,14 @@ void copySynthesis(benchmark::State& state) {
   request.frames = FrameColumns(doc).count() - 1;
   request.intervalMs = doc.m_Channel[kCurrentChannel].updateIntervalMS();
   for (auto _ : state)
-    benchmark::DoNotOptimize(copySynthesize(doc, request));
+    benchmark::DoNotOptimize(copySynthesize(doc, request, state.range(1) != 0));
 }
-BENCHMARK(copySynthesis)->Arg(3)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Seconds of recording, and whether the refinement pass runs.
+BENCHMARK(copySynthesis)
+    ->ArgsProduct({{3, 60}, {0, 1}})
+    ->ArgNames({"seconds", "refine"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void comparison(benchmark::State& state) {
   const std::vector<float> samples = voiceLikeSignal(static_cast<double>(state.range(0)), kRate);
