@@ -32,6 +32,23 @@ TEST(CopySynthesisCommand, BadUsage) {
   EXPECT_EQ(cli({"compare", kRecording, kRecording, "--set", "pitch.window_ms=30"}).code, 2);
 }
 
+TEST(CopySynthesisCommand, InputsWithoutARecordingAreReportedByName) {
+  TempDir dir;
+  const fs::path table = dir / "new.stk";
+  ASSERT_EQ(cli({"new", table.string(), "--no-config"}).code, 0);
+  const CliRun copy =
+      cli({"copy-synthesis", table.string(), (dir / "out.stk").string(), "--no-config"});
+  EXPECT_EQ(copy.code, 1);
+  EXPECT_NE(copy.err.find(table.string() + ": holds no model recording"), std::string::npos)
+      << copy.err;
+  EXPECT_FALSE(fs::exists(dir / "out.stk"));
+  const CliRun compared = cli({"compare", kRecording, table.string(), "--no-config"});
+  EXPECT_EQ(compared.code, 1);
+  EXPECT_NE(compared.err.find(table.string() + ": holds no model recording"), std::string::npos)
+      << compared.err;
+  EXPECT_TRUE(compared.out.empty());
+}
+
 TEST(CopySynthesisCommand, TheCopyOfARecordingSoundsLikeIt) {
   TempDir dir;
   const fs::path table = dir / "copy.stk", sound = dir / "copy.wav";
