@@ -19,6 +19,7 @@ constexpr double kPitchWindowMs = 40.0; // the window of the period refinement
 constexpr double kPreemphasis = 0.97;
 constexpr double kMaxPoleBandwidth = 1000.0; // Hz; wider poles are no formants
 constexpr double kSilenceRangeDb = 50.0;     // frames this far below the loudest are silent
+constexpr double kSilenceFloorDb = -90.0;    // and frames below this RMS level (re full scale)
 constexpr double kFricationSplitHz = 2500.0;
 constexpr double kBalanceSplitHz = 1000.0; // the spectral balance of the level matching
 constexpr double kBalanceTopHz = 4000.0;
@@ -152,6 +153,10 @@ std::vector<FormantCandidate> polesOf(CMathFunc& math, std::span<const float> fr
     if (f > 150.0 && f < sampleRate / 2.0 - 150.0) out.push_back({f, roots->formant_bw[k]});
   }
   return out;
+}
+
+bool isSilent(double levelDb, double loudestDb) {
+  return levelDb <= loudestDb - kSilenceRangeDb || levelDb <= kSilenceFloorDb;
 }
 
 int clampTo(const MyDocument& document, int parameter, double value) {
@@ -293,7 +298,7 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
   // Silent frames give the tracker nothing: their formants come from their neighbours.
   std::vector<std::vector<FormantCandidate>> candidates(frames);
   for (std::size_t i = 0; i < frames; ++i)
-    if (analysis[i].levelDb > loudest - kSilenceRangeDb) candidates[i] = analysis[i].poles;
+    if (!isSilent(analysis[i].levelDb, loudest)) candidates[i] = analysis[i].poles;
   FormantTrackerSettings trackerSettings;
   trackerSettings.tracked = 0;
   for (int k = 0; k < kTrackedFormants; ++k)
@@ -344,7 +349,7 @@ std::vector<CopyFrame> analyseForCopy(const CopyAnalysisRequest& request, std::s
       v[kAmplitudeRows[k]] = std::clamp(
           static_cast<int>(std::lround(kAmplitudeTop + levels[k] - peak)) + kParallelMakeUp[k], 0,
           80);
-    const bool silent = a.levelDb <= loudest - kSilenceRangeDb;
+    const bool silent = isSilent(a.levelDb, loudest);
     // Levels relative to the loudest voiced frame; matched to the recording later.
     const double source = 60.0 + a.levelDb - loudestVoiced;
     const int sourceDb = std::clamp(static_cast<int>(std::lround(source)), 0, kLoudestSource);
@@ -397,7 +402,7 @@ CopySynthesisResult matchCopyLevels(MyDocument& scratch, std::vector<CopyFrame> 
         frameLevels(samplesOf(result), result.sampleRate, heard, request.intervalMs);
     // The common offset goes into the gain; each frame's own difference into its sources.
     const auto matched = [&](std::size_t i) {
-      return targets[i].levelDb > loudest - kSilenceRangeDb && levels[i].levelDb > -150.0;
+      return !isSilent(targets[i].levelDb, loudest) && levels[i].levelDb > -150.0;
     };
     std::vector<double> differences;
     for (std::size_t i = 0; i < heard; ++i)

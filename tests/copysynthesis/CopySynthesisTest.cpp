@@ -118,6 +118,14 @@ TEST(CopySynthesis, UnvoicedFricativesGetFricationAndNoVoicing) {
   EXPECT_GT(c.value(frameAt(150.0), kAV), 0);
 }
 
+TEST(CopySynthesis, ASilentRecordingGivesASilentTable) {
+  const Copied c = copied(std::vector<float>(samplesOf(500.0), 0.0f));
+  ASSERT_GT(c.frames, 40);
+  for (std::int32_t frame = 1; frame <= c.frames; ++frame)
+    for (const int p : {kAV, kAF, kAH})
+      ASSERT_EQ(c.value(frame, p), 0) << "frame " << frame;
+}
+
 class LevelOfRecording : public testing::TestWithParam<double> {};
 
 TEST_P(LevelOfRecording, TheCopyFollowsTheLevelWithoutClipping) {
