@@ -117,32 +117,35 @@ std::vector<std::vector<double>> lpcEnvelopes(std::span<const float> samples, st
   return out;
 }
 
-// Mean over the chosen frames of the RMS envelope difference after one gain, over the first
-// `points` envelope points.
+// Mean over the chosen frames of the RMS envelope difference after one gain (taken over the
+// chosen frames), over the first `points` envelope points; every frame's own in `perFrame`.
 double logSpectralDistance(const std::vector<std::vector<double>>& a,
                            const std::vector<std::vector<double>>& b,
-                           const std::vector<bool>& chosen, std::size_t points) {
+                           const std::vector<bool>& chosen, std::size_t points,
+                           std::vector<double>* perFrame = nullptr) {
   double sum = 0.0;
   std::size_t count = 0;
   for (std::size_t f = 0; f < a.size(); ++f)
     if (chosen[f])
       for (std::size_t k = 0; k < points; ++k, ++count)
         sum += a[f][k] - b[f][k];
-  if (count == 0) return 0.0;
-  const double gain = sum / count;
+  const double gain = count > 0 ? sum / count : 0.0;
   double total = 0.0;
   std::size_t frames = 0;
+  if (perFrame) perFrame->assign(a.size(), 0.0);
   for (std::size_t f = 0; f < a.size(); ++f) {
-    if (!chosen[f]) continue;
     double squares = 0.0;
     for (std::size_t k = 0; k < points; ++k) {
       const double d = a[f][k] - b[f][k] - gain;
       squares += d * d;
     }
-    total += std::sqrt(squares / points);
+    const double distance = std::sqrt(squares / points);
+    if (perFrame) (*perFrame)[f] = distance;
+    if (!chosen[f]) continue;
+    total += distance;
     ++frames;
   }
-  return total / frames;
+  return frames > 0 ? total / frames : 0.0;
 }
 
 double melOf(double hz) {
@@ -278,7 +281,9 @@ CopyComparison compareCopy(std::span<const float> originalIn, double originalRat
       static_cast<std::size_t>(std::upper_bound(hz.begin(), hz.end(), kNarrowTopHz) - hz.begin());
   const auto envO = lpcEnvelopes(orig, frames, hop, length, hz);
   const auto envC = lpcEnvelopes(copy, frames, hop, length, hz);
-  result.spectralDistanceDb = logSpectralDistance(envO, envC, bothVoiced, hz.size());
+  result.spectralDistanceDb =
+      logSpectralDistance(envO, envC, bothVoiced, hz.size(), &result.frameDistanceDb);
+  result.voicedInBoth.assign(bothVoiced.begin(), bothVoiced.end());
   result.spectralDistance3800Db = logSpectralDistance(envO, envC, bothVoiced, narrowPoints);
 
   const auto ccO = melCepstra(orig, frames, hop, length);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 // How close a copy (a resynthesis) is to its original recording, both taken at 11025 Hz:
 //   - the copy is first shifted by the one lag (within +-40 ms, 1-ms steps) that maximises the
@@ -32,6 +34,10 @@ struct CopyComparison {
   double energyCorrelation = 0.0;
   std::size_t clippedSamples = 0; // of the copy as given, at or beyond full scale
   std::size_t copySamples = 0;
+  // Per frame (frame f at f x 10 ms): its log-spectral distance over 0-5000 Hz after the file's
+  // gain, and whether it was voiced in both (only those count in spectralDistanceDb).
+  std::vector<double> frameDistanceDb;
+  std::vector<std::uint8_t> voicedInBoth;
 };
 
 // The rate both signals are compared at.

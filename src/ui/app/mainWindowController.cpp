@@ -3,6 +3,7 @@
 #include "RecentFiles.h"
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
+#include "ui/analysis/CompareWithModelWindow.h"
 #include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
@@ -238,6 +239,8 @@ void mainWindowController::buildMenus() {
                      "_analysisSpectrogramPitchModel:"),
           &QAction::triggered, this,
           [this] { SpectrogramPitchController::open(*m_session, kModelChannel); });
+  connect(addCommand(*analysis, tr("&Compare with Model"), "_analysisCompareWithModel:"),
+          &QAction::triggered, this, [this] { CompareWithModelWindow::open(*m_session); });
 
   QMenu* dataEntry = menuBar()->addMenu(tr("&Data Entry"));
   connect(addCommand(*dataEntry, tr("&Graphical Data Entry"), "_dataentryGraphical:"),
