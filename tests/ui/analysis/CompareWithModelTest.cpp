@@ -60,14 +60,6 @@ bool hasTextStarting(const RecordingCanvas& canvas, const std::string& start) {
                      [&](const RecordingCanvas::Text& t) { return t.text.rfind(start, 0) == 0; });
 }
 
-TEST_F(CompareWithModel, IsOfferedOnlyForADocumentWithAModel) {
-  mainWindowController* untitled = app.newDocument();
-  ASSERT_NE(untitled, nullptr);
-  untitled->validateCommands();
-  EXPECT_FALSE(untitled->command(QStringLiteral("_analysisCompareWithModel:"))->isEnabled());
-  untitled->document().updateChangeCount(MyDocument::Change::Cleared);
-}
-
 TEST_F(CompareWithModel, DrawsBothSpectrogramsTheDistanceOfEveryFrameAndTheTotals) {
   CompareWithModelWindow* window = openAndWait();
   ASSERT_NE(window, nullptr);

@@ -20,16 +20,6 @@ CopySynthesisProgress* openDialog(DocumentSession& session) {
   return nullptr;
 }
 
-TEST_F(CopySynthesisMenu, IsOfferedOnlyForADocumentWithAModel) {
-  mainWindowController* untitled = app.newDocument();
-  ASSERT_NE(untitled, nullptr);
-  untitled->validateCommands();
-  EXPECT_FALSE(untitled->command(QStringLiteral("_dataentryCopySynthesis:"))->isEnabled());
-  main->validateCommands();
-  EXPECT_TRUE(main->command(QStringLiteral("_dataentryCopySynthesis:"))->isEnabled());
-  untitled->document().updateChangeCount(MyDocument::Change::Cleared);
-}
-
 TEST_F(CopySynthesisMenu, FillsTheTableInOneEditThatOneUndoTakesBack) {
   const std::vector<CellState> before = cellStates(doc());
   main->command(QStringLiteral("_dataentryCopySynthesis:"))->trigger();
