@@ -4,6 +4,7 @@
 #include "FrameMeasures.h"
 #include "dsp/CMathFunc.h"
 #include "dsp/PitchTrack.h"
+#include "dsp/Resampling.h"
 #include "synthesis/SynthesisRun.h"
 #include "table/FrameColumns.h"
 
@@ -459,12 +460,22 @@ CopySynthesisResult refineCopy(MyDocument& scratch, std::vector<CopyFrame> frame
   writeCopyFrames(scratch, frames);
   SynthesisInput input = prepareSynthesis(scratch);
   const std::size_t heard = std::min(frames.size(), input.frames.size());
+  // The recording as the synthesis' rate hears it: a narrow-band one has nothing above its band,
+  // and the copy should have little there.
+  const double rate = input.settings.sample_rate;
+  std::vector<float> heardRecording(request.samples.begin(), request.samples.end());
+  if (request.sampleRate != rate && !request.samples.empty()) {
+    auto block = std::make_shared<MemoryBlock>(request.samples.size_bytes());
+    std::copy(request.samples.begin(), request.samples.end(), block->as<float>().begin());
+    const SharedSignal converted =
+        resampledSignal({block, request.samples.size(), request.sampleRate}, rate);
+    heardRecording.assign(converted.span().begin(), converted.span().end());
+  }
   std::vector<double> hz(kRefinementPoints);
-  const double top = std::min(kRefinementTopHz, request.sampleRate / 2.0 - 200.0);
+  const double top = std::min(kRefinementTopHz, rate / 2.0 - 200.0);
   for (int k = 0; k < kRefinementPoints; ++k)
     hz[k] = top * (k + 0.5) / kRefinementPoints;
-  const auto targets =
-      frameEnvelopes(request.samples, request.sampleRate, heard, request.intervalMs, hz);
+  const auto targets = frameEnvelopes(heardRecording, rate, heard, request.intervalMs, hz);
   const auto distances = [&](const std::vector<CopyFrame>& trial) {
     const SynthesisResult result = synthesizeFrames(input, scratch, trial, kCopiedParameters);
     const auto envelopes =
