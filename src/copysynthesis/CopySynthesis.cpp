@@ -23,7 +23,7 @@ constexpr double kSilenceRangeDb = 50.0;     // frames this far below the loudes
 constexpr double kSilenceFloorDb = -90.0;    // and frames below this RMS level (re full scale)
 constexpr double kFricationSplitHz = 2500.0;
 constexpr double kBalanceSplitHz = 1000.0; // the spectral balance of the level matching
-constexpr double kBalanceTopHz = 4000.0;
+constexpr double kBalanceTopHz = 5000.0;
 constexpr double kFricativeShare = 0.3; // of an unvoiced frame's power above the split
 constexpr double kMixedShare = 0.5;     // of a voiced frame's power above the split
 constexpr int kLoudestSource = 75;      // dB of av, af and ah the matching keeps under
@@ -204,6 +204,18 @@ std::vector<FrameLevel> frameLevels(std::span<const float> samples, double sampl
   return levels;
 }
 
+// The recording as the synthesis' rate hears it: a narrow-band one has nothing above its band,
+// and its copy should have little there.
+std::vector<float> recordingAt(const CopyAnalysisRequest& request, double rate) {
+  if (request.sampleRate == rate || request.samples.empty())
+    return {request.samples.begin(), request.samples.end()};
+  auto block = std::make_shared<MemoryBlock>(request.samples.size_bytes());
+  std::copy(request.samples.begin(), request.samples.end(), block->as<float>().begin());
+  const SharedSignal converted =
+      resampledSignal({block, request.samples.size(), request.sampleRate}, rate);
+  return {converted.span().begin(), converted.span().end()};
+}
+
 // Runs the synthesis of `input` with `fields` of every heard frame taken from `frames`.
 SynthesisResult synthesizeFrames(SynthesisInput& input, const MyDocument& document,
                                  const std::vector<CopyFrame>& frames,
@@ -381,13 +393,14 @@ CopySynthesisResult matchCopyLevels(MyDocument& scratch, std::vector<CopyFrame> 
   writeCopyFrames(document, frames);
 
   // The recording's frame levels are the targets of the synthesis' levels.
+  std::size_t clipped = 0;
+  SynthesisInput input = prepareSynthesis(document);
+  const double rate = input.settings.sample_rate;
   const std::vector<FrameLevel> targets =
-      frameLevels(request.samples, request.sampleRate, frames.size(), request.intervalMs);
+      frameLevels(recordingAt(request, rate), rate, frames.size(), request.intervalMs);
   double loudest = -200.0;
   for (const FrameLevel& t : targets)
     loudest = std::max(loudest, t.levelDb);
-  std::size_t clipped = 0;
-  SynthesisInput input = prepareSynthesis(document);
   const std::size_t heard = std::min(frames.size(), input.frames.size());
   // The open phase as a share of each period, counted in samples of the synthesis.
   for (CopyFrame& f : frames)
@@ -460,17 +473,8 @@ CopySynthesisResult refineCopy(MyDocument& scratch, std::vector<CopyFrame> frame
   writeCopyFrames(scratch, frames);
   SynthesisInput input = prepareSynthesis(scratch);
   const std::size_t heard = std::min(frames.size(), input.frames.size());
-  // The recording as the synthesis' rate hears it: a narrow-band one has nothing above its band,
-  // and the copy should have little there.
   const double rate = input.settings.sample_rate;
-  std::vector<float> heardRecording(request.samples.begin(), request.samples.end());
-  if (request.sampleRate != rate && !request.samples.empty()) {
-    auto block = std::make_shared<MemoryBlock>(request.samples.size_bytes());
-    std::copy(request.samples.begin(), request.samples.end(), block->as<float>().begin());
-    const SharedSignal converted =
-        resampledSignal({block, request.samples.size(), request.sampleRate}, rate);
-    heardRecording.assign(converted.span().begin(), converted.span().end());
-  }
+  const std::vector<float> heardRecording = recordingAt(request, rate);
   std::vector<double> hz(kRefinementPoints);
   const double top = std::min(kRefinementTopHz, rate / 2.0 - 200.0);
   for (int k = 0; k < kRefinementPoints; ++k)
