@@ -52,6 +52,15 @@ const std::vector<Subcommand>& subcommands() {
        "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
        "pitch, formants and formant amplitudes into the table and save it",
        kSaves, runTrace, kTakesSettings},
+      {"copy-synthesis",
+       "copy-synthesis IN OUT.stk | IN... --out-dir DIR [--refine]  fill every frame of the table "
+       "from the "
+       "model (pitch, voicing, formants, bandwidths, amplitudes, noise, gain) and save it",
+       kSaves, runCopySynthesis, kTakesSettings},
+      {"compare",
+       "compare ORIGINAL COPY  print how close COPY's sound is to ORIGINAL's (lag, voicing, "
+       "pitch errors, spectral distances, energy correlation, clipping)",
+       kReads, runCompare},
       {"settings",
        "settings [IN]         print NAME=VALUE for every analysis and file setting in use in a "
        "new document (or in IN)",
@@ -100,8 +109,13 @@ void printHelp(std::ostream& out) {
          "                  of printing the levels\n"
          "  --svg OUT.svg, --pdf OUT.pdf  spectrogram, spectrum: draw the same picture also\n"
          "                  (or instead, for spectrum) as an SVG drawing or a PDF page\n"
-         "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist)\n"
-         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, settings: use VALUE\n"
+         "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist);\n"
+         "                  copy-synthesis: make the copy of each IN there\n"
+         "  --refine        copy-synthesis: refine the bandwidths and tilt of every voiced frame\n"
+         "                  by synthesizing and comparing with the recording, a few times\n"
+         "                  slower (default: off)\n"
+         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, copy-synthesis,\n"
+         "                  settings: use VALUE\n"
          "                  for the setting NAME (a name that settings lists, such as\n"
          "                  spectrogram.lpc_order or pitch.window_ms), converted as the settings\n"
          "                  sheets convert it (spectrogram.lpc_order=15 is 14); repeatable, the\n"

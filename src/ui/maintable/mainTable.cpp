@@ -182,7 +182,9 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("_analysisFFTLPC:")) return selectedColumn() > 1;
   if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
     return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
-  if (command == QLatin1String("_dataentryTrace:"))
+  if (command == QLatin1String("_dataentryTrace:") ||
+      command == QLatin1String("_dataentryCopySynthesis:") ||
+      command == QLatin1String("_analysisCompareWithModel:"))
     return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
   return true;
 }

@@ -48,15 +48,23 @@ std::vector<int> framesShown(const RecordingCanvas& canvas, int width, int frame
 
 } // namespace
 
-TEST_F(TraceWindow, IsOfferedOnlyForADocumentWithAModel) {
+// The commands that work on the model: tracing, copy synthesis and the comparison with it.
+class ModelCommand : public TraceWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ModelCommand, IsOfferedOnlyForADocumentWithAModel) {
+  const QString name = QString::fromLatin1(GetParam());
   mainWindowController* untitled = app.newDocument();
   ASSERT_NE(untitled, nullptr);
   untitled->validateCommands();
-  EXPECT_FALSE(untitled->command(QStringLiteral("_dataentryTrace:"))->isEnabled());
+  EXPECT_FALSE(untitled->command(name)->isEnabled());
   main->validateCommands();
-  EXPECT_TRUE(main->command(QStringLiteral("_dataentryTrace:"))->isEnabled());
+  EXPECT_TRUE(main->command(name)->isEnabled());
   untitled->document().updateChangeCount(MyDocument::Change::Cleared);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, ModelCommand,
+                         ::testing::Values("_dataentryTrace:", "_dataentryCopySynthesis:",
+                                           "_analysisCompareWithModel:"));
 
 TEST_F(TraceWindow, OpensTitledWithF0ChosenAndOnlyThePitchViewTracing) {
   ASSERT_NE(openTrace(), nullptr);
