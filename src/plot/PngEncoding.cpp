@@ -1,6 +1,7 @@
 #include "PngEncoding.h"
 
 #include <cstdint>
+#include <memory>
 #include <png.h>
 #include <stdexcept>
 #include <vector>
@@ -33,13 +34,13 @@ std::string pngBytes(const ImageCanvas& image) {
   png.width = static_cast<png_uint_32>(image.width());
   png.height = static_cast<png_uint_32>(image.height());
   png.format = PNG_FORMAT_RGB;
-  // The first call measures the encoded image, the second writes it.
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr))
+  // Speed over size: the fast setting compresses a wide spectrogram several times faster for
+  // a somewhat larger file. The image is compressed once, into a buffer of the encoder's bound
+  // that is left uninitialised so that only the pages the stream fills are touched.
+  png.flags = PNG_IMAGE_FLAG_FAST;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
+  const std::unique_ptr<char[]> buffer(new char[size]);
+  if (!png_image_write_to_memory(&png, buffer.get(), &size, 0, rgb.data(), 0, nullptr))
     encodingFailed(png);
-  std::string bytes(size, '\0');
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr))
-    encodingFailed(png);
-  bytes.resize(size);
-  return bytes;
+  return std::string(buffer.get(), size);
 }
