@@ -112,6 +112,16 @@ void shortBlockButterflies(double* re, double* im, int n, int le, const double* 
   }
 }
 
+// The cubic spline's value at `at` on the interval [x[klo], x[klo + 1]], of nonzero width.
+double splineBetween(const double* x, const double* y, const double* y2, int klo, double at) {
+  const int khi = klo + 1;
+  const double h = x[khi] - x[klo];
+  const double a = (x[khi] - at) / h;
+  const double b = (at - x[klo]) / h;
+  return a * y[klo] + b * y[khi] +
+         ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+}
+
 // Below this many butterflies a block is not worth a vectorised loop of its own.
 constexpr int kShortBlockHalf = 4;
 
@@ -191,13 +201,20 @@ void CMathFunc::resampleLevels(std::span<double> data, int count, double step, i
     m_splineY[k] = data[k];
   }
   spline(m_splineX.data(), m_splineY.data(), count, 1e30, 1e30, m_splineY2.data());
+  // The points rise, so each one's bracket is found by walking on from the last one's: the
+  // bracket splint's search would find (the bins are at 0, 1, ... count - 1), without the
+  // search.
+  int klo = 0;
   for (int i = 0; i < points; ++i) {
     const double at = i * step;
     // Past the Nyquist frequency the spline would extrapolate without bound.
-    if (at > count)
+    if (at > count) {
       data[i] = m_splineY[count - 1];
-    else
-      splint(m_splineX.data(), m_splineY.data(), m_splineY2.data(), count, at, &data[i]);
+      continue;
+    }
+    while (klo + 2 < count && m_splineX[klo + 1] <= at)
+      ++klo;
+    data[i] = splineBetween(m_splineX.data(), m_splineY.data(), m_splineY2.data(), klo, at);
   }
 }
 
@@ -250,11 +267,7 @@ int CMathFunc::splint(const double* x, const double* y, const double* y2, int co
     else
       klo = k;
   }
-  const double h = x[khi] - x[klo];
-  if (h == 0.0) return 1;
-  const double a = (x[khi] - at) / h;
-  const double b = (at - x[klo]) / h;
-  *result = a * y[klo] + b * y[khi] +
-            ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+  if (x[khi] - x[klo] == 0.0) return 1;
+  *result = splineBetween(x, y, y2, klo, at);
   return 0;
 }
