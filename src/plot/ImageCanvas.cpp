@@ -85,6 +85,14 @@ std::uint32_t ImageCanvas::packed(const RGBAColor& color) {
          component(color.blue);
 }
 
+void ImageCanvas::setPixel(int x, int y, const RGBAColor& color) {
+  if (!(color == m_pixelColor)) {
+    m_pixelColor = color;
+    m_pixelPacked = packed(color);
+  }
+  paint(x, y, m_pixelPacked);
+}
+
 void ImageCanvas::paint(int x, int y, std::uint32_t argb) {
   if (x >= 0 && y >= 0 && x < m_width && y < m_height) m_pixels[index(x, y)] = argb;
 }
