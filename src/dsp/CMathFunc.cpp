@@ -150,6 +150,44 @@ void CMathFunc::FFT_CODE_REAL(double* re, double* im, int m) {
   }
 }
 
+void CMathFunc::realFFT(const double* x, int m, double* re, double* im) {
+  const int n = 1 << m;
+  const int half = n / 2;
+  if (m_splitLog2 != m) {
+    m_splitCos.resize(half + 1);
+    m_splitSin.resize(half + 1);
+    for (int k = 0; k <= half; ++k) {
+      m_splitCos[k] = std::cos(dTWOPI * k / n);
+      m_splitSin[k] = std::sin(dTWOPI * k / n);
+    }
+    m_splitLog2 = m;
+  }
+  // The even samples as the real parts, the odd ones as the imaginary parts.
+  m_halfReal.resize(half);
+  m_halfImag.resize(half);
+  for (int i = 0; i < half; ++i) {
+    m_halfReal[i] = x[2 * i];
+    m_halfImag[i] = x[2 * i + 1];
+  }
+  FFT_CODE_REAL(m_halfReal.data(), m_halfImag.data(), m - 1);
+  // X[k] = E[k] + W^k O[k]: E and O, the transforms of the even and odd samples, are the
+  // conjugate-symmetric and antisymmetric parts of the half transform Z at k and N/2 - k.
+  const double* zr = m_halfReal.data();
+  const double* zi = m_halfImag.data();
+  for (int k = 0; k <= half; ++k) {
+    const int a = k == half ? 0 : k;
+    const int b = k == 0 ? 0 : half - k;
+    const double evenRe = 0.5 * (zr[a] + zr[b]);
+    const double evenIm = 0.5 * (zi[a] - zi[b]);
+    const double oddRe = 0.5 * (zi[a] + zi[b]);
+    const double oddIm = -0.5 * (zr[a] - zr[b]);
+    const double c = m_splitCos[k];
+    const double s = m_splitSin[k];
+    re[k] = evenRe + c * oddRe + s * oddIm;
+    im[k] = evenIm + c * oddIm - s * oddRe;
+  }
+}
+
 std::span<const double> CMathFunc::hammingWindow(int n) {
   if (m_hammingLength != n) {
     m_hamming.resize(n);
