@@ -1,5 +1,6 @@
 #include "CMathFunc.h"
 #include "DspMath.h"
+#include "PowerLevels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,8 +46,7 @@ double CMathFunc::DoPitchCepstrumNewFloat(std::span<const float> data, double st
   m_real.resize(half + 1);
   m_imag.resize(half + 1);
   realFFT(m_frame.data(), m, m_real.data(), m_imag.data());
-  for (int k = 0; k <= half; ++k)
-    m_frame[k] = levelOf(m_real[k] * m_real[k] + m_imag[k] * m_imag[k]);
+  powerLevels(m_real.data(), m_imag.data(), m_frame.data(), half + 1);
   for (int k = half + 1; k < nfft; ++k)
     m_frame[k] = m_frame[nfft - k];
   realFFT(m_frame.data(), m, m_real.data(), m_imag.data());
@@ -57,10 +57,10 @@ double CMathFunc::DoPitchCepstrumNewFloat(std::span<const float> data, double st
   const int qHigh = quefrencyBound(sampleRate, lowHz, half);
   double maximum = -1e-30;
   if (qLow > 0 || qHigh < half) maximum = 0.0;
-  for (int q = qLow; q < qHigh; ++q) {
-    m_frame[q] = levelOf(m_real[q] * m_real[q] + m_imag[q] * m_imag[q]);
+  if (qLow < qHigh)
+    powerLevels(m_real.data() + qLow, m_imag.data() + qLow, m_frame.data() + qLow, qHigh - qLow);
+  for (int q = qLow; q < qHigh; ++q)
     maximum = std::max(maximum, m_frame[q]);
-  }
   int peak = -1;
   double best = 0.0;
   for (int q = qLow; q < qHigh; ++q) {

@@ -2,6 +2,7 @@
 #include "dsp/CMathFunc.h"
 #include "dsp/DspMath.h"
 #include "dsp/PitchTrack.h"
+#include "dsp/PowerLevels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -294,5 +295,23 @@ TEST(RealFFT, GivesTheComplexTransformsLowerBins) {
       EXPECT_NEAR(realRe[k], re[k], 1e-12 * n) << m << " bin " << k;
       EXPECT_NEAR(realIm[k], im[k], 1e-12 * n) << m << " bin " << k;
     }
+  }
+}
+
+TEST(PowerLevels, AreTheScalarLevelsToFarBelowAHundredthOfADecibel) {
+  std::vector<double> re;
+  std::vector<double> im;
+  for (int i = 0; i < 203; ++i) {
+    re.push_back(i % 17 == 0 ? 0.0 : std::ldexp(1.0 + i / 203.0, i * 7 % 400 - 200));
+    im.push_back(i % 5 == 0 ? 0.0 : 0.3 * re.back());
+  }
+  std::vector<double> levels(re.size());
+  powerLevels(re.data(), im.data(), levels.data(), static_cast<int>(re.size()));
+  for (std::size_t k = 0; k < re.size(); ++k) {
+    const double expected = levelOf(re[k] * re[k] + im[k] * im[k]);
+    if (expected == 0.0)
+      EXPECT_EQ(levels[k], 0.0) << k;
+    else
+      EXPECT_NEAR(levels[k], expected, 1e-12 * std::fabs(expected) + 1e-13) << k;
   }
 }
