@@ -5,9 +5,8 @@
 #if defined(__x86_64__) && defined(__GLIBC__)
 #include <immintrin.h>
 
-// glibc's vector math library: log10 of two and of four doubles (SSE2 and AVX2 calling
-// conventions; the library picks the best code for the processor).
-extern "C" __m128d _ZGVbN2v_log10(__m128d);
+// glibc's vector math library: log10 of four doubles (the AVX2 calling convention; processors
+// without AVX2 take the scalar levels).
 #pragma GCC push_options
 #pragma GCC target("avx2")
 extern "C" __m256d _ZGVdN4v_log10(__m256d);
@@ -30,23 +29,9 @@ __attribute__((target("avx2"))) int fourAtATime(const double* re, const double* 
   return k;
 }
 
-int twoAtATime(const double* re, const double* im, double* levels, int count) {
-  const __m128d ten = _mm_set1_pd(10.0);
-  const __m128d zero = _mm_setzero_pd();
-  int k = 0;
-  for (; k + 2 <= count; k += 2) {
-    const __m128d r = _mm_loadu_pd(re + k);
-    const __m128d i = _mm_loadu_pd(im + k);
-    const __m128d power = _mm_add_pd(_mm_mul_pd(r, r), _mm_mul_pd(i, i));
-    const __m128d level = _mm_mul_pd(ten, _ZGVbN2v_log10(power));
-    _mm_storeu_pd(levels + k, _mm_andnot_pd(_mm_cmpeq_pd(power, zero), level));
-  }
-  return k;
-}
-
 int vectorLevels(const double* re, const double* im, double* levels, int count) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2 ? fourAtATime(re, im, levels, count) : twoAtATime(re, im, levels, count);
+  return avx2 ? fourAtATime(re, im, levels, count) : 0;
 }
 
 } // namespace
