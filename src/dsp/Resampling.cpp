@@ -82,9 +82,12 @@ bool convertPiece(std::span<const float> input, std::span<float> out, double rat
   const std::size_t first = piece.inputFirst - piece.marginBefore;
   const std::size_t end = piece.inputEnd + piece.marginAfter;
   const bool whole = first == 0 && end == input.size();
-  const auto skipped = static_cast<std::size_t>(std::llround(piece.marginBefore * ratio));
+  const auto skipped =
+      static_cast<std::size_t>(std::llround(static_cast<double>(piece.marginBefore) * ratio));
   std::vector<float> scratch;
-  if (!whole) scratch.resize(static_cast<std::size_t>(std::ceil((end - first) * ratio)) + 1);
+  if (!whole)
+    scratch.resize(static_cast<std::size_t>(std::ceil(static_cast<double>(end - first) * ratio)) +
+                   1);
   SRC_DATA data{};
   data.data_in = input.data() + first;
   data.input_frames = static_cast<long>(end - first);
@@ -101,7 +104,8 @@ bool convertPiece(std::span<const float> input, std::span<float> out, double rat
   const std::size_t wanted =
       piece.inputEnd == input.size()
           ? (generated > skipped ? generated - skipped : 0)
-          : static_cast<std::size_t>(std::llround((piece.inputEnd - piece.inputFirst) * ratio));
+          : static_cast<std::size_t>(
+                std::llround(static_cast<double>(piece.inputEnd - piece.inputFirst) * ratio));
   const std::size_t kept = std::min({wanted, generated > skipped ? generated - skipped : 0,
                                      out.size() - std::min(out.size(), piece.outputFirst)});
   std::copy_n(scratch.begin() + static_cast<std::ptrdiff_t>(skipped), kept,
@@ -118,7 +122,9 @@ SharedSignal resampledSignal(const SharedSignal& signal, double rate) {
   // Written so that a rate that is not a number is refused too.
   const bool convertible = ratio >= 1.0 / kLargestFactor && ratio <= kLargestFactor;
   auto output = std::make_shared<MemoryBlock>(
-      convertible ? static_cast<std::size_t>(std::ceil(input.size() * ratio)) * sizeof(float) : 0);
+      convertible ? static_cast<std::size_t>(std::ceil(static_cast<double>(input.size()) * ratio)) *
+                        sizeof(float)
+                  : 0);
   const std::span<float> out = output->as<float>();
   const std::vector<Piece> pieces =
       convertible ? piecesOf(input.size(), signal.sampleRate, rate) : std::vector<Piece>{};
