@@ -73,9 +73,7 @@ TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings
   document.m_dNewSampleRate = settings.sampleRate;
   document.m_dNewLengthMS = settings.lengthMS;
   document.m_nNewUpdateIntervalMS = settings.intervalMS;
-  const TableUpdate update = TimeGridRebuild(document).saveoptionsFile();
-  document.saveRedo();
-  return update;
+  return TimeGridRebuild(document).saveoptionsFile();
 }
 
 void applyAnalysisSettings(MyDocument& document, const AnalysisSettings& settings) {

@@ -73,7 +73,8 @@ TableUpdate pasteCells(MyDocument& document, std::string_view text, CellAddress 
     clamped += !storeTypedValue(table.table(), cell, *value, channel).empty();
   }
   TableUpdate update{.view = TableUpdate::View::Reload, .synthesize = true};
-  if (channel.m_bDoInterpolate == 1) update = TableInterpolation(document)._InterpolateAll();
+  if (channel.m_bDoInterpolate == 1)
+    update = TableInterpolation(document).interpolateAllWithinEdit();
   std::vector<std::string> notes;
   if (refused > 0)
     notes.push_back(counted(refused, "pasted field is", "pasted fields are") +
@@ -83,6 +84,5 @@ TableUpdate pasteCells(MyDocument& document, std::string_view text, CellAddress 
                     " kept within the parameter's range");
   for (const std::string& note : notes)
     update.note += (update.note.empty() ? "" : "; ") + note;
-  document.saveRedo();
   return update;
 }

@@ -37,8 +37,8 @@ TableUpdate TypedEdit::setObjectValue(std::string_view typed, std::int32_t colum
   std::string note = storeTypedValue(rows.table(), address, *value, channel);
 
   TableUpdate update{.view = TableUpdate::View::Cell, .cell = {column, row}, .synthesize = true};
-  if (channel.m_bDoInterpolate == 1) update = TableInterpolation(m_document)._InterpolateAll();
+  if (channel.m_bDoInterpolate == 1)
+    update = TableInterpolation(m_document).interpolateAllWithinEdit();
   update.note = std::move(note);
-  m_document.saveRedo();
   return update;
 }

@@ -4,7 +4,6 @@
 #include "FrameGridCheck.h"
 #include "FrameReadout.h"
 #include "TableDocuments.h"
-#include "document/VeltranoError.h"
 #include "table/ColumnCommands.h"
 #include "table/TableInterpolation.h"
 #include "table/TypedEdit.h"
@@ -48,19 +47,19 @@ TEST(DrawingStroke, AFrameOutsideTheTableWritesNothing) {
   EXPECT_EQ(cellStates(document), before);
 }
 
-TEST(DrawingStroke, APressAndReleaseWithoutDrawingTakesBothSnapshotsAndChangesNoValue) {
+TEST(DrawingStroke, APressAndReleaseWithoutDrawingIsOneUndoStepAndChangesNoValue) {
   MyDocument document = tableDocument(3);
   const std::vector<CellState> before = cellStates(document);
   DrawingStroke stroke(document, {kF0});
-  EXPECT_EQ(document._arrayUndo.size(), 1u);
-  EXPECT_TRUE(document._arrayRedo.empty());
+  EXPECT_EQ(document.undoHistory().undoSteps(), 1u);
   stroke.finish();
-  EXPECT_EQ(document._arrayRedo.size(), 1u);
+  EXPECT_EQ(document.undoHistory().undoSteps(), 1u);
+  EXPECT_EQ(document.undoHistory().redoSteps(), 0u);
   EXPECT_TRUE(document.isDocumentEdited());
   EXPECT_EQ(cellStates(document), before);
 }
 
-TEST(DrawingStroke, TheReleaseLimitsEveryFrameOfItsLimitedRowsBeforeTheRedoSnapshot) {
+TEST(DrawingStroke, TheReleaseLimitsEveryFrameOfItsLimitedRowsWithinTheStrokesStep) {
   MyDocument document = tableDocument(3);
   setRow(document, kA2F, {95, 40, -3}); // a2f holds 0 ... 87
   setRow(document, kA3F, {95, 95, 95}); // drawn over, but not limited
@@ -93,11 +92,18 @@ TEST(DrawingStroke, UndoRestoresTheTableExactlyAndRedoBringsTheStrokeBack) {
   EXPECT_EQ(cellStates(document), drawn);
 }
 
-TEST(DrawingStroke, ATableThatCannotBeWrittenRefusesThePress) {
+// The undo step keeps the table itself, not a file of it: a frame missing from the grid does not
+// stop the stroke, and undo brings back the table as it was.
+TEST(DrawingStroke, ATableMissingAFrameOfTheGridIsDrawnAndUndone) {
   MyDocument document = tableDocument(3);
   eraseFrame(document, "20");
-  EXPECT_THROW(DrawingStroke(document, {kF0}), VeltranoError);
-  EXPECT_TRUE(document._arrayUndo.empty());
+  const std::vector<CellState> before = cellStates(document);
+  DrawingStroke stroke(document, {kF0});
+  stroke.draw(2, 2000);
+  stroke.finish();
+  EXPECT_NE(cellStates(document), before);
+  document.doUndo();
+  EXPECT_EQ(cellStates(document), before);
 }
 
 namespace {

@@ -9,7 +9,7 @@
 // The pitch view of the trace-over-model window, lowest of the three: the model's cepstral
 // pitch track as blue dots under the table's f0 (0 ... 300 Hz) in the first tracing colour,
 // over the model's length. The track is computed in the background at every set-up. Any press
-// is a stroke: it takes the undo snapshot, draws f0 while f0 is chosen, and its release keeps
+// is a stroke: one undo step that draws f0 while f0 is chosen, and its release keeps
 // every f0 of the table within f0's range.
 class viewPitch : public ModelTracingView {
   Q_OBJECT
