@@ -57,16 +57,16 @@ std::vector<Step> steps(const std::filesystem::path& saved) {
   auto typed = [](std::string text, int column, int row) {
     return [=](MyDocument& doc, MapFrameTable& map) {
       map.typedEdit(doc, text, column, row);
-      TypedEdit(doc).setObjectValue(text, column, row);
+      TypedEdit(doc).setObjectValue(text, {column, row});
     };
   };
   auto anchorAt = [](int row, int column, std::uint8_t anchor) {
     return [=](MyDocument& doc, MapFrameTable& map) {
       map.setAnchor(row, column, anchor);
       if (anchor == 1)
-        TableAnchors(doc).addAnchor(row, column);
+        TableAnchors(doc).addAnchor({column, row});
       else
-        TableAnchors(doc).removeAnchor(row, column);
+        TableAnchors(doc).removeAnchor({column, row});
     };
   };
   auto insert = [](int location, int durationMS, std::vector<int> selection) {

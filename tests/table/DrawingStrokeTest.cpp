@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, ChangeDuringAStroke,
     ::testing::Values(
         MidStrokeCase{"TypedValue",
-                      [](MyDocument& d) { TypedEdit(d).setObjectValue("1500", 5, kF0); },
+                      [](MyDocument& d) { TypedEdit(d).setObjectValue("1500", {5, kF0}); },
                       {1111, 1002, 2222, 1004, 1500, 1006}},
         MidStrokeCase{"FramesRemoved",
                       [](MyDocument& d) {

@@ -84,21 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
         SnapshotCase{"InterpolateNoSelection",
                      [](MyDocument& d) { TableInterpolation(d)._InterpolateSelection({}); }, 0},
         SnapshotCase{"TypedValue",
-                     [](MyDocument& d) { TypedEdit(d).setObjectValue("6000", 1, kF0); }, 1},
+                     [](MyDocument& d) { TypedEdit(d).setObjectValue("6000", {1, kF0}); }, 1},
         SnapshotCase{"TypedValueAlreadyShown",
-                     [](MyDocument& d) { TypedEdit(d).setObjectValue("1000", 1, kF0); }, 0},
+                     [](MyDocument& d) { TypedEdit(d).setObjectValue("1000", {1, kF0}); }, 0},
         SnapshotCase{"TypedValueWithInterpolation",
                      [](MyDocument& d) {
                        interpolateOn(d);
-                       TypedEdit(d).setObjectValue("6000", 1, kF0);
+                       TypedEdit(d).setObjectValue("6000", {1, kF0});
                      },
                      1},
         SnapshotCase{"Rebuild", [](MyDocument& d) { TimeGridRebuild(d).saveoptionsFile(); }, 1},
         SnapshotCase{"Anchors",
                      [](MyDocument& d) {
                        TableAnchors anchors(d);
-                       anchors.addAnchor(kAV, 1);
-                       anchors.removeAnchor(kAV, 1);
+                       anchors.addAnchor({1, kAV});
+                       anchors.removeAnchor({1, kAV});
                        anchors._anchorRemoveSelection({1});
                        anchors._anchorRemoveAll();
                      },
@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SnapshotsTaken, TypedEditUndoesToTheValueBeforeAndRedoesToTheClampedOne) {
   MyDocument document = tableDocument(3);
-  TypedEdit(document).setObjectValue("6000", 2, kF0);
+  TypedEdit(document).setObjectValue("6000", {2, kF0});
 
   document.doUndo();
   EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 1000, 1000));
@@ -121,7 +121,7 @@ TEST(SnapshotsTaken, WithInterpolationOneUndoTakesBackTheTypedValueAndItsLine) {
   setRow(document, kF0, {1000, 1000, 2000});
   anchor(document, kF0, {1, 3});
   interpolateOn(document);
-  TypedEdit(document).setObjectValue("4000", 2, kF0);
+  TypedEdit(document).setObjectValue("4000", {2, kF0});
   ASSERT_THAT(rowValues(document, kF0), ElementsAre(1000, 1500, 2000));
 
   document.doUndo();

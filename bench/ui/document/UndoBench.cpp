@@ -46,7 +46,7 @@ DocumentSession& sharedSession() {
 void typeValue(DocumentSession& session, int n) {
   const int frame = 60000 + n % 1000;
   const std::string text = std::to_string(1000 + n % 499);
-  session.edit([&] { return TypedEdit(session.document()).setObjectValue(text, frame, kF0); },
+  session.edit([&] { return TypedEdit(session.document()).setObjectValue(text, {.frame = frame, .parameter = kF0}); },
                QStringLiteral("OK"));
 }
 

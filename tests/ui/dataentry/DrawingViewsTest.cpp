@@ -167,9 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 
 TEST_F(DrawingViews, F0AndFormantsAreShownOnlyWhereTheyAreHeard) {
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("10", 3, kAV); }, "OK"));
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("11", 4, kAV); }, "OK"));
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("10", 5, kA2F); }, "OK"));
+  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("10", {3, kAV}); }, "OK"));
+  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("11", {4, kAV}); }, "OK"));
+  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("10", {5, kA2F}); }, "OK"));
 
   // f0 1000 is 33 px up the 100-px view.
   std::vector<QPoint> f0 = squares(drawn(view("_viewF0")));
@@ -204,7 +204,7 @@ TEST_F(DrawingViews, TheAmplitudeViewShowsOnlyTheTrackBeingDrawnWithItsName) {
 
 TEST_F(DrawingViews, ShowTheTableAsOtherEditsLeftIt) {
   ASSERT_TRUE(
-      session().edit([&] { return TypedEdit(doc()).setObjectValue("2400", 2, kF0); }, "OK"));
+      session().edit([&] { return TypedEdit(doc()).setObjectValue("2400", {2, kF0}); }, "OK"));
   std::vector<QPoint> f0 = squares(drawn(view("_viewF0")));
   EXPECT_EQ(std::count(f0.begin(), f0.end(), QPoint(30, 20)), 1);
 
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, EarlierEdit,
     ::testing::Values(EarlierEditCase{"TypedValue",
                                       [](MyDocument& d) {
-                                        return TypedEdit(d).setObjectValue("1200", 5, kF0);
+                                        return TypedEdit(d).setObjectValue("1200", {5, kF0});
                                       }},
                       EarlierEditCase{"FramesRemoved",
                                       [](MyDocument& d) {
@@ -261,7 +261,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       }},
                       EarlierEditCase{"Interpolated",
                                       [](MyDocument& d) {
-                                        TypedEdit(d).setObjectValue("2000", 20, kF0);
+                                        TypedEdit(d).setObjectValue("2000", {20, kF0});
                                         for (const int frame : {1, 20})
                                           d._dataTableDictionary.setAnchor({frame, kF0}, 1);
                                         return TableInterpolation(d)._InterpolateAll();
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DrawingViews, OneStrokeThenUndoRestoresTheTableExactly) {
   ASSERT_TRUE(
-      session().edit([&] { return TypedEdit(doc()).setObjectValue("1234", 8, kF0); }, "OK"));
+      session().edit([&] { return TypedEdit(doc()).setObjectValue("1234", {8, kF0}); }, "OK"));
   const std::vector<CellState> before = cellStates(doc());
   std::vector<QPoint> points;
   for (int x = 0; x < 600; x += 17)
