@@ -12,8 +12,19 @@
 
 // A cell of the frame table by its place: frame 0 is the header frame and frames 1 ... N the
 // time frames in order (the table's columns); the parameter is the cell's row, 0 ... 47.
+// A parameter's name (kF0, kAV, ...) is no frame: an address written parameter first does not
+// compile.
+struct FrameNumber {
+  std::int32_t value = 0;
+
+  constexpr FrameNumber() = default;
+  constexpr FrameNumber(std::int32_t frame) : value(frame) {}
+  FrameNumber(ParameterIndex) = delete;
+  constexpr operator std::int32_t() const { return value; }
+};
+
 struct CellAddress {
-  std::int32_t frame = 0;
+  FrameNumber frame;
   std::int32_t parameter = 0;
 
   bool operator==(const CellAddress&) const = default;

@@ -13,12 +13,12 @@ public:
   explicit TypedEdit(MyDocument& document) : m_document(document) {}
 
   // Stores the whole number `typed` holds, clamped into the cell's limits, in `cell` (a frame
-  // 1 ... N; the header frame 0 holds no values and takes nothing). With the file settings' switches on, the cell becomes an anchor and the
-  // whole table is interpolated. Typing the value the cell already shows changes nothing and
-  // records no undo step; any other value is one undo step, its interpolation included. Text
-  // that is not a whole number is
-  // refused: the cell keeps its value, and the update's note says why; a clamped value's note
-  // gives the parameter's range and unit.
+  // 1 ... N; the header frame 0 holds no values and takes nothing). With the file settings'
+  // switches on, the cell becomes an anchor and the whole table is interpolated. Typing the value
+  // the cell already shows changes nothing and records no undo step; any other value is one undo
+  // step, its interpolation included. Text that is not a whole number is refused: the cell keeps
+  // its value, and the update's note says why; a clamped value's note gives the parameter's range
+  // and unit.
   TableUpdate setObjectValue(std::string_view typed, CellAddress cell);
 
 private:

@@ -140,28 +140,30 @@ TEST_P(ChangeDuringAStroke, IsKeptWhereverTheStrokeDidNotDraw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangeDuringAStroke,
-    ::testing::Values(
-        MidStrokeCase{"TypedValue",
-                      [](MyDocument& d) { TypedEdit(d).setObjectValue("1500", {5, kF0}); },
-                      {1111, 1002, 2222, 1004, 1500, 1006}},
-        MidStrokeCase{"FramesRemoved",
-                      [](MyDocument& d) {
-                        ColumnCommands(d)._editRemoveColumns({2, 3});
-                      },
-                      {1111, 1004, 2222, 1006}},
-        MidStrokeCase{"FramesInserted",
-                      [](MyDocument& d) {
-                        d._nindexModifyColumn = kAtBeginning;
-                        d._nDurationModifyColumn = 20;
-                        ColumnCommands(d).modifyColumns({});
-                      },
-                      {1000, 1000, 2222, 1002, 1003, 1004, 1005, 1006}},
-        MidStrokeCase{"Interpolated",
-                      [](MyDocument& d) {
-                        anchor(d, kF0, {1, 5});
-                        TableInterpolation(d)._InterpolateAll();
-                      },
-                      {1111, 1084, 2222, 1031, 1005, 1006}},
-        MidStrokeCase{
-            "Undone", [](MyDocument& d) { d.doUndo(); }, {1001, 1002, 2222, 1004, 1005, 1006}}),
+    ::testing::Values(MidStrokeCase{"TypedValue",
+                                    [](MyDocument& d) {
+                                      TypedEdit(d).setObjectValue("1500", {5, kF0});
+                                    },
+                                    {1111, 1002, 2222, 1004, 1500, 1006}},
+                      MidStrokeCase{"FramesRemoved",
+                                    [](MyDocument& d) {
+                                      ColumnCommands(d)._editRemoveColumns({2, 3});
+                                    },
+                                    {1111, 1004, 2222, 1006}},
+                      MidStrokeCase{"FramesInserted",
+                                    [](MyDocument& d) {
+                                      d._nindexModifyColumn = kAtBeginning;
+                                      d._nDurationModifyColumn = 20;
+                                      ColumnCommands(d).modifyColumns({});
+                                    },
+                                    {1000, 1000, 2222, 1002, 1003, 1004, 1005, 1006}},
+                      MidStrokeCase{"Interpolated",
+                                    [](MyDocument& d) {
+                                      anchor(d, kF0, {1, 5});
+                                      TableInterpolation(d)._InterpolateAll();
+                                    },
+                                    {1111, 1084, 2222, 1031, 1005, 1006}},
+                      MidStrokeCase{"Undone",
+                                    [](MyDocument& d) { d.doUndo(); },
+                                    {1001, 1002, 2222, 1004, 1005, 1006}}),
     [](const auto& info) { return std::string(info.param.name); });

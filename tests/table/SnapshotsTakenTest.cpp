@@ -84,9 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         SnapshotCase{"InterpolateNoSelection",
                      [](MyDocument& d) { TableInterpolation(d)._InterpolateSelection({}); }, 0},
         SnapshotCase{"TypedValue",
-                     [](MyDocument& d) { TypedEdit(d).setObjectValue("6000", {1, kF0}); }, 1},
+                     [](MyDocument& d) {
+                       TypedEdit(d).setObjectValue("6000", {1, kF0});
+                     },
+                     1},
         SnapshotCase{"TypedValueAlreadyShown",
-                     [](MyDocument& d) { TypedEdit(d).setObjectValue("1000", {1, kF0}); }, 0},
+                     [](MyDocument& d) {
+                       TypedEdit(d).setObjectValue("1000", {1, kF0});
+                     },
+                     0},
         SnapshotCase{"TypedValueWithInterpolation",
                      [](MyDocument& d) {
                        interpolateOn(d);

@@ -46,8 +46,12 @@ DocumentSession& sharedSession() {
 void typeValue(DocumentSession& session, int n) {
   const int frame = 60000 + n % 1000;
   const std::string text = std::to_string(1000 + n % 499);
-  session.edit([&] { return TypedEdit(session.document()).setObjectValue(text, {.frame = frame, .parameter = kF0}); },
-               QStringLiteral("OK"));
+  session.edit(
+      [&] {
+        return TypedEdit(session.document())
+            .setObjectValue(text, {.frame = frame, .parameter = kF0});
+      },
+      QStringLiteral("OK"));
 }
 
 // A stroke over the f0 view: the press, one pointer sample per frame, the release.

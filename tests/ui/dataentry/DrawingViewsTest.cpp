@@ -167,9 +167,21 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 
 TEST_F(DrawingViews, F0AndFormantsAreShownOnlyWhereTheyAreHeard) {
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("10", {3, kAV}); }, "OK"));
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("11", {4, kAV}); }, "OK"));
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("10", {5, kA2F}); }, "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("10", {3, kAV});
+      },
+      "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("11", {4, kAV});
+      },
+      "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("10", {5, kA2F});
+      },
+      "OK"));
 
   // f0 1000 is 33 px up the 100-px view.
   std::vector<QPoint> f0 = squares(drawn(view("_viewF0")));
@@ -203,8 +215,11 @@ TEST_F(DrawingViews, TheAmplitudeViewShowsOnlyTheTrackBeingDrawnWithItsName) {
 }
 
 TEST_F(DrawingViews, ShowTheTableAsOtherEditsLeftIt) {
-  ASSERT_TRUE(
-      session().edit([&] { return TypedEdit(doc()).setObjectValue("2400", {2, kF0}); }, "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("2400", {2, kF0});
+      },
+      "OK"));
   std::vector<QPoint> f0 = squares(drawn(view("_viewF0")));
   EXPECT_EQ(std::count(f0.begin(), f0.end(), QPoint(30, 20)), 1);
 
@@ -271,8 +286,11 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 
 TEST_F(DrawingViews, OneStrokeThenUndoRestoresTheTableExactly) {
-  ASSERT_TRUE(
-      session().edit([&] { return TypedEdit(doc()).setObjectValue("1234", {8, kF0}); }, "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("1234", {8, kF0});
+      },
+      "OK"));
   const std::vector<CellState> before = cellStates(doc());
   std::vector<QPoint> points;
   for (int x = 0; x < 600; x += 17)
