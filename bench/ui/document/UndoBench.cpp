@@ -68,42 +68,42 @@ void drawStroke(DocumentSession& session, int n) {
   session.refreshTable();
 }
 
-void TypedValue120000Frames(benchmark::State& state) {
+template <void (*Edit)(DocumentSession&, int)> void EachEdit(benchmark::State& state) {
   DocumentSession& session = sharedSession();
   for (auto _ : state)
-    typeValue(session, nextEdit());
+    Edit(session, nextEdit());
 }
-BENCHMARK(TypedValue120000Frames)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(EachEdit<typeValue>)
+    ->Name("TypedValue120000Frames")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
+BENCHMARK(EachEdit<drawStroke>)
+    ->Name("Stroke120000Frames")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
 
-void Stroke120000Frames(benchmark::State& state) {
-  DocumentSession& session = sharedSession();
-  for (auto _ : state)
-    drawStroke(session, nextEdit());
-}
-BENCHMARK(Stroke120000Frames)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-void UndoTypedValue120000Frames(benchmark::State& state) {
+// The undo of a typed value, or (Redo) the redo after that undo; only that call is timed.
+template <bool Redo> void UndoOrRedoTypedValue(benchmark::State& state) {
   DocumentSession& session = sharedSession();
   for (auto _ : state) {
     state.PauseTiming();
     typeValue(session, nextEdit());
+    if (Redo) session.undo();
     state.ResumeTiming();
-    session.undo();
+    if (Redo)
+      session.redo();
+    else
+      session.undo();
   }
 }
-BENCHMARK(UndoTypedValue120000Frames)->Unit(benchmark::kMillisecond)->Repetitions(3);
-
-void RedoTypedValue120000Frames(benchmark::State& state) {
-  DocumentSession& session = sharedSession();
-  for (auto _ : state) {
-    state.PauseTiming();
-    typeValue(session, nextEdit());
-    session.undo();
-    state.ResumeTiming();
-    session.redo();
-  }
-}
-BENCHMARK(RedoTypedValue120000Frames)->Unit(benchmark::kMillisecond)->Repetitions(3);
+BENCHMARK(UndoOrRedoTypedValue<false>)
+    ->Name("UndoTypedValue120000Frames")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
+BENCHMARK(UndoOrRedoTypedValue<true>)
+    ->Name("RedoTypedValue120000Frames")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3);
 
 // A fresh session each time, so that its history starts empty.
 template <void (*Edit)(DocumentSession&, int)> void HistoryOfTenEdits(benchmark::State& state) {
