@@ -119,7 +119,7 @@ public:
   // throw VeltranoError when the table lacks a frame of the grid. bSaveAll 0 writes the shown
   // parameters only.
   std::string Save_STK_FileType50(std::uint8_t bSaveAll); // file form: version 50
-  std::string Save_STK_FileType(std::uint8_t bSaveAll);   // snapshot form: version 40
+  std::string Save_STK_FileType(std::uint8_t bSaveAll);   // the older form: version 40
   static void EnterNumber(std::string& text, std::int32_t nNumber, std::uint8_t bCRLFOnly);
   static void EnterParameter(std::string& text, std::string_view strname);
   // Reads a parameter file into channel 0 and the staging grid: 0, or -1 (with the reason when

@@ -90,7 +90,7 @@ std::optional<TableUpdate> loadConfiguration(MyDocument& document,
   applyConfigurationImage(document, image);
   document.m_dNewLengthMS = current.m_dLengthMS;
   document.m_nNewUpdateIntervalMS = current.m_nUpdateIntervalMS;
-  // Until the rebuild the table is on its old grid, and so is the undo snapshot it begins with.
+  // Until the rebuild the table is on its old grid, and so is the undo step it begins with.
   current.m_dLengthMS = lengthMS;
   current.m_nUpdateIntervalMS = intervalMS;
   current.m_nColumnNum = frames;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-// The anchor commands. None takes a snapshot or marks the document as changed: anchors are
+// The anchor commands. None is an undo step or marks the document as changed: anchors are
 // marks for interpolation, not edits of values.
 class TableAnchors {
 public:

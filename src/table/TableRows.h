@@ -20,7 +20,7 @@ public:
   void replaceCellAt(const ImageAndTextCell& cell, CellAddress address);
 
   // Clamps every frame cell of `row` into its limits (crossed limits: the minimum wins);
-  // row -1 (no row) does nothing. Takes no snapshot and leaves reloading to the caller.
+  // row -1 (no row) does nothing. Records no undo step and leaves reloading to the caller.
   void checkDataRange(std::int32_t row);
 
   // `address` when it names a cell of the table; throws VeltranoError("Range Error", ...) when
