@@ -233,7 +233,6 @@ void PythonTable::interpolate(const std::vector<int>& parameters) {
   m_document->saveUndo();
   for (int p : parameters)
     interpolation.interpolateRow(p);
-  m_document->saveRedo();
 }
 
 py::dict PythonTable::settings() const {

@@ -30,7 +30,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^\>]+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
 [ -n "$(field Description)" ] || fail "the package has no description"
 depends=$(field Depends)
-libraries=(libqt6widgets6 libportaudio2 libsamplerate0 libpng16-16)
+libraries=(libqt6widgets6 libportaudio2 libsamplerate0 zlib1g)
 [ -z "$python" ] || libraries+=(python3-numpy)
 for library in "${libraries[@]}"; do
   grep -qE "(^|[,|] *)$library( |,|\$)" <<<"$depends" || fail "Depends lacks $library: $depends"
