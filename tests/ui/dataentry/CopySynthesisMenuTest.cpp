@@ -34,7 +34,7 @@ TEST_F(CopySynthesisMenu, FillsTheTableInOneEditThatOneUndoTakesBack) {
   }
   EXPECT_GT(voiced, frames() / 4);
   EXPECT_LT(voiced, frames());
-  EXPECT_EQ(doc()._arrayUndo.size(), 1u);
+  EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
   EXPECT_EQ(session()._bSynthesize, 1);
 
   session().action("undo:")->trigger();
@@ -55,7 +55,7 @@ TEST_F(CopySynthesisMenu, StopLeavesTheTableAsItWas) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return openDialog(session()) == nullptr; }, kRunWaitMS));
   QTest::qWait(200);
   EXPECT_EQ(cellStates(doc()), before);
-  EXPECT_TRUE(doc()._arrayUndo.empty());
+  EXPECT_EQ(doc().undoHistory().undoSteps(), 0u);
 }
 
 TEST_F(CopySynthesisMenu, ClosingTheDocumentStopsTheRun) {
