@@ -3,6 +3,8 @@
 #include "analysis/AnalysisSignal.h"
 #include "analysis/FFTLPCRequest.h"
 #include "cli/AnalysedSignal.h"
+#include "cli/CopyRun.h"
+#include "copysynthesis/CopyComparison.h"
 #include "document/AtomicFile.h"
 #include "document/DocumentOpen.h"
 #include "document/VeltranoError.h"
@@ -12,21 +14,28 @@
 #include "plot/FFTLPCGraph.h"
 #include "synthesis/SynthesisRun.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 #include <sstream>
 
 namespace {
 
-// A new document with the built-in settings, `settings` applied and `samples` as its model: what
-// the command line makes of a WAV file holding the samples.
+// A new document with the built-in settings whose model is `samples`, `settings` applied: what
+// the command line makes of a WAV file holding the samples. A file setting lays the table out
+// anew, so the document needs its table then, as the command line's does.
 std::unique_ptr<MyDocument> modelDocument(const py::array_t<float, py::array::forcecast>& samples,
-                                          double rate, const py::kwargs& settings) {
-  if (samples.ndim() != 1) throw py::value_error("the samples must be a one-dimensional array");
-  std::unique_ptr<MyDocument> document = newDocument({});
-  applyNamedSettings(*document, settingChangesOf(settings));
-  installModel(*document, {samples.data(), static_cast<std::size_t>(samples.size())}, rate);
+                                          double rate, const py::kwargs& settings,
+                                          TableUse use = TableUse::ModelOnly) {
+  const std::vector<SettingChange> changes = settingChangesOf(settings);
+  if (std::ranges::any_of(changes, [](const SettingChange& change) {
+        return change.setting->name.starts_with("file.");
+      }))
+    use = TableUse::Needed;
+  std::unique_ptr<MyDocument> document = documentForRecording(samplesOf(samples), rate, {}, use);
+  applyNamedSettings(*document, changes);
   return document;
 }
 
@@ -81,11 +90,10 @@ py::tuple readWav(const std::filesystem::path& path) {
 
 void writeWav(const std::filesystem::path& path,
               const py::array_t<float, py::array::forcecast>& samples, double rate) {
-  if (samples.ndim() != 1) throw py::value_error("the samples must be a one-dimensional array");
   if (!(rate >= 1 && rate <= 4294967295.0))
     throw py::value_error("the sample rate must be 1 ... 4294967295 Hz");
-  const std::vector<std::byte> bytes = waveFileBytes(
-      {samples.data(), static_cast<std::size_t>(samples.size())}, static_cast<std::uint32_t>(rate));
+  const std::vector<std::byte> bytes =
+      waveFileBytes(samplesOf(samples), static_cast<std::uint32_t>(rate));
   std::string error;
   if (!writeFileAtomically(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
                            &error))
@@ -188,9 +196,62 @@ py::dict spectrum(const PythonTable& table, int frame, int columns, const py::kw
   return out;
 }
 
+std::unique_ptr<PythonTable> copySynthesis(const py::array_t<float, py::array::forcecast>& samples,
+                                           double rate, bool refine, const py::kwargs& settings) {
+  std::unique_ptr<MyDocument> document = modelDocument(samples, rate, settings, TableUse::Needed);
+  const SharedSignal signal = analysedModel(*document);
+  {
+    py::gil_scoped_release released;
+    copySynthesizeModel(*document, signal.span(), signal.sampleRate, refine, 0);
+  }
+  return PythonTable::of(std::move(document));
+}
+
+py::dict compare(const py::array_t<float, py::array::forcecast>& original,
+                 const py::array_t<float, py::array::forcecast>& copy, double rate,
+                 std::optional<double> copyRate) {
+  const py::kwargs none;
+  const SharedSignal a = analysedModel(*modelDocument(original, rate, none));
+  const SharedSignal b = analysedModel(*modelDocument(copy, copyRate.value_or(rate), none));
+  CopyComparison c;
+  {
+    py::gil_scoped_release released;
+    c = compareCopy(a.span(), a.sampleRate, b.span(), b.sampleRate);
+  }
+  py::dict out;
+  out["lag_ms"] = c.lagMs;
+  out["frames"] = c.frames;
+  out["voicing_agreement_percent"] = c.voicingAgreementPercent;
+  out["gross_pitch_error_percent"] = c.grossPitchErrorPercent;
+  out["fine_pitch_error_cents"] = c.finePitchErrorCents;
+  out["spectral_distance_db"] = c.spectralDistanceDb;
+  out["spectral_distance_3800_db"] = c.spectralDistance3800Db;
+  out["mel_cepstral_distortion_db"] = c.melCepstralDistortionDb;
+  out["energy_correlation"] = c.energyCorrelation;
+  out["clipped_samples"] = c.clippedSamples;
+  out["clipped_percent"] =
+      c.copySamples ? 100.0 * static_cast<double>(c.clippedSamples) / c.copySamples : 0.0;
+  return out;
+}
+
 } // namespace
 
 void bindAnalyses(py::module_& m) {
+  m.def("copy_synthesis", &copySynthesis, py::arg("samples"), py::arg("rate"), py::kw_only(),
+        py::arg("refine") = false,
+        "copy_synthesis(samples, rate, *, refine=False, **settings) -> Table\n\n"
+        "The table `veltrano-cli copy-synthesis` makes of a recording of these samples (-1 ... 1\n"
+        "at rate Hz): every frame filled from the recording (pitch, voicing, formants,\n"
+        "bandwidths, amplitudes, noise, gain), the recording as its model. With refine the\n"
+        "bandwidths and tilt of voiced frames are refined by synthesis, a few times slower.");
+  m.def("compare", &compare, py::arg("original"), py::arg("copy"), py::arg("rate"),
+        py::arg("copy_rate") = std::nullopt,
+        "compare(original, copy, rate, copy_rate=None) -> dict\n\n"
+        "How close the copy's sound is to the original's, as `veltrano-cli compare` prints it:\n"
+        "lag_ms, frames, voicing_agreement_percent, gross_pitch_error_percent,\n"
+        "fine_pitch_error_cents, spectral_distance_db (0-5000 Hz), spectral_distance_3800_db,\n"
+        "mel_cepstral_distortion_db, energy_correlation, clipped_samples, clipped_percent.\n"
+        "Both are at rate Hz unless copy_rate gives the copy's.");
   m.def("read_wav", &readWav, py::arg("path"),
         "read_wav(path) -> (samples, rate)\n\n"
         "The recording a WAV file holds, read as the workstation reads a model: its first\n"

@@ -75,22 +75,9 @@ py::array_t<float> numpyOf(std::span<const float> samples) {
   return out;
 }
 
-void installModel(MyDocument& document, std::span<const float> samples, double rate) {
-  if (!(rate > 0)) throw py::value_error("the sample rate must be above 0 Hz");
-  // The spare zero bytes past the end that a WAV file's samples get too.
-  constexpr std::size_t kSpareBytes = 100;
-  auto block = std::make_shared<MemoryBlock>(samples.size() * sizeof(float) + kSpareBytes);
-  std::copy(samples.begin(), samples.end(), block->as<float>().begin());
-  Channels& model = document.getChannel(kModelChannel);
-  model.m_hData = std::move(block);
-  model.m_dSampleRate = rate;
-  model.m_dwFileLength = static_cast<double>(samples.size());
-  model.m_dLengthMS = model.m_dwFileLength * 1000 / rate;
-  model.m_nChannelType = 1;
-  model.m_nResolutionBits = 32;
-  model.m_nDataType = 3;
-  model.m_pPitchTrack.reset();
-  model.m_pRateCopies = makeRateCopies();
+std::span<const float> samplesOf(const py::array_t<float, py::array::forcecast>& samples) {
+  if (samples.ndim() != 1) throw py::value_error("the samples must be a one-dimensional array");
+  return {samples.data(), static_cast<std::size_t>(samples.size())};
 }
 
 PythonTable::PythonTable() : PythonTable(newDocument(builtInSettings())) {}
@@ -109,6 +96,10 @@ std::unique_ptr<PythonTable> PythonTable::read(const std::filesystem::path& path
   std::unique_ptr<MyDocument> document = openedDocument(path, TableUse::Needed);
   if (!document->m_strOpenWarning.empty())
     PyErr_WarnEx(PyExc_UserWarning, (path.string() + ": " + document->m_strOpenWarning).c_str(), 1);
+  return of(std::move(document));
+}
+
+std::unique_ptr<PythonTable> PythonTable::of(std::unique_ptr<MyDocument> document) {
   return std::unique_ptr<PythonTable>(new PythonTable(std::move(document)));
 }
 
@@ -259,8 +250,7 @@ py::object PythonTable::model() const {
 }
 
 void PythonTable::setModel(const py::array_t<float, py::array::forcecast>& samples, double rate) {
-  if (samples.ndim() != 1) throw py::value_error("the samples must be a one-dimensional array");
-  installModel(*m_document, {samples.data(), static_cast<std::size_t>(samples.size())}, rate);
+  setModelSamples(m_document->getChannel(kModelChannel), samplesOf(samples), rate);
 }
 
 py::tuple PythonTable::synthesize(bool sameNoise) {

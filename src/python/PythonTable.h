@@ -31,6 +31,8 @@ public:
   // opened as the workstation opens it with the built-in settings. Raises veltrano.Error with the
   // core's message when it cannot be opened.
   static std::unique_ptr<PythonTable> read(const std::filesystem::path& path);
+  // The table of a document made elsewhere (a copy synthesis).
+  static std::unique_ptr<PythonTable> of(std::unique_ptr<MyDocument> document);
   // Saves the table as a version-50 parameter file, atomically.
   void write(const std::filesystem::path& path);
 
@@ -86,6 +88,5 @@ std::unique_ptr<MyDocument> openedDocument(const std::filesystem::path& path, Ta
 
 // A numpy copy of `samples`.
 py::array_t<float> numpyOf(std::span<const float> samples);
-// Puts a copy of `samples` at `rate` Hz into the document's model channel, as a WAV file read
-// into it would be.
-void installModel(MyDocument& document, std::span<const float> samples, double rate);
+// The samples of a one-dimensional array; other shapes raise ValueError.
+std::span<const float> samplesOf(const py::array_t<float, py::array::forcecast>& samples);

@@ -199,13 +199,34 @@ class AnalysisTest(unittest.TestCase):
         self.assertEqual(result["formants"].shape, (50, 5))
 
     def test_bad_arguments_raise(self):
+        with self.assertRaisesRegex(ValueError, "one-dimensional"):
+            veltrano.pitch(np.zeros((2, 2)), 11025)
         samples, rate = veltrano.read_wav(RECORDING)
         with self.assertRaisesRegex(ValueError, "^pitch.window_ms=long: pitch.window_ms takes a whole number"):
             veltrano.pitch(samples, rate, pitch_window_ms="long")
-        with self.assertRaisesRegex(ValueError, "above 0 Hz"):
+        with self.assertRaisesRegex(veltrano.Error, "above 0 Hz"):
             veltrano.pitch(samples, 0)
         with self.assertRaises(IndexError):
             veltrano.spectrum(veltrano.Table(), 0)
+
+
+class CopySynthesisTest(Scratch):
+    def test_copy_synthesis_and_compare_give_what_the_cli_gives(self):
+        samples, rate = veltrano.read_wav(RECORDING)
+        veltrano.copy_synthesis(samples, rate).write(self.dir / "python.stk")
+        cli("copy-synthesis", RECORDING, self.dir / "cli.stk")
+        self.assertEqual((self.dir / "python.stk").read_bytes(),
+                         (self.dir / "cli.stk").read_bytes())
+
+        cli("synth", self.dir / "cli.stk", self.dir / "copy.wav")
+        copy, copy_rate = veltrano.read_wav(self.dir / "copy.wav")
+        measures = veltrano.compare(samples, copy, rate, copy_rate)
+        printed = dict(line.split("=") for line in
+                       cli("compare", RECORDING, self.dir / "copy.wav").split())
+        self.assertEqual(set(measures), set(printed))
+        for name, value in measures.items():
+            self.assertAlmostEqual(value, float(printed[name]), places=3, msg=name)
+        self.assertGreater(measures["voicing_agreement_percent"], 50)
 
 
 if __name__ == "__main__":
