@@ -157,7 +157,7 @@ void dataentryTraceContoller::actionEnterAllData() {
     showAlertSheet(this, kEnterErrorTitle, QStringLiteral("Unable to allocate memory"),
                    QStringLiteral("Close"));
   }
-  // What was entered before a failure stays; the snapshot taken first undoes it all.
+  // What was entered before a failure stays; the undo step recorded first undoes it all.
   if (entering) session().refreshTable();
 }
 
