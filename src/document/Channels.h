@@ -55,6 +55,7 @@ struct Channels {
   // Rows of values read from a file, alive only until the frame table is built; empty when none.
   std::vector<StagingRow> m_snppDataImage_Col_Row;
 
-  // The frame interval; an interval below 1 ms is replaced by 10 and stored back.
-  std::int32_t updateIntervalMS();
+  // The frame interval in ms; an interval below 1 ms reads as 10 (building the frame table
+  // stores that back).
+  std::int32_t updateIntervalMS() const;
 };

@@ -72,7 +72,7 @@ public:
   std::filesystem::path configurationFile; // the application's settings; empty: none
 
   // Writes the application's configuration file from this document: 1, or 0 with the reason.
-  std::uint8_t saveConfig(std::string* reason = nullptr);
+  std::uint8_t saveConfig(std::string* reason = nullptr) const;
 
   // What the last file read warns about, one line each: a recording that could not be
   // converted or lacks samples, values that did not fit, frames the file lacked. The window

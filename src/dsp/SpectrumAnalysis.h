@@ -73,7 +73,7 @@ bool modelLoaded(const MyDocument& document);
 // The request for frame `column` of the document at W = `points`: its current synthesis
 // (channel 0) from the frame's first sample, the model (channel 2) from the same moment in its
 // own samples, and the document's analysis settings.
-FFTLPCRequest fftlpcRequest(MyDocument& document, int column, int points);
+FFTLPCRequest fftlpcRequest(const MyDocument& document, int column, int points);
 
 // PerformFFT: the Hamming-windowed spectrum of the first N input samples (zero-padded to N),
 // splined onto the W display points up to the frequency range, less its lowest level.

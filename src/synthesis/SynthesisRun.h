@@ -56,7 +56,3 @@ std::string clippingNote(std::size_t clippedSamples, double signalSamples);
 
 // The three steps at once, logging to `log`; returns the run's clippedSamples.
 std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);
-
-// The workstation's run: the process-wide carry state, held under its lock, logging to standard
-// error.
-SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input);

@@ -58,6 +58,6 @@ template <class Build> auto buildAside(Build&& build) -> decltype(build()) {
   try {
     return build();
   } catch (const std::bad_alloc&) {
-    throw VeltranoError("Memory Error", "Unable to allocate memory");
+    throw memoryError();
   }
 }

@@ -265,7 +265,7 @@ TEST(SpectrumAnalysis, AChannelWithoutSamplesIsNotAnalysed) {
 TEST(SpectrumAnalysis, TheRequestOfADocumentStartsAtTheFrameOfItsSynthesis) {
   MyDocument doc;
   Channels& current = doc.m_Channel[kCurrentChannel];
-  current.m_nUpdateIntervalMS = 0; // repaired to 10, and stored back
+  current.m_nUpdateIntervalMS = 0; // read as 10
   const SharedSignal synthesis = signalOf(noise(110250), 11025.0);
   current.m_hData = synthesis.samples;
   current.m_dwFileLength = 110250;
@@ -275,7 +275,7 @@ TEST(SpectrumAnalysis, TheRequestOfADocumentStartsAtTheFrameOfItsSynthesis) {
 
   const FFTLPCRequest request = fftlpcRequest(doc, 1000, 321);
   EXPECT_EQ(request.synthesisStart, 109890);
-  EXPECT_EQ(current.m_nUpdateIntervalMS, 10);
+  EXPECT_EQ(current.m_nUpdateIntervalMS, 0) << "reading the document changes nothing of it";
   EXPECT_EQ(request.synthesis.samples, synthesis.samples) << "the signal is shared, not copied";
   EXPECT_EQ(request.model.count, 0u);
   EXPECT_FALSE(modelLoaded(doc));

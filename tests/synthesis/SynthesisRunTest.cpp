@@ -172,9 +172,15 @@ TEST(SynthesisRun, StopsAtTheEndOfTheSignalWhenTheTableIsLonger) {
 TEST(SynthesisRun, TheWorkstationsRunsCarryTheirStateOver) {
   MyDocument doc = newDocument();
   std::ostringstream log;
-  installSynthesis(doc, runSynthesisWithWorkstationState(prepareSynthesis(doc)), log);
+  SynthesisCarry carry;
+  const auto runAndCommit = [&] {
+    KlattCarryState state = carry.startOfRun();
+    installSynthesis(doc, runSynthesis(prepareSynthesis(doc), state, log), log);
+    carry.commit(state);
+  };
+  runAndCommit();
   const std::vector<float> first = samplesOf(doc.m_Channel[kCurrentChannel]);
-  installSynthesis(doc, runSynthesisWithWorkstationState(prepareSynthesis(doc)), log);
+  runAndCommit();
   EXPECT_NE(samplesOf(doc.m_Channel[kCurrentChannel]), first);
   EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), first);
 }

@@ -276,7 +276,7 @@ TEST(FileSettings, TheSheetShowsTheIntervalInUseAndTheRateAsOneOfItsTwoItems) {
   current.m_dSampleRate = 11025.5;
   const FileSettings s = FileSettings::of(document);
   EXPECT_EQ(s.intervalMS, 10);
-  EXPECT_EQ(current.m_nUpdateIntervalMS, 10);
+  EXPECT_EQ(current.m_nUpdateIntervalMS, 0) << "reading the settings changes nothing";
   EXPECT_EQ(s.sampleRate, 22050.0);
   EXPECT_EQ(s.lengthMS, 30);
 }

@@ -103,7 +103,7 @@ void FFTLPCController::windowDidLoad() {
 
 void FFTLPCController::actionFFTLPCdisplay(int row) {
   // The remembered choice keeps its meaning: 1 is side by side, the first row.
-  m_session->document().m_analysis.m_nSidebySide = 1 - row;
+  m_session->setSpectraSideBySide(row == 0);
   _FFTLPCView->setup(row);
 }
 

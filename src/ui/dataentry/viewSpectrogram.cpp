@@ -111,9 +111,7 @@ void viewSpectrogram::DoSpectrogramOperation() {
       });
 }
 
-void viewSpectrogram::enterValues() {
-  if (!m_run) return;
-  const std::vector<std::int32_t> frames = enterFormantTracks(session().document(), m_run->model);
+void viewSpectrogram::showEntered(const std::vector<std::int32_t>& frames) {
   for (int formant = 0; formant < kFormants; ++formant)
     markEntered(kF1 - formant, frames);
 }

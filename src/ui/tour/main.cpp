@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
   dataentryGraphicalController* drawing = dataentryGraphicalController::open(session);
   tour.picture(*drawing, "graphical-data-entry");
 
-  session.document().updateChangeCount(MyDocument::Change::Cleared);
+  session.discardChanges();
   QApplication::closeAllWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;

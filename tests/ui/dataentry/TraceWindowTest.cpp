@@ -1,4 +1,5 @@
 #include "FrameReadout.h"
+#include "SessionChanges.h"
 #include "TempDir.h"
 #include "TraceFixture.h"
 #include "cli/Cli.h"
@@ -55,7 +56,7 @@ TEST_F(TraceWindow, IsOfferedOnlyForADocumentWithAModel) {
   EXPECT_FALSE(untitled->command(QStringLiteral("_dataentryTrace:"))->isEnabled());
   main->validateCommands();
   EXPECT_TRUE(main->command(QStringLiteral("_dataentryTrace:"))->isEnabled());
-  untitled->document().updateChangeCount(MyDocument::Change::Cleared);
+  untitled->session().discardChanges();
 }
 
 TEST_F(TraceWindow, OpensTitledWithF0ChosenAndOnlyThePitchViewTracing) {
@@ -108,7 +109,7 @@ TEST_F(TraceWindow, PutsTheEnterButtonAndTheCheckBoxBetweenTheF0AndF1ChoosersAtE
 }
 
 TEST_F(TraceWindow, EntersNothingAndSaysWhyWhileFormantTrackingIsOff) {
-  doc().m_analysis.m_bSpecDrawFormantTracking = 0;
+  changeDocument(session(), [&](MyDocument& d) { d.m_analysis.m_bSpecDrawFormantTracking = 0; });
   ASSERT_NE(openTraceAndWait(), nullptr);
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
@@ -140,7 +141,7 @@ TEST_F(TraceWindow, EnteringAllDataIsOneEditThatOneUndoTakesBack) {
   EXPECT_EQ(value(50, kAV), avBefore);
   EXPECT_EQ(doc()._arrayUndo.size(), 1u);
   EXPECT_TRUE(doc()._arrayRedo.empty());
-  EXPECT_EQ(session()._bSynthesize, 1);
+  EXPECT_TRUE(session().needsSynthesis());
 
   session().action("undo:")->trigger();
   EXPECT_EQ(cellStates(doc()), before);
@@ -151,7 +152,11 @@ TEST_F(TraceWindow, EntersTheTableTheCommandLineTracesAtTheOpeningSize) {
   click(button("_EnterAllData"));
   const TempDir dir;
   std::string reason;
-  ASSERT_EQ(doc().writeSafelyToURL(dir / "window.stk", "stk", &reason), 1) << reason;
+  std::uint8_t written = 0;
+  changeDocument(session(), [&](MyDocument& document) {
+    written = document.writeSafelyToURL(dir / "window.stk", "stk", &reason);
+  });
+  ASSERT_EQ(written, 1) << reason;
 
   std::ostringstream out, err;
   ASSERT_EQ(runCli({"trace", recording().string(), (dir / "command.stk").string(), "--config",
@@ -192,13 +197,15 @@ TEST_F(TraceWindow, PressedWhileAResizeHoldsBackTheFirstSpectrogramItSaysSo) {
 TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
   // libsamplerate converts by a factor of at most 256: 3 MHz cannot be brought to 11025 Hz. No
   // recording that opens is this fast; a model channel filled some other way could be.
-  Channels& model = doc().getChannel(kModelChannel);
   auto samples = std::make_shared<MemoryBlock>(30000 * sizeof(float));
   std::fill_n(samples->as<float>().begin(), 30000, 0.1f);
-  model.m_hData = std::move(samples);
-  model.m_dwFileLength = 30000;
-  model.m_dSampleRate = 3000000.0;
-  model.m_dLengthMS = 10.0;
+  changeDocument(session(), [&](MyDocument& document) {
+    Channels& model = document.getChannel(kModelChannel);
+    model.m_hData = std::move(samples);
+    model.m_dwFileLength = 30000;
+    model.m_dSampleRate = 3000000.0;
+    model.m_dLengthMS = 10.0;
+  });
   ASSERT_NE(openTrace(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !trace->spectrogram().isComputing() && !trace->pitch().isComputing(); }, 30000));
@@ -216,7 +223,8 @@ TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
 
 TEST_F(TraceWindow, ATableThatCannotBeSnapshottedIsReportedAndNotEntered) {
   ASSERT_NE(openTraceAndWait(), nullptr);
-  eraseFrame(doc(), frameKeyOf(doc(), 3));
+  changeDocument(session(),
+                 [](MyDocument& document) { eraseFrame(document, frameKeyOf(document, 3)); });
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
   QMessageBox* alert = alertShown();
@@ -272,9 +280,10 @@ TEST_F(TraceWindow, TracingAFormantBeforeTheFirstSpectrogramArrivedSetsItsAmplit
 
 TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinItsRange) {
   ASSERT_NE(openTraceAndWait(), nullptr);
-  MyDocument& document = doc();
-  document._dataTableDictionary.setValue({3, kF0}, 6000);
-  document._dataTableDictionary.setValue({4, kF0}, 100);
+  changeDocument(session(), [](MyDocument& document) {
+    document._dataTableDictionary.setValue({3, kF0}, 6000);
+    document._dataTableDictionary.setValue({4, kF0}, 100);
+  });
   click(button("_A2F"));
   QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
   EXPECT_EQ(value(3, kF0), 5000);
@@ -286,7 +295,7 @@ TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinIts
 
 TEST_F(TraceWindow, WithoutOldDataTheViewsShowOnlyWhatWasTracedOrEnteredHere) {
   const RGBAColor kF1Colour{1.0, 0.0, 0.0, 1.0};
-  doc().m_ColorTracing[1] = kF1Colour;
+  changeDocument(session(), [&](MyDocument& d) { d.m_ColorTracing[1] = kF1Colour; });
   ASSERT_NE(openTraceAndWait(), nullptr);
   const int width = trace->pitch().width();
   EXPECT_EQ(framesShown(drawnBy(trace->pitch()), width, frames()).size(),
@@ -403,9 +412,10 @@ TEST_F(TraceWindow, ResizingShowsOnlyTheOutlineUntilTheSpectrogramOfTheNewSizeAr
 
 TEST_F(TraceWindow, ClosesWhenTheFileSettingsLayTheTableOnAnotherGrid) {
   ASSERT_NE(openTrace(), nullptr);
-  doc().m_dNewLengthMS = 300;
-  doc().m_nNewUpdateIntervalMS = 20;
-  doc().m_dNewSampleRate = 11025.0;
-  ASSERT_TRUE(session().edit([&] { return TimeGridRebuild(doc()).saveoptionsFile(); }, "OK"));
+  changeDocument(session(), [&](MyDocument& d) { d.m_dNewLengthMS = 300; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_nNewUpdateIntervalMS = 20; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_dNewSampleRate = 11025.0; });
+  ASSERT_TRUE(
+      session().edit([&](MyDocument& d) { return TimeGridRebuild(d).saveoptionsFile(); }, "OK"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return trace.isNull(); }, 2000));
 }
