@@ -7,8 +7,10 @@
 #include "document/ChannelSignal.h"
 #include "document/MyDocument.h"
 #include "dsp/Spectrogram.h"
+#include "synthesis/SynthesisRun.h"
 #include "table/ColumnCommands.h"
 #include "table/FrameColumns.h"
+#include "table/TableUpdate.h"
 #include "table/TypedEdit.h"
 #include "ui/common/AnalysisJob.h"
 #include "ui/document/Workstation.h"
@@ -23,6 +25,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -253,4 +256,52 @@ TEST_F(SessionTest, ASynthesisThatClipsSaysHowManySamplesItClipped) {
   EXPECT_TRUE(messages[0].startsWith("The synthesis clipped ")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].endsWith(" of 2205 samples at full scale: lower the gain or the source "
                                    "amplitudes"));
+}
+
+TEST_F(SessionTest, ARunThatASecondRunSupersedesLeavesTheCarryStateAsItWas) {
+  DocumentSession session(numberedDocument(), {}, workstation);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.isSynthesizing(); }, 5000));
+  const KlattCarryState before = workstation->carry.carried();
+  ASSERT_NE(before, KlattCarryState{}) << "the opening run handed its end state on";
+
+  // Both runs start before either can deliver: the first one's signal is never installed.
+  session.edit([](MyDocument& d) { return TypedEdit(d).setObjectValue("1300", 4, kF0); });
+  session.makeCurrentSignal();
+  session.edit([](MyDocument& d) { return TypedEdit(d).setObjectValue("1400", 4, kF0); });
+  MyDocument second = session.document();
+  session.makeCurrentSignal();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session.needsSynthesis(); }, 5000));
+
+  // What one run of the second table from the state before gives, and nothing else.
+  KlattCarryState carry = before;
+  std::ostringstream log;
+  const SynthesisResult alone = runSynthesis(prepareSynthesis(second), carry, log);
+  EXPECT_EQ(workstation->carry.carried(), carry);
+  const auto installed = session.document().getChannel(kCurrentChannel).m_hData->as<float>();
+  const auto expected = alone.samples->as<float>();
+  EXPECT_TRUE(std::equal(installed.begin(), installed.end(), expected.begin(), expected.end()));
+}
+
+TEST_F(SessionTest, RunsOfTheSameTableDifferUnlessEveryRunStartsFromTheSameNoise) {
+  DocumentSession session(numberedDocument(), {}, workstation);
+  const auto synthesizeAgain = [&] {
+    session.edit([](MyDocument&) { return TableUpdate{.synthesize = true}; });
+    session.makeCurrentSignal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !session.needsSynthesis(); }, 5000));
+    const auto samples = session.document().getChannel(kCurrentChannel).m_hData->as<float>();
+    return std::vector<float>(samples.begin(), samples.end());
+  };
+  synthesizeAgain();
+  EXPECT_NE(synthesizeAgain(), synthesizeAgain()) << "the noise runs on from run to run";
+
+  workstation->carry.setSameNoiseInEveryRun(true);
+  const std::vector<float> same = synthesizeAgain();
+  EXPECT_EQ(synthesizeAgain(), same);
+  KlattCarryState fresh;
+  std::ostringstream log;
+  MyDocument copy = session.document();
+  const SynthesisResult alone = runSynthesis(prepareSynthesis(copy), fresh, log);
+  const auto expected = alone.samples->as<float>();
+  EXPECT_EQ(same, std::vector<float>(expected.begin(), expected.end()))
+      << "as from the first state";
 }
