@@ -94,7 +94,7 @@ public:
   const Channels& getChannel(int index) const { return m_Channel.at(index); }
 
   // (Re)creates channel 0's staging grid of N + 2 rows filled with the configured defaults.
-  // Throws VeltranoError("Memory Error", ...) when the memory cannot be had.
+  // Throws VeltranoError(kMemoryError, ...) when the memory cannot be had.
   void SetUpDataGridMemory();
 
   // Reads a WAV file into channel 2: 0 on success, -1 when the bytes are not an accepted WAV

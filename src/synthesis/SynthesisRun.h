@@ -44,7 +44,7 @@ struct SynthesisResult {
 // keeping the signal from before the run in channel 1 (a copy of the new one after a document's
 // first run). `carry` is the engine state that runs on from earlier runs. Nothing of the
 // document changes until the install, and every failure to get memory comes before it, as
-// VeltranoError("Memory Error", "Unable to allocate memory").
+// VeltranoError(kMemoryError, "Unable to allocate memory").
 SynthesisInput prepareSynthesis(MyDocument& doc);
 SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry,
                              std::ostream& log);

@@ -3,6 +3,7 @@
 #include "FFTLPCView.h"
 #include "document/MyDocument.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/WindowOpening.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -26,12 +27,11 @@ constexpr int kChoiceGap = 4;
 FFTLPCController* FFTLPCController::open(DocumentSession& session, int column) {
   for (QWidget* window : session.windows())
     if (auto* earlier = qobject_cast<FFTLPCController*>(window)) earlier->close();
-  auto* controller = new FFTLPCController(session.shared_from_this(), column);
-  controller->setWindowTitle(QStringLiteral("FFT/LPC:: ") + controller->windowTitle());
-  controller->show();
-  controller->raise();
-  controller->activateWindow();
-  return controller;
+  return openInFront(session, [&] {
+    auto* controller = new FFTLPCController(session.shared_from_this(), column);
+    controller->setWindowTitle(QStringLiteral("FFT/LPC:: ") + controller->windowTitle());
+    return controller;
+  });
 }
 
 FFTLPCController::FFTLPCController(std::shared_ptr<DocumentSession> session, int column,

@@ -6,6 +6,7 @@
 #include "plot/PixelMath.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/SpectrogramImage.h"
+#include "ui/common/Alerts.h"
 #include "ui/document/DocumentSession.h"
 
 #include <algorithm>
@@ -108,6 +109,8 @@ void viewSpectrogram::DoSpectrogramOperation() {
         m_failure = error;
         update();
         emit runArrived();
+        showAlertSheet(window(), QStringLiteral("Error in drawing BMP"),
+                       QString::fromStdString(error.reason), QStringLiteral("Close"));
       });
 }
 

@@ -13,8 +13,10 @@
 #include "ui/document/DocumentSession.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -315,6 +317,20 @@ protected:
   QPointer<mainWindowController> table = app.newDocument();
   QPointer<mainWindowController> model;
 };
+
+TEST_F(SpectrogramPitchCommands, AWindowThatCannotBeMadeIsReportedOnTheTablesWindow) {
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+  // A document has channels 0 ... 3 only.
+  EXPECT_EQ(SpectrogramPitchController::open(table->session(), 7), nullptr);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  EXPECT_EQ(box->parentWidget(), table.data());
+  EXPECT_FALSE(box->text().isEmpty()) << "the failure's own words";
+  box->close();
+  EXPECT_TRUE(windowsOf(table->session()).empty()) << "nothing half made stays open";
+}
 
 TEST_F(SpectrogramPitchCommands, TheModelCommandNeedsAModelAndEachCommandOpensANewWindow) {
   ASSERT_TRUE(table);

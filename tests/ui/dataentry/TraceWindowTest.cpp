@@ -210,6 +210,15 @@ TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !trace->spectrogram().isComputing() && !trace->pitch().isComputing(); }, 30000));
   EXPECT_EQ(trace->spectrogram().completedRun(), nullptr);
+  // The failed spectrogram says so when it fails.
+  QMessageBox* drawing = alertShown();
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_EQ(drawing->windowTitle(), "Error in drawing BMP");
+  EXPECT_TRUE(drawing->text().contains("3000000")) << drawing->text().toStdString();
+  EXPECT_EQ(drawing->buttons().front()->text(), "Close");
+  dismiss(*drawing);
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000));
+
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
   QMessageBox* alert = alertShown();
