@@ -5,6 +5,7 @@
 #include "audio/AudioPlayer.h"
 #include "audio/CaptureAudioOutput.h"
 #include "document/ChannelSignal.h"
+#include "document/MemoryBlock.h"
 #include "document/MyDocument.h"
 #include "dsp/Spectrogram.h"
 #include "synthesis/SynthesisRun.h"
@@ -13,9 +14,11 @@
 #include "table/TableUpdate.h"
 #include "table/TypedEdit.h"
 #include "ui/common/AnalysisJob.h"
+#include "ui/document/FrameTableModel.h"
 #include "ui/document/Workstation.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -304,4 +307,21 @@ TEST_F(SessionTest, RunsOfTheSameTableDifferUnlessEveryRunStartsFromTheSameNoise
   const auto expected = alone.samples->as<float>();
   EXPECT_EQ(same, std::vector<float>(expected.begin(), expected.end()))
       << "as from the first state";
+}
+
+TEST_F(SessionTest, TheTableModelAndTheCommandsGoWhileTheDocumentIsStillThere) {
+  auto session = std::make_shared<DocumentSession>(numberedDocument(), QString(), workstation);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session->needsSynthesis(); }, 5000));
+  // The document alone holds its signal: the signal lives exactly as long as the document.
+  const std::weak_ptr<const MemoryBlock> documentAlive =
+      session->document().getChannel(kCurrentChannel).m_hData;
+  std::vector<bool> seen;
+  auto whenGone = [&] { seen.push_back(!documentAlive.expired()); };
+  QObject::connect(&session->tableModel(), &QObject::destroyed, whenGone);
+  for (QAction* command : session->actions())
+    QObject::connect(command, &QObject::destroyed, whenGone);
+  const std::size_t commands = static_cast<std::size_t>(session->actions().size());
+  session.reset();
+  EXPECT_EQ(seen, std::vector<bool>(1 + commands, true));
+  EXPECT_TRUE(documentAlive.expired());
 }
