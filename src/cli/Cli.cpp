@@ -40,11 +40,12 @@ const std::vector<Subcommand>& subcommands() {
       {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames", kReads,
        runFormants, kTakesSettings},
       {"spectrogram",
-       "spectrogram IN OUT.png [--columns W] [--rows H] [--synth]  write the model's (or the "
-       "synthesis') spectrogram with formant dots",
+       "spectrogram IN OUT.png [--svg OUT.svg] [--pdf OUT.pdf] [--columns W] [--rows H] "
+       "[--synth]  write the model's (or the synthesis') spectrogram with formant dots",
        kReads, runSpectrogram, kTakesSettings},
       {"spectrum",
-       "spectrum IN --frame C [--columns W] [--png OUT.png [--rows H]]  print (or draw) the "
+       "spectrum IN --frame C [--columns W] [--png OUT.png] [--svg OUT.svg] [--pdf OUT.pdf] "
+       "[--rows H]  print (or draw) the "
        "FFT and LPC levels of frame C of the synthesis and the model",
        kReads, runSpectrum, kTakesSettings},
       {"trace",
@@ -90,13 +91,15 @@ void printHelp(std::ostream& out) {
          "                  one level per row, 1 to "
       << kMaxViewHeight << " (default " << SpectrogramSize{}.rows
       << ", the window's opening\n"
-         "                  height); spectrum: the height of the --png picture, 1 to "
+         "                  height); spectrum: the height of the picture, 1 to "
       << kMaxViewHeight << "\n"
       << "                  (default " << kOpeningViewHeight
       << ")\n"
          "  --frame C       spectrum: the frame to analyse, 1 to the table's frame count\n"
          "  --png OUT.png   spectrum: draw the FFT/LPC window's picture into OUT.png instead\n"
          "                  of printing the levels\n"
+         "  --svg OUT.svg, --pdf OUT.pdf  spectrogram, spectrum: draw the same picture also\n"
+         "                  (or instead, for spectrum) as an SVG drawing or a PDF page\n"
          "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist)\n"
          "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, settings: use VALUE\n"
          "                  for the setting NAME (a name that settings lists, such as\n"

@@ -28,6 +28,12 @@ std::optional<int> stripUnder(const StripAxis& axis, double p) {
   return truncToInt((p - axis.origin) * *factor);
 }
 
+std::optional<int> stripAt(const StripAxis& axis, double p) {
+  const std::optional<double> factor = scaleFactor(axis.count, axis.pixels);
+  if (!factor) return std::nullopt;
+  return truncToInt(std::trunc(axis.first + (p - axis.origin) * *factor));
+}
+
 std::optional<int> stripWidth(const StripAxis& axis) {
   const std::optional<double> factor = scaleFactor(axis.pixels, axis.count);
   if (!factor) return std::nullopt;

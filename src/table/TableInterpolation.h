@@ -3,8 +3,13 @@
 #include "TableUpdate.h"
 #include "document/MyDocument.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+// The values of the `steps` - 1 frames strictly between a frame of value `from` and the frame
+// `steps` later of value `to`, on the straight line, truncated toward zero.
+std::vector<std::int32_t> valuesBetween(std::int32_t from, std::int32_t to, std::size_t steps);
 
 // Straight lines between the anchors of a row. The commands take an undo snapshot before and a
 // redo snapshot after.

@@ -48,9 +48,9 @@ void pitchView::draw(TextCanvas& canvas) const {
   canvas.fillRect(r);
   canvas.setStrokeColor(RGBAColor::black());
   canvas.frameRect(r);
-  TimeGrids(canvas, r, 0, true, 0.0, std::trunc(m_dLengthMS), settings.m_nSpecTimeGrid, true);
+  TimeGrids(canvas, r, 0, true, 0.0, std::trunc(m_dLengthMS), settings.m_nSpecTimeGrid, true, "ms");
   DrawAnyGrid(canvas, r, settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh,
-              settings.m_nPitchFreqGrid, 1, true);
+              settings.m_nPitchFreqGrid, 1, true, "Hz");
   if (!m_track || !m_track->m_bHavePitch) return;
   DrawPitchTrack(canvas, m_track->m_hdPitchFile, 0.0, m_track->m_nFrameCount, r.left, r.bottom,
                  r.bottom - r.top, r.right - r.left, settings.m_nPitchDisplayHigh,

@@ -88,9 +88,9 @@ void spectrogramView::draw(TextCanvas& canvas, const ImageDrawer& drawImage) con
                    m_picture.m_nFrequencyRangeHz, m_picture.m_nFormantsFrames, 1);
   const AnalysisSettings& settings = m_session->document().m_analysis;
   TimeGrids(canvas, m_rSpectrogram, 0, true, 0.0, std::trunc(m_dLengthMS), settings.m_nSpecTimeGrid,
-            false);
+            false, "ms");
   DrawAnyGrid(canvas, m_rSpectrogram, 0, settings.m_nSpecfrequencyRange,
-              settings.m_nSpecFrequencyGrid, 1, true);
+              settings.m_nSpecFrequencyGrid, 1, true, "Hz");
   if (m_bDrawPitch && m_pitchTrack && m_pitchTrack->m_bHavePitch && m_picture.hasImage()) {
     // On the image's own axis: the frequency range its run had.
     const Rect& r = m_picture.m_rSpectrogram;

@@ -35,7 +35,7 @@ void viewAmplitudes::showEntered(const std::vector<std::int32_t>& frames) {
 
 // The grid is labelled up to 80 dB although the scale reaches 90.
 ParameterDrawingView::ValueGrid viewAmplitudes::valueGrid(const AnalysisSettings&) const {
-  return {0, 80, 20};
+  return {0, 80, 20, "dB"};
 }
 
 RGBAColor viewAmplitudes::traceColor(const MyDocument&) const {

@@ -17,7 +17,8 @@ void viewF0::setColor(const RGBAColor& color) {
 }
 
 ParameterDrawingView::ValueGrid viewF0::valueGrid(const AnalysisSettings& settings) const {
-  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid};
+  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid,
+          "Hz"};
 }
 
 RGBAColor viewF0::traceColor(const MyDocument& document) const {

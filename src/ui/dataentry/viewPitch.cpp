@@ -54,7 +54,8 @@ void viewPitch::showEntered(const std::vector<std::int32_t>& frames) {
 }
 
 ParameterDrawingView::ValueGrid viewPitch::valueGrid(const AnalysisSettings& settings) const {
-  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid};
+  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid,
+          "Hz"};
 }
 
 RGBAColor viewPitch::traceColor(const MyDocument& document) const {

@@ -132,7 +132,7 @@ int viewSpectrogram::amplitudeUnder(QPointF at) const {
 }
 
 ParameterDrawingView::ValueGrid viewSpectrogram::valueGrid(const AnalysisSettings& settings) const {
-  return {0, settings.m_nSpecfrequencyRange, settings.m_nSpecFrequencyGrid};
+  return {0, settings.m_nSpecfrequencyRange, settings.m_nSpecFrequencyGrid, "Hz"};
 }
 
 RGBAColor viewSpectrogram::traceColor(const MyDocument&) const {

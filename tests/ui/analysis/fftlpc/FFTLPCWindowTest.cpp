@@ -152,8 +152,9 @@ TEST_F(FFTLPCWindow, WithAModelBothDisplaysDrawWhatTheyShouldAndTheChoiceIsRemem
   EXPECT_EQ(window->view().displayType(), kOverlay);
   const RecordingCanvas overlay = drawing(*window);
   EXPECT_EQ(framed(overlay), (std::vector<Rect>{{0, 0, 324, 790}}));
-  EXPECT_FALSE(drew(overlay, "Synthesized"));
-  EXPECT_FALSE(drew(overlay, "Model"));
+  // Overlaid, a legend names the two.
+  EXPECT_TRUE(drew(overlay, "Synthesized"));
+  EXPECT_TRUE(drew(overlay, "Model"));
 
   FFTLPCController* next = openFFTLPC(40);
   ASSERT_NE(next, nullptr);
