@@ -18,6 +18,7 @@
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 #include "ui/settings/SettingsCommands.h"
+#include "ui/settings/optionFile.h"
 #include "ui/settings/SettingsSheet.h"
 #include "ui/settings/optionSpectrogram.h"
 #include "ui/settings/optionsParameters.h"
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
   sheet->reject();
   sheet = openSpectrogramSettings(main, session);
   tour.picture(*sheet, "spectrogram-settings");
+  sheet->reject();
+  sheet = openFileSettings(main, session);
+  tour.picture(*sheet, "file-settings");
   sheet->reject();
 
   SpectrogramPitchController* model = SpectrogramPitchController::open(session, kModelChannel);
