@@ -22,13 +22,10 @@ using StagingRow = std::array<std::int16_t, 50>;
 // parameter definitions, the frame timing, the synthesis switches and what a file read left for
 // the frame-table build (anchors, staging grid).
 struct Channels {
-  std::int32_t m_nChannelType = 0; // 1 once a model was read into the channel
-  SharedBlock m_hData;             // 32-bit float samples, nominal range -1 ... 1
+  SharedBlock m_hData; // 32-bit float samples, nominal range -1 ... 1
   double m_dLengthMS = 0.0;
   double m_dSampleRate = 11025.0;
   double m_dwFileLength = 0.0; // number of samples, a whole number
-  std::int32_t m_nResolutionBits = 16;
-  std::int32_t m_nDataType = 0; // 3 once the samples are floats read from a WAV file
 
   std::shared_ptr<const PitchTrack> m_pPitchTrack; // none until one is computed
   // The signal at other rates, made for its analyses; copies of the record share it.
@@ -39,12 +36,9 @@ struct Channels {
   std::int32_t m_nUpdateIntervalMS = 10;
   std::int32_t m_nColumnNum = 0; // frames N
   std::uint8_t m_bCascade_Parallel = 1;
-  std::uint8_t m_bParallel = 0;
   std::uint8_t m_bIncraseSampleRate = 0;
-  std::uint8_t m_bSampleRateChanged = 0;
   std::uint8_t m_bDoInterpolate = 0;
   std::uint8_t m_bDoAnchor = 0;
-  std::uint8_t m_bSynthesize = 1;
 
   // Anchors announced by the last parameter text read: positions counted over shown rows
   // (versions before 50), or entries "0", "1", ... of (parameter name, frame index) (version 50).

@@ -158,8 +158,6 @@ void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log
   storeRateChoice(current, result.sampleRate);
   current.m_dwFileLength = result.fileLength;
   current.m_hData = std::move(result.samples);
-  current.m_bSynthesize = 0;
-  current.m_bSampleRateChanged = 0;
   if (!hadSignal) doc.CopyCurrentToPrevious();
   log << "done synthesize" << std::endl;
 }

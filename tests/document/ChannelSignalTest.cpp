@@ -30,14 +30,11 @@ std::vector<std::byte> bytes(std::vector<std::uint8_t> values) {
 
 TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   Channels source;
-  source.m_nChannelType = 1;
   const std::shared_ptr<MemoryBlock> sourceSamples = floats({0.5f, -0.5f, 0.25f}, 100);
   source.m_hData = sourceSamples;
   source.m_dwFileLength = 3.0;
   source.m_dLengthMS = 0.272;
   source.m_dSampleRate = 11025.0;
-  source.m_nResolutionBits = 32;
-  source.m_nDataType = 3;
   auto track = std::make_shared<PitchTrack>();
   track->m_hdPitchFile = {100.0, 110.0};
   track->m_nFrameCount = 2;
@@ -50,11 +47,8 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   copy.m_nColumnNum = 7;
   Duplicate(copy, source);
   EXPECT_EQ(samplesOf(copy), (std::vector<float>{0.5f, -0.5f, 0.25f}));
-  EXPECT_EQ(copy.m_nChannelType, 1);
   EXPECT_EQ(copy.m_dwFileLength, 3.0);
   EXPECT_EQ(copy.m_dLengthMS, 0.272);
-  EXPECT_EQ(copy.m_nResolutionBits, 32);
-  EXPECT_EQ(copy.m_nDataType, 3);
   ASSERT_TRUE(copy.m_pPitchTrack);
   EXPECT_EQ(copy.m_pPitchTrack->m_hdPitchFile, (std::vector<double>{100.0, 110.0}));
   EXPECT_EQ(copy.m_pPitchTrack->m_nFrameCount, 2);

@@ -95,8 +95,6 @@ TEST(SynthesisRun, FillsA2205SampleBlockWithEveryFrameOfTheNewDocument) {
   ASSERT_EQ(s.size(), 2205u);
   EXPECT_EQ(current.m_dwFileLength, 2205.0);
   EXPECT_EQ(current.m_dSampleRate, 11025.0);
-  EXPECT_EQ(current.m_bSynthesize, 0);
-  EXPECT_EQ(current.m_bSampleRateChanged, 0);
   EXPECT_GT(peak(s, 2090, 2200), 0.0f) << "the last frame is heard";
   EXPECT_TRUE(allZero(s, 2200, 2205));
   for (float v : s) {

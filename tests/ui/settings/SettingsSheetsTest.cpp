@@ -119,7 +119,6 @@ TEST_F(Sheets, DisplayDefaultThenOkShowsThirtyOneParametersInWhiteAndWritesTheCo
   ASSERT_TRUE(synthesized());
   EXPECT_EQ(shownRows(), 34);
   EXPECT_EQ(doc().getChannel(kCurrentChannel).m_dSampleRate, 22050.0);
-  EXPECT_EQ(doc().getChannel(kCurrentChannel).m_bParallel, 1);
   const QAbstractItemModel& model = *window->table().model();
   EXPECT_EQ(model.data(model.index(kAV, 3), Qt::BackgroundRole).value<QBrush>().color(), Qt::red);
   EXPECT_EQ(model.data(model.index(kF0, 3), Qt::BackgroundRole).value<QBrush>().color(), Qt::white);
