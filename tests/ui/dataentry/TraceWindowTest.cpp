@@ -210,23 +210,20 @@ TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !trace->spectrogram().isComputing() && !trace->pitch().isComputing(); }, 30000));
   EXPECT_EQ(trace->spectrogram().completedRun(), nullptr);
-  // The failed spectrogram says so when it fails.
-  QMessageBox* drawing = alertShown();
-  ASSERT_NE(drawing, nullptr);
-  EXPECT_EQ(drawing->windowTitle(), "Error in drawing BMP");
-  EXPECT_TRUE(drawing->text().contains("3000000")) << drawing->text().toStdString();
-  EXPECT_EQ(drawing->buttons().front()->text(), "Close");
-  dismiss(*drawing);
-  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000));
-
+  const auto dismissAlertTitled = [](const char* title) {
+    QMessageBox* alert = alertShown();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), title);
+    EXPECT_TRUE(alert->text().contains("3000000")) << alert->text().toStdString();
+    EXPECT_EQ(alert->buttons().front()->text(), "Close");
+    dismiss(*alert);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000));
+  };
+  // The failed spectrogram says so when it fails, and entering says so again.
+  dismissAlertTitled("Error in drawing BMP");
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
-  QMessageBox* alert = alertShown();
-  ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->windowTitle(), "Error in entering data values");
-  EXPECT_TRUE(alert->text().contains("3000000")) << alert->text().toStdString();
-  EXPECT_EQ(alert->buttons().front()->text(), "Close");
-  dismiss(*alert);
+  dismissAlertTitled("Error in entering data values");
   EXPECT_EQ(cellStates(doc()), before);
 }
 
