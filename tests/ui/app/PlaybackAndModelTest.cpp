@@ -98,12 +98,13 @@ protected:
     return window->document().getChannel(kCurrentChannel).m_hData.get();
   }
 
-  VeltranoApplication app;
-  QPointer<mainWindowController> window;
   CaptureSettings settings = stereoCapture();
   std::shared_ptr<CaptureLog> log = std::make_shared<CaptureLog>();
   std::atomic<int> outputsMade = 0; // the outputs are made on the play's worker
   std::atomic<int> playsStarted = 0;
+  // Its player, and the outputs that count into the members above, go first.
+  VeltranoApplication app;
+  QPointer<mainWindowController> window;
 };
 
 } // namespace
