@@ -50,6 +50,8 @@ ParameterDrawingView::ParameterDrawingView(std::shared_ptr<DocumentSession> sess
   connect(observed, &DocumentSession::cellChanged, this, redisplay);
   connect(observed, &DocumentSession::allCellsChanged, this, redisplay);
   connect(observed, &DocumentSession::tableRebuilt, this, redisplay);
+  // A tracing colour chosen in another window of the document.
+  connect(observed, &DocumentSession::viewSettingsChanged, this, redisplay);
   // The time grid spans channel 0's length, which a synthesis sets.
   connect(observed, &DocumentSession::channelChanged, this, redisplay);
 }
@@ -78,8 +80,8 @@ void ParameterDrawingView::setup() {
 }
 
 void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
+  // The session's viewSettingsChanged redraws this view and its siblings.
   session().setTracingColor(entry, color);
-  update();
 }
 
 std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPress() const {

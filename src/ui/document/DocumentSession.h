@@ -114,7 +114,6 @@ public:
   void drawStroke(std::int32_t frame, std::int32_t value);
   bool drawStrokeCell(CellAddress address, std::int32_t value);
   void endStroke();
-  bool isStroking() const { return m_stroke.has_value(); }
 
   // Enter-all-data from the model's analyses: one undo snapshot, then the pitch track into f0,
   // the formant tracks into f1 ... f5 and their levels into a1f ... a5f. What was entered before
