@@ -2,7 +2,7 @@
 #include "Commands.h"
 #include "DocumentSupport.h"
 #include "PngImage.h"
-#include "dsp/SpectrumAnalysis.h"
+#include "analysis/FFTLPCRequest.h"
 #include "plot/FFTLPCGraph.h"
 #include "plot/ImageCanvas.h"
 #include "plot/ImageTextCanvas.h"

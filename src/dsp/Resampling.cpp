@@ -23,7 +23,9 @@ SharedSignal resampledSignal(const SharedSignal& signal, double rate) {
   // Written so that a rate that is not a number is refused too.
   const bool convertible = ratio >= 1.0 / kLargestFactor && ratio <= kLargestFactor;
   auto output = std::make_shared<MemoryBlock>(
-      convertible ? static_cast<std::size_t>(std::ceil(input.size() * ratio)) * sizeof(float) : 0);
+      convertible ? static_cast<std::size_t>(std::ceil(static_cast<double>(input.size()) * ratio)) *
+                        sizeof(float)
+                  : 0);
   SRC_DATA data{};
   data.data_in = input.data();
   data.input_frames = static_cast<long>(input.size());

@@ -1,6 +1,6 @@
 #include "ImageCanvas.h"
 
-#include "PixelMath.h"
+#include "dsp/PixelMath.h"
 
 #include <algorithm>
 #include <cmath>

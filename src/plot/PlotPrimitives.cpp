@@ -1,7 +1,7 @@
 #include "PlotPrimitives.h"
 
-#include "PixelMath.h"
 #include "StripMapping.h"
+#include "dsp/PixelMath.h"
 
 #include <algorithm>
 #include <array>
@@ -92,20 +92,20 @@ void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double
       }
     count = kAutomaticLineCount;
   }
-  const double first = std::trunc(tStart / step) * step;
+  const double first = std::trunc(tStart / static_cast<double>(step)) * static_cast<double>(step);
   const StripAxis time{r.left, static_cast<double>(r.right - r.left), span, tStart};
   const auto within = [&](int x) { return x > r.left && x < r.right; };
   // With a positive step the positions only grow: past the right edge nothing more is drawn.
   const auto pastRightEdge = [&](int x) { return step > 0 && x >= r.right; };
   if (drawLines)
     for (long long k = 1; k <= count; ++k) {
-      const std::optional<int> x = stripPixel(time, step * k + first);
+      const std::optional<int> x = stripPixel(time, static_cast<double>(step * k) + first);
       if (!x || pastRightEdge(*x)) break;
       if (within(*x)) canvas.strokeLine(*x, r.bottom - lineInset, *x, r.top);
     }
   std::vector<AxisLabel> labels;
   for (long long k = 1; k <= count; ++k) {
-    const double value = step * k + first;
+    const double value = static_cast<double>(step * k) + first;
     const std::optional<int> x = stripPixel(time, value);
     if (!x || pastRightEdge(*x)) break;
     if (!within(*x)) continue;
@@ -235,19 +235,4 @@ void DrawPitchTrack(Canvas& canvas, std::span<const double> track, double first,
     dots.push_back({static_cast<double>(*x), static_cast<double>(*y), d, d});
   }
   if (!dots.empty()) canvas.drawOvals(dots);
-}
-
-int GetSpectrogramAmplitue(std::span<const double> levels, Rect r, int rows, int columns,
-                           int scaleDen, int scaleNum, Point p) {
-  if (scaleDen == 0) return 0;
-  // p.v counts rows up from the bottom, as the caller turned the view's y over.
-  const std::optional<int> c =
-      stripUnder({0, static_cast<double>(r.right - r.left), static_cast<double>(columns)}, p.h);
-  if (!c || *c >= columns || *c < 0) return 0;
-  const std::optional<int> row =
-      stripUnder({0, static_cast<double>(r.bottom - r.top), static_cast<double>(rows)}, p.v);
-  if (!row || *row >= rows || *row < 0) return 0;
-  const std::size_t index = static_cast<std::size_t>(*c) * rows + *row;
-  if (index >= levels.size()) return 0;
-  return truncToInt((static_cast<double>(scaleNum) / scaleDen) * levels[index]);
 }

@@ -7,12 +7,6 @@
 #include <span>
 #include <string_view>
 
-// A point of two 16-bit coordinates: vertical first, then horizontal.
-struct Point {
-  std::int16_t v = 0;
-  std::int16_t h = 0;
-};
-
 // The plots' furniture. Pixel positions come from the strip mapping (StripMapping.h), which
 // truncates toward zero; a zero span, size, step or range draws nothing instead of dividing by
 // zero.
@@ -48,8 +42,3 @@ void DrawFormantTrack(Canvas& canvas, std::span<const FormantFrame> frames, Rect
 // with its bottom-left corner at (x0, y0); only values strictly between loHz and hiHz.
 void DrawPitchTrack(Canvas& canvas, std::span<const double> track, double first, double last,
                     int x0, int y0, int heightPx, int widthPx, int hiHz, int loHz, int dotSize);
-
-// The level under point p of spectrogram levels drawn in r (columns of `rows` levels, row 0 the
-// lowest frequency), rescaled by scaleNum / scaleDen; 0 outside the columns or rows.
-int GetSpectrogramAmplitue(std::span<const double> levels, Rect r, int rows, int columns,
-                           int scaleDen, int scaleNum, Point p);

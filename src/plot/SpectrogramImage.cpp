@@ -1,8 +1,8 @@
 #include "SpectrogramImage.h"
 
-#include "PixelMath.h"
 #include "PlotPrimitives.h"
 #include "StripMapping.h"
+#include "dsp/PixelMath.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "StripMapping.h"
 
-#include "PixelMath.h"
+#include "dsp/PixelMath.h"
 
 #include <cmath>
 

@@ -117,8 +117,8 @@ SynthesisInput prepareSynthesis(MyDocument& doc) {
   return input;
 }
 
-SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry,
-                             std::ostream& log) {
+SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry, std::ostream& log,
+                             std::stop_token stop) {
   klatt_global_t g = input.settings;
   auto block = std::make_shared<MemoryBlock>(input.signalBytes);
   const std::span<float> samples = block->as<float>();
@@ -134,7 +134,7 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
   CKlattEngine engine(carry);
   engine.parwave_init(&g);
   std::size_t clipped = 0;
-  for (std::size_t c = 0; c < input.frames.size(); ++c) {
+  for (std::size_t c = 0; c < input.frames.size() && !stop.stop_requested(); ++c) {
     // A missing frame is silence; the engine's state runs on into the next frame.
     if (!input.frames[c]) continue;
     klatt_frame_t engineFrame = *input.frames[c];

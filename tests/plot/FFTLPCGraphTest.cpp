@@ -54,8 +54,7 @@ TEST(FFTLPCGraph, RelativeScaleLeavesTheLowestLevelOnTheBottomEdgeUndrawnAndEnds
   // 100 pixels over a range of 20 dB: 5 pixels a dB, from the bottom at y = 110.
   DrawFFTLPCGraph(canvas, &channel, {10, 20, 110, 24}, 4, s);
   // An open polyline: nothing from the corner, nothing back to the start.
-  EXPECT_EQ(canvas.lines,
-            (std::vector<Line>{{21, 60, 22, 10, kBlack}, {22, 10, 23, 85, kBlack}}));
+  EXPECT_EQ(canvas.lines, (std::vector<Line>{{21, 60, 22, 10, kBlack}, {22, 10, 23, 85, kBlack}}));
 }
 
 TEST(FFTLPCGraph, EachPixelShowsTheDisplayPointItsShareOfTheWidthFalls) {
@@ -79,9 +78,9 @@ TEST(FFTLPCGraph, AbsoluteScaleStandsTheLevelsTwentyDecibelsUpAndClampsThemToThe
   s.m_bFFTDrawLPC = 0;
   s.m_nFFTAbsoluteRange = 80; // 100 dB over 100 pixels: level 0 at 80
   DrawFFTLPCGraph(canvas, &channel, {0, 0, 100, 4}, 4, s);
-  EXPECT_EQ(canvas.lines, (std::vector<Line>{{0, 80, 1, 70, kBlack},
-                                             {1, 70, 2, 0, kBlack},
-                                             {2, 0, 3, 0, kBlack}}));
+  EXPECT_EQ(
+      canvas.lines,
+      (std::vector<Line>{{0, 80, 1, 70, kBlack}, {1, 70, 2, 0, kBlack}, {2, 0, 3, 0, kBlack}}));
 }
 
 TEST(FFTLPCGraph, ACurveWithoutRangeOrWithLevelsThatAreNotFiniteDrawsNothing) {

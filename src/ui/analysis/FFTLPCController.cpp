@@ -1,6 +1,7 @@
 #include "FFTLPCController.h"
 
 #include "FFTLPCView.h"
+#include "analysis/FFTLPCRequest.h"
 #include "document/MyDocument.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/document/WindowOpening.h"

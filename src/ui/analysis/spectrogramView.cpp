@@ -1,7 +1,6 @@
 #include "spectrogramView.h"
 
 #include "SpectrogramPitchLayout.h"
-#include "dsp/AnalysisSignal.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/TintedCanvas.h"
 #include "ui/document/DocumentSession.h"
@@ -10,16 +9,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
-#include <string>
-
-namespace {
-
-const std::string kComputing = "computing...";
-
-} // namespace
 
 spectrogramView::spectrogramView(std::shared_ptr<DocumentSession> session, QWidget* parent)
-    : QWidget(parent), m_session(std::move(session)) {}
+    : QWidget(parent), m_session(std::move(session)),
+      m_wait(m_session->analyses(), [this] { return takePicture(); }),
+      m_progress([this] { return isComputing(); }) {
+  connect(&m_progress, &AnalysisViewProgress::settled, this,
+          &spectrogramView::viewDidEndLiveResize);
+}
 
 void spectrogramView::setup(std::int32_t channel) {
   _nChannel = channel;
@@ -32,31 +29,31 @@ void spectrogramView::setPosition(QSizeF frame) {
 }
 
 void spectrogramView::viewWillStartLiveResize() {
-  m_bInLiveResize = true;
-  // A run for the old size would only be replaced.
-  m_job.cancel();
+  // The spectrogram of the old size would only be replaced.
+  m_wait.stop();
+  m_progress.resized();
   update();
 }
 
 void spectrogramView::viewDidEndLiveResize() {
-  m_bInLiveResize = false;
   DoSpectrogramOperation();
 }
 
 void spectrogramView::DoSpectrogramOperation() {
-  const MyDocument& document = m_session->document();
   m_rSpectrogram = viewBounds(width(), height());
-  m_dLengthMS = document.getChannel(_nChannel).m_dLengthMS;
-  const SpectrogramSize size{m_rSpectrogram.right, m_rSpectrogram.bottom};
-  m_job.start(
-      // A model above the synthesis rate is converted on the worker, not here.
-      [source = analysisSource(document, _nChannel), settings = document.m_analysis,
-       size](std::stop_token stop) {
-        return computeSpectrogramPicture(source.signal(), settings, size, stop);
-      },
-      [this](SpectrogramPicture picture) { installPicture(std::move(picture)); },
-      [this](const VeltranoError&) { installPicture({}); });
+  m_dLengthMS = m_session->document().getChannel(_nChannel).m_dLengthMS;
+  m_wait.wait(_nChannel);
   update();
+}
+
+bool spectrogramView::takePicture() {
+  const SpectrogramSize size{m_rSpectrogram.right, m_rSpectrogram.bottom};
+  const CachedAnalysis<Spectrogram>* cached = m_session->analyses().spectrogram(_nChannel, size);
+  if (!cached) return false;
+  // A failed spectrogram leaves an empty picture.
+  installPicture(cached->result ? pictureOf(*cached->result, m_session->document().m_analysis)
+                                : SpectrogramPicture{});
+  return true;
 }
 
 void spectrogramView::installPicture(SpectrogramPicture picture) {
@@ -81,7 +78,7 @@ void spectrogramView::draw(TextCanvas& canvas, const ImageDrawer& drawImage) con
   canvas.fillRect(bounds);
   canvas.setStrokeColor(RGBAColor::black());
   canvas.frameRect(bounds);
-  if (m_bInLiveResize) return;
+  if (inLiveResize()) return;
 
   if (m_picture.hasImage()) drawImage(m_picture.m_bmpImage);
   DrawFormantTrack(canvas, m_picture.m_phsnFormants, m_picture.m_rSpectrogram,
@@ -99,11 +96,7 @@ void spectrogramView::draw(TextCanvas& canvas, const ImageDrawer& drawImage) con
                    r.bottom, r.bottom - r.top, r.right - r.left, m_picture.m_nFrequencyRangeHz, 0,
                    1);
   }
-  if (isComputing()) {
-    const TextSize size = canvas.measureText(kComputing);
-    canvas.setFillColor(RGBAColor::black());
-    canvas.drawText(kComputing, (bounds.right - size.width) / 2, (bounds.bottom - size.height) / 2);
-  }
+  m_progress.drawComputingNote(canvas, bounds.right, bounds.bottom);
 }
 
 void spectrogramView::paintEvent(QPaintEvent*) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DataEntryWindowBase.h"
+#include "ui/common/AnalysisViewProgress.h"
 
-#include <QTimer>
 #include <memory>
 
 class QCheckBox;
@@ -51,7 +51,7 @@ public:
   viewAmplitudes& amplitudes() const { return *_viewAmplitudes; }
 
   // A resize counts as ended when the size has stayed put this long.
-  static constexpr int kLiveResizeSettleMS = 250;
+  static constexpr int kLiveResizeSettleMS = AnalysisViewProgress::kSettleMS;
 
 private:
   void placeViews(int width, int frameHeight) override;
@@ -66,5 +66,4 @@ private:
   viewAmplitudes* _viewAmplitudes;
   QPushButton* _EnterAllData;
   QCheckBox* _ViewOldData;
-  QTimer m_liveResizeEnd;
 };

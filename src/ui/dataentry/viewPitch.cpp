@@ -1,7 +1,5 @@
 #include "viewPitch.h"
 
-#include "dsp/AnalysisSignal.h"
-#include "dsp/PitchTrack.h"
 #include "plot/PlotPrimitives.h"
 #include "table/EnterAllData.h"
 #include "ui/document/DocumentSession.h"
@@ -16,27 +14,20 @@ viewPitch::viewPitch(std::shared_ptr<DocumentSession> session, std::shared_ptr<T
                      QWidget* parent)
     : ModelTracingView(std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
                        {.fullScale = 3000, .labelsTime = true, .timeChannel = kModelChannel},
-                       std::move(traced), parent) {}
+                       std::move(traced), parent),
+      m_wait(this->session().analyses(), [this] { return takeTrack(); }) {}
 
 void viewPitch::setup() {
-  DoPitchCepstral();
+  m_wait.wait(kModelChannel);
   ModelTracingView::setup();
 }
 
-void viewPitch::DoPitchCepstral() {
-  const MyDocument& document = session().document();
-  m_job.start(
-      // A model above the synthesis rate is converted on the worker, not here.
-      [source = analysisSource(document, kModelChannel),
-       settings = document.m_analysis](std::stop_token stop) {
-        const SharedSignal signal = source.signal();
-        return computePitchTrack(signal.span(), signal.sampleRate, settings, 0, stop);
-      },
-      [this](PitchTrack track) {
-        installTrack(std::make_shared<const PitchTrack>(std::move(track)));
-      },
-      // Without a track there is nothing to show or enter.
-      [this](const VeltranoError&) { installTrack(std::make_shared<const PitchTrack>()); });
+bool viewPitch::takeTrack() {
+  const CachedAnalysis<PitchTrack>* cached = session().analyses().pitchTrack(kModelChannel);
+  if (!cached) return false;
+  // Without a track there is nothing to show or enter.
+  installTrack(cached->result ? cached->result : std::make_shared<const PitchTrack>());
+  return true;
 }
 
 void viewPitch::installTrack(std::shared_ptr<const PitchTrack> track) {

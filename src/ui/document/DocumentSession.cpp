@@ -28,8 +28,11 @@ DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QSt
                                  std::shared_ptr<Workstation> workstation)
     : m_document(std::move(document)),
       m_workstation(workstation ? std::move(workstation) : std::make_shared<Workstation>()),
-      m_untitledName(untitledName), m_columns(*m_document),
+      m_analyses(*m_document), m_untitledName(untitledName), m_columns(*m_document),
       m_model(new FrameTableModel(*m_document, this)) {
+  // The analyses of changed inputs go before any view asks for them again.
+  connect(this, &DocumentSession::channelChanged, &m_analyses, &AnalysisCache::dropStale);
+  connect(this, &DocumentSession::analysisSettingsChanged, &m_analyses, &AnalysisCache::dropStale);
   // The model follows first, so that every other observer reads the new layout.
   connect(this, &DocumentSession::tableRebuilt, m_model, &FrameTableModel::reload);
   connect(this, &DocumentSession::cellChanged, m_model,
@@ -294,8 +297,8 @@ void DocumentSession::startSynthesis() {
   // The run starts from the carry state as the last installed run left it, and hands its own
   // end state on only when its signal is installed.
   m_synthesis.start(
-      [input, carry = m_workstation->carry.startOfRun()](std::stop_token) mutable {
-        SynthesisResult result = runSynthesis(*input, carry, std::cerr);
+      [input, carry = m_workstation->carry.startOfRun()](std::stop_token stop) mutable {
+        SynthesisResult result = runSynthesis(*input, carry, std::cerr, stop);
         return FinishedRun{std::move(result), carry};
       },
       [this](FinishedRun run) { installSignal(std::move(run)); },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnalysisCache.h"
 #include "audio/AudioPlayer.h"
 #include "document/EditedSettings.h"
 #include "document/MyDocument.h"
@@ -66,6 +67,8 @@ public:
   const MyDocument& document() const { return *m_document; }
   FrameTableModel& tableModel() { return *m_model; }
   Workstation& workstation() const { return *m_workstation; }
+  // The pitch tracks and spectrograms of the document's channels, shared by every view.
+  AnalysisCache& analyses() { return m_analyses; }
 
   // The frame table's columns as they are now; cells are reached through them by address.
   const FrameColumns& columns() const { return m_columns; }
@@ -216,6 +219,7 @@ private:
 
   std::unique_ptr<MyDocument> m_document;
   std::shared_ptr<Workstation> m_workstation;
+  AnalysisCache m_analyses; // goes before the document, its runs joined
   QString m_untitledName;
   FrameColumns m_columns;
   FrameTableModel* m_model;

@@ -18,8 +18,8 @@
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 #include "ui/settings/SettingsCommands.h"
-#include "ui/settings/optionFile.h"
 #include "ui/settings/SettingsSheet.h"
+#include "ui/settings/optionFile.h"
 #include "ui/settings/optionSpectrogram.h"
 #include "ui/settings/optionsParameters.h"
 

@@ -1,7 +1,7 @@
 #include "AnalysisSignal.h"
 
-#include "Resampling.h"
 #include "document/MyDocument.h"
+#include "dsp/Resampling.h"
 
 SharedSignal analysisSignal(const MyDocument& document, int channel) {
   return analysisSource(document, channel).signal();
