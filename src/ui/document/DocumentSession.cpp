@@ -184,7 +184,12 @@ bool DocumentSession::saveTo(const std::filesystem::path& path, bool shownOnly,
                              std::string* error) {
   if (shownOnly) m_document->m_bSaveAll = 0;
   bool saved = false;
-  guarded([&] { saved = m_document->saveToURL(path, error) == 1; });
+  try {
+    saved = m_document->saveToURL(path, error) == 1;
+  } catch (const std::exception&) {
+    // A table that cannot be written is one more reason the save failed.
+    if (error) *error = currentFailure().reason;
+  }
   emit documentChanged();
   return saved;
 }

@@ -391,6 +391,21 @@ TEST_F(MainTableCommands, SaveAsAsksForALocationAndFailuresAreReported) {
   box->buttons().front()->click();
 }
 
+TEST_F(MainTableCommands, ATableThatCannotBeWrittenIsOneSaveErrorWithTheReason) {
+  TempDir folder;
+  changeDocument(session(), [](MyDocument& document) { eraseFrame(document, "60"); });
+  EXPECT_FALSE(window->saveDocumentTo(folder / "gap.stk"));
+  QMessageBox* box = waitForModal<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), "Save Error");
+  EXPECT_GT(box->text().size(), QStringLiteral("The document could not be saved: ").size())
+      << box->text().toStdString();
+  box->buttons().front()->click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000))
+      << "one alert only";
+  EXPECT_FALSE(std::filesystem::exists(folder / "gap.stk"));
+}
+
 TEST_F(MainTableCommands, ClosingAnEditedDocumentAsksFirst) {
   type(kAV, 2, "40");
   ASSERT_TRUE(QTest::qWaitFor([&] { return cell("20", kAV)._nValue == 40; }, 2000));
