@@ -24,6 +24,12 @@ std::string bytesOf(const fs::path& file) {
 
 class SameNoise : public SettingsWindow {
 protected:
+  // The option outlives the application, as it should: the next test starts without it.
+  void TearDown() override {
+    storeSameNoiseInEverySynthesis(false);
+    SettingsWindow::TearDown();
+  }
+
   // Ticks or clears "Same noise in every synthesis" in Options > File... and confirms.
   void chooseSameNoise(bool same) {
     auto* sheet = openSheet<optionFile>("_optionsFile:");
@@ -84,13 +90,15 @@ TEST_F(SameNoise, WithItOnEverySynthesisSavesTheBytesTheCommandLineWrites) {
       << err.str();
   const std::string cli = bytesOf(folder / "cli.wav");
   ASSERT_GT(cli.size(), 44u);
-  EXPECT_EQ(first, cli);
-  EXPECT_EQ(second, cli);
+  // (Compared whole, not printed: the files are thousands of bytes.)
+  EXPECT_TRUE(first == cli);
+  EXPECT_TRUE(second == cli);
 }
 
 TEST_F(SameNoise, WithItOffTheNoiseRunsOnFromOneSynthesisToTheNext) {
+  ASSERT_FALSE(app.workstation().carry.sameNoiseInEveryRun());
   const std::string first = synthesizeAndSaveAudio(folder / "first.wav");
   const std::string second = synthesizeAndSaveAudio(folder / "second.wav");
   ASSERT_EQ(first.size(), second.size());
-  EXPECT_NE(first, second);
+  EXPECT_FALSE(first == second);
 }
