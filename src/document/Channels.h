@@ -22,7 +22,8 @@ using StagingRow = std::array<std::int16_t, 50>;
 // parameter definitions, the frame timing, the synthesis switches and what a file read left for
 // the frame-table build (anchors, staging grid).
 struct Channels {
-  SharedBlock m_hData; // 32-bit float samples, nominal range -1 ... 1
+  std::int32_t m_nChannelType = 0; // 1 once a model was read into the channel
+  SharedBlock m_hData;             // 32-bit float samples, nominal range -1 ... 1
   double m_dLengthMS = 0.0;
   double m_dSampleRate = 11025.0;
   double m_dwFileLength = 0.0; // number of samples, a whole number

@@ -124,9 +124,7 @@ std::int32_t MyDocument::Read_STK_FileType(std::string_view bytes, std::string* 
   try {
     if (!isValidUtf8(bytes))
       throw VeltranoError("Error in reading the file", "The file is neither WAV nor UTF-8 text.");
-    applyParameterText(
-        parseParameterText(bytes, ParameterTextKind::File, m_Channel[kCurrentChannel].m_Parameters),
-        true);
+    applyParameterText(parseParameterText(bytes, m_Channel[kCurrentChannel].m_Parameters), true);
     return 0;
   } catch (const VeltranoError& error) {
     if (error.name == kMemoryError) throw;

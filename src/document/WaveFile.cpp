@@ -240,6 +240,7 @@ bool readWaveModel(Channels& model, std::span<const std::byte> data,
     warnings.push_back("the recording announces " + std::to_string(announced) +
                        " samples but holds " + std::to_string(held) + ": the last " +
                        std::to_string(announced - held) + " are missing");
+  model.m_nChannelType = 1;
   return true;
 }
 

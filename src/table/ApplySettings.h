@@ -36,7 +36,7 @@ TableUpdate saveParameters(MyDocument& document);
 void AdjustSampleRate(MyDocument& document);
 
 // The file settings' OK: the two switches, then the table rebuilt on the new time grid
-// (saveoptionsFile, with its undo snapshot) and the redo snapshot. Throws
+// (saveoptionsFile), one undo step. Throws
 // VeltranoError(kFileSettingsError, FileSettings::problem()) for a grid the table cannot take,
 // leaving the document as it was.
 inline constexpr std::string_view kFileSettingsError = "File Settings";

@@ -21,5 +21,4 @@ void DrawingStroke::finish() {
   TableRows rows(m_document);
   for (const std::int32_t row : m_limitedRows)
     rows.checkDataRange(row);
-  m_document.saveRedo();
 }

@@ -6,17 +6,16 @@
 #include <cstdint>
 #include <vector>
 
-// One stroke of the mouse over a drawing view, as an edit of the frame table: pressing takes
-// the undo snapshot, each pointer sample sets the stroke's parameters in the one frame under
-// it, releasing takes the redo snapshot. Each write finds its cells by their place in the table
-// as it is at that moment and changes nothing else, so whatever else changed the table
+// One stroke of the mouse over a drawing view, as one undo step of the frame table: pressing
+// records the step, each pointer sample sets the stroke's parameters in the one frame under
+// it, releasing limits the rows it was told to. Each write finds its cells by their place in the
+// table as it is at that moment and changes nothing else, so whatever else changed the table
 // meanwhile (a typed value, frames added or removed, an interpolation, an undo) stays as it is
 // wherever the stroke did not draw.
 class DrawingStroke {
 public:
-  // The press: takes the undo snapshot (which throws VeltranoError when the table cannot be
-  // written). `parameters` are the rows the stroke draws; the release limits every frame of
-  // `limitedRows` to its cells' range.
+  // The press: records the undo step. `parameters` are the rows the stroke draws; the release
+  // limits every frame of `limitedRows` to its cells' range.
   DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters,
                 std::vector<std::int32_t> limitedRows = {});
 
@@ -25,8 +24,7 @@ public:
   // writes nothing.
   void draw(std::int32_t frame, std::int32_t value);
 
-  // The release: limits the rows it was told to, then takes the redo snapshot (which throws
-  // VeltranoError as the press does).
+  // The release: limits the rows it was told to.
   void finish();
 
 private:

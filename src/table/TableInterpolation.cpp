@@ -37,15 +37,22 @@ void TableInterpolation::interpolateRow(std::int32_t row) {
 
 TableUpdate TableInterpolation::interpolateRows(int first, int last) {
   m_document.saveUndo();
+  return drawLines(first, last);
+}
+
+TableUpdate TableInterpolation::drawLines(int first, int last) {
   for (int row = std::max(first, 0); row <= std::min(last, kParameterCount - 1); ++row)
     interpolateRow(row);
   m_document.updateChangeCount(MyDocument::Change::Done);
-  m_document.saveRedo();
   return {.view = TableUpdate::View::Reload, .synthesize = true};
 }
 
 TableUpdate TableInterpolation::_InterpolateAll() {
   return interpolateRows(0, kParameterCount - 1);
+}
+
+TableUpdate TableInterpolation::interpolateAllWithinEdit() {
+  return drawLines(0, kParameterCount - 1);
 }
 
 TableUpdate TableInterpolation::_InterpolateSelection(const std::vector<int>& selectedRows) {

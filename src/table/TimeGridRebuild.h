@@ -13,9 +13,8 @@ public:
   // frames, each old frame goes to the new frame at or before its time (the later old frame
   // wins), otherwise each new frame takes the old frame at or before its time. Frames that
   // receive nothing get the definitions' values. The length is kept as entered even when it is
-  // not a multiple of the interval. The new table is built aside and swapped in whole. Takes
-  // the undo snapshot; the settings sheet takes the redo snapshot once it has written the
-  // configuration.
+  // not a multiple of the interval. The new table is built aside and swapped in whole. One undo
+  // step.
   TableUpdate saveoptionsFile();
 
 private:

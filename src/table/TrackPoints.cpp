@@ -82,6 +82,5 @@ TableUpdate commitTrackPoints(MyDocument& document, std::int32_t parameter,
   for (const TrackPoint& point : limited.points())
     table.setAnchor(*cellOf(point.frame), 1);
   document.updateChangeCount(MyDocument::Change::Done);
-  document.saveRedo();
   return {.view = TableUpdate::View::Reload, .synthesize = true};
 }

@@ -41,8 +41,7 @@ private:
 
 // Writes the points of `parameter`'s track into the table as one edit: each point kept within
 // its cell's range, the frames between them on the lines between, and the row's anchors from
-// the first point to the last made exactly the points. Takes an undo snapshot before and a redo
-// snapshot after; fewer than one point changes nothing. Throws VeltranoError for a parameter
-// outside 0 ... 47.
+// the first point to the last made exactly the points. One undo step; fewer than one point
+// changes nothing. Throws VeltranoError for a parameter outside 0 ... 47.
 TableUpdate commitTrackPoints(MyDocument& document, std::int32_t parameter,
                               const TrackPoints& points);

@@ -30,6 +30,7 @@ std::vector<std::byte> bytes(std::vector<std::uint8_t> values) {
 
 TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   Channels source;
+  source.m_nChannelType = 1;
   const std::shared_ptr<MemoryBlock> sourceSamples = floats({0.5f, -0.5f, 0.25f}, 100);
   source.m_hData = sourceSamples;
   source.m_dwFileLength = 3.0;
@@ -47,6 +48,7 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   copy.m_nColumnNum = 7;
   Duplicate(copy, source);
   EXPECT_EQ(samplesOf(copy), (std::vector<float>{0.5f, -0.5f, 0.25f}));
+  EXPECT_EQ(copy.m_nChannelType, 1);
   EXPECT_EQ(copy.m_dwFileLength, 3.0);
   EXPECT_EQ(copy.m_dLengthMS, 0.272);
   ASSERT_TRUE(copy.m_pPitchTrack);

@@ -142,7 +142,7 @@ void dataentryTraceContoller::actionEnterAllData() {
   }
   // The run stays the view's while entering: nothing here lets another arrive.
   const EnteredData entered = session().enterAllData(*pitch, run->model);
-  // What was entered before a failure stays; the snapshot taken first undoes it all.
+  // What was entered before a failure stays; the undo step recorded first undoes it all.
   _viewPitch->showEntered(entered.pitchFrames);
   _viewSpectrogram->showEntered(entered.formantFrames);
   _viewAmplitudes->showEntered(entered.amplitudeFrames);

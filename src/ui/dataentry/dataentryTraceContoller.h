@@ -37,7 +37,7 @@ public:
   void choose(Chooser chooser) override;
   void chooseColor(int entry, const RGBAColor& color) override;
 
-  // Takes one undo snapshot and enters the model's pitch track as f0, its formant tracks as
+  // One undo step: enters the model's pitch track as f0, its formant tracks as
   // f1 ... f5 and the spectrogram's levels at them as a1f ... a5f, from the last finished
   // analyses. Nothing changes, and a sheet says why, while they have no formant tracks.
   void actionEnterAllData();

@@ -53,7 +53,7 @@ RGBAColor viewPitch::traceColor(const MyDocument& document) const {
   return document.m_ColorTracing[kColorEntry];
 }
 
-// A click takes its snapshots and keeps f0 within its range even while f0 is not chosen.
+// A click is an undo step and keeps f0 within its range even while f0 is not chosen.
 std::optional<ParameterDrawingView::StrokeRows> viewPitch::strokeAtPress() const {
   return StrokeRows{activeParameters(), {kF0}};
 }

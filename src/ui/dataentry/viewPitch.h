@@ -9,8 +9,8 @@
 // The pitch view of the trace-over-model window, lowest of the three: the model's cepstral
 // pitch track as blue dots under the table's f0 (0 ... 300 Hz) in the first tracing colour,
 // over the model's length. The track is taken from the document's analysis cache at every
-// set-up (computed there in the background when it has none). Any press
-// is a stroke: it takes the undo snapshot, draws f0 while f0 is chosen, and its release keeps
+// set-up (computed there in the background when it has none). Any press is a stroke: one undo
+// step that draws f0 while f0 is chosen, and its release keeps
 // every f0 of the table within f0's range.
 class viewPitch : public ModelTracingView {
   Q_OBJECT

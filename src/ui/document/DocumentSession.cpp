@@ -35,8 +35,7 @@ DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QSt
   connect(this, &DocumentSession::analysisSettingsChanged, &m_analyses, &AnalysisCache::dropStale);
   // The model follows first, so that every other observer reads the new layout.
   connect(this, &DocumentSession::tableRebuilt, m_model, &FrameTableModel::reload);
-  connect(this, &DocumentSession::cellChanged, m_model,
-          [this](int frame, int parameter) { m_model->cellChanged(parameter, frame); });
+  connect(this, &DocumentSession::cellChanged, m_model, &FrameTableModel::cellChanged);
   connect(this, &DocumentSession::allCellsChanged, m_model, &FrameTableModel::allCellsChanged);
   connect(this, &DocumentSession::documentChanged, this, &DocumentSession::validateActions);
 
@@ -116,7 +115,7 @@ void DocumentSession::apply(const TableUpdate& update) {
   case TableUpdate::View::Unchanged:
     break;
   case TableUpdate::View::Cell:
-    emit cellChanged(update.cell.frame, update.cell.parameter);
+    emit cellChanged(update.cell);
     break;
   case TableUpdate::View::Reload:
     emit allCellsChanged();

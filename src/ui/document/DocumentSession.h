@@ -173,7 +173,7 @@ public:
   void alert(const VeltranoError& error, const QString& buttonText);
 
 signals:
-  void cellChanged(int frame, int parameter);
+  void cellChanged(CellAddress cell);
   void allCellsChanged();
   // The frame table was replaced (columns changed, undo, redo, revert): read it again.
   void tableRebuilt();

@@ -113,7 +113,10 @@ TEST_F(SessionTest, AViewHoldingCellAddressesReadsTheRightCellsThroughEveryRebui
 
   // A value typed meanwhile is read where it was typed, until revert brings the saved table.
   ASSERT_TRUE(session.edit(
-      [&](MyDocument& d) { return TypedEdit(d).setObjectValue("2222", 5, kF0); }, "OK"));
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("2222", {5, kF0});
+      },
+      "OK"));
   EXPECT_EQ(view.read(), (std::vector<int>{1000, 2222, 1017}));
   session.revertDocumentToSaved();
   QMessageBox* question = nullptr;
@@ -268,9 +271,9 @@ TEST_F(SessionTest, ARunThatASecondRunSupersedesLeavesTheCarryStateAsItWas) {
   ASSERT_NE(before, KlattCarryState{}) << "the opening run handed its end state on";
 
   // Both runs start before either can deliver: the first one's signal is never installed.
-  session.edit([](MyDocument& d) { return TypedEdit(d).setObjectValue("1300", 4, kF0); });
+  session.edit([](MyDocument& d) { return TypedEdit(d).setObjectValue("1300", {4, kF0}); });
   session.makeCurrentSignal();
-  session.edit([](MyDocument& d) { return TypedEdit(d).setObjectValue("1400", 4, kF0); });
+  session.edit([](MyDocument& d) { return TypedEdit(d).setObjectValue("1400", {4, kF0}); });
   MyDocument second = session.document();
   session.makeCurrentSignal();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !session.needsSynthesis(); }, 5000));

@@ -207,7 +207,10 @@ TEST_F(FFTLPCWindow, AfterAnEditAndANewSynthesisTheCurvesFollowTheTable) {
   const int frames = document().getChannel(kCurrentChannel).m_nColumnNum;
   for (int frame = 1; frame <= frames; ++frame)
     ASSERT_TRUE(session().edit(
-        [&](MyDocument& d) { return TypedEdit(d).setObjectValue("300", frame, kF1); }, "OK"));
+        [&](MyDocument& d) {
+          return TypedEdit(d).setObjectValue("300", {frame, kF1});
+        },
+        "OK"));
   EXPECT_EQ(window->view().spectra().synthesis->lpc.levels, before) << "not synthesized yet";
 
   bool synthesized = false;
