@@ -176,8 +176,6 @@ void setModelSamples(Channels& model, std::span<const float> samples, double rat
   model.m_dwFileLength = static_cast<double>(samples.size());
   model.m_dLengthMS = model.m_dwFileLength * 1000 / rate;
   model.m_nChannelType = 1;
-  model.m_nResolutionBits = 32;
-  model.m_nDataType = 3;
   model.m_pPitchTrack.reset();
   model.m_pRateCopies = makeRateCopies();
 }

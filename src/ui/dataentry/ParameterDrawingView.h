@@ -3,7 +3,6 @@
 #include "document/Colors.h"
 #include "document/FrameTable.h"
 #include "document/MyDocument.h"
-#include "table/DrawingStroke.h"
 
 #include <QPointF>
 #include <QWidget>
@@ -124,7 +123,7 @@ private:
   std::vector<bool> m_active;
   Style m_style;
   std::vector<QPointF> m_trace; // the pointer samples of the stroke in progress
-  std::optional<DrawingStroke> m_stroke;
+  bool m_drawing = false;       // a stroke of this view's runs in the session
 };
 
 // Whether the amplitude of `track` in these cells is loud enough for the track to be heard.
