@@ -231,7 +231,7 @@ TEST(ModelDocument, AFileThatCannotBeOpenedIsNamedInTheReport) {
   });
   EXPECT_EQ(app.openDocument(folder / "notes.txt"), nullptr);
   EXPECT_TRUE(text.contains("notes.txt")) << text.toStdString();
-  EXPECT_TRUE(text.contains("line 0")) << text.toStdString();
+  EXPECT_TRUE(text.contains("not a WAV file or parameter file")) << text.toStdString();
 }
 
 TEST_F(Playback, SaveAudioOffersAudioWavAndWritesTheCurrentSignal) {
