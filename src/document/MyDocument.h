@@ -84,7 +84,7 @@ public:
   std::string m_strConfigurationWarning;
   // Why the configuration file was not applied when this document was created (it could not be
   // read, or holds no valid image of this version): the built-in settings stay. Empty when it
-  // was applied or is missing.
+  // was applied, or was missing and has been written.
   std::string m_strConfigurationIgnored;
 
   // Loads the built-in definitions and timing into all four channels.
