@@ -146,6 +146,26 @@ TEST_F(TraceWindow, EnteringAllDataIsOneEditThatOneUndoTakesBack) {
   EXPECT_EQ(cellStates(doc()), before);
 }
 
+TEST_F(TraceWindow, OnAFiveMillisecondTableEachFrameTakesThePitchAtItsOwnTime) {
+  doc().m_dNewLengthMS = doc().getChannel(kCurrentChannel).m_dLengthMS;
+  doc().m_nNewUpdateIntervalMS = 5;
+  doc().m_dNewSampleRate = 11025.0;
+  ASSERT_TRUE(session().edit([&] { return TimeGridRebuild(doc()).saveoptionsFile(); }, "OK"));
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  click(button("_EnterAllData"));
+
+  const PitchTrack& pitch = *trace->pitch().track();
+  ASSERT_EQ(pitch.m_dPitchStepSize, 10.0);
+  ASSERT_EQ(frames(), 285);
+  for (int frame = 1; frame <= frames(); ++frame) {
+    const int pitchFrame = (frame - 1) / 2;
+    if (pitchFrame >= pitch.m_nFrameCount) break;
+    ASSERT_EQ(value(frame, kF0), static_cast<int>(std::trunc(pitch.m_hdPitchFile[pitchFrame])) * 10)
+        << "frame " << frame;
+  }
+  EXPECT_NE(value(280, kF0), 1000) << "the end of the table is entered too";
+}
+
 TEST_F(TraceWindow, EntersTheTableTheCommandLineTracesAtTheOpeningSize) {
   ASSERT_NE(openTraceAndWait(), nullptr);
   click(button("_EnterAllData"));
