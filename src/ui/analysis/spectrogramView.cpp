@@ -50,8 +50,8 @@ void spectrogramView::DoSpectrogramOperation() {
   const SpectrogramSize size{m_rSpectrogram.right, m_rSpectrogram.bottom};
   m_job.start(
       // A model above the synthesis rate is converted on the worker, not here.
-      [source = analysisSource(document, _nChannel), settings = document.m_analysis,
-       size](std::stop_token stop) {
+      [source = analysisSource(document, _nChannel),
+       settings = analysisSettings(document, _nChannel), size](std::stop_token stop) {
         return computeSpectrogramPicture(source.signal(), settings, size, stop);
       },
       [this](SpectrogramPicture picture) { installPicture(std::move(picture)); },
@@ -86,7 +86,7 @@ void spectrogramView::draw(TextCanvas& canvas, const ImageDrawer& drawImage) con
   if (m_picture.hasImage()) drawImage(m_picture.m_bmpImage);
   DrawFormantTrack(canvas, m_picture.m_phsnFormants, m_picture.m_rSpectrogram,
                    m_picture.m_nFrequencyRangeHz, m_picture.m_nFormantsFrames, 1);
-  const AnalysisSettings& settings = m_session->document().m_analysis;
+  const AnalysisSettings settings = analysisSettings(m_session->document(), _nChannel);
   TimeGrids(canvas, m_rSpectrogram, 0, true, 0.0, std::trunc(m_dLengthMS), settings.m_nSpecTimeGrid,
             false);
   DrawAnyGrid(canvas, m_rSpectrogram, 0, settings.m_nSpecfrequencyRange,

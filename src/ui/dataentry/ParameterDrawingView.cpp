@@ -1,5 +1,6 @@
 #include "ParameterDrawingView.h"
 
+#include "dsp/AnalysisSignal.h"
 #include "plot/Canvas.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/StripMapping.h"
@@ -174,7 +175,8 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   if (showsOnlyOutline()) return;
   drawBehindGrids(canvas, drawImage);
 
-  const AnalysisSettings& settings = document.m_analysis;
+  // The grids of the model's spectrogram under the views.
+  const AnalysisSettings settings = analysisSettings(document, kModelChannel);
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
   TimeGrids(canvas, bounds, 0, true, 0.0,
             std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS),

@@ -89,7 +89,8 @@ void viewSpectrogram::DoSpectrogramOperation() {
   const SpectrogramSize spectrogramSize{width(), height()};
   m_job.start(
       // A model above the synthesis rate is converted on the worker, not here.
-      [source = analysisSource(document, kModelChannel), settings = document.m_analysis,
+      [source = analysisSource(document, kModelChannel),
+       settings = analysisSettings(document, kModelChannel),
        spectrogramSize](std::stop_token stop) {
         const SharedSignal signal = source.signal();
         TraceSpectrogram run{computeModelSpectrogram(signal.span(), signal.sampleRate, settings,
