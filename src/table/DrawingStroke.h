@@ -3,6 +3,7 @@
 #include "FrameColumns.h"
 #include "document/MyDocument.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +16,8 @@
 class DrawingStroke {
 public:
   // The press: takes the undo snapshot (which throws VeltranoError when the table cannot be
-  // written). `parameters` are the rows the stroke draws; the release limits every frame of
-  // `limitedRows` to its cells' range.
+  // written). `parameters` are the rows the stroke draws; the release limits the cells of
+  // `limitedRows` in the frames it drew to their range.
   DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters,
                 std::vector<std::int32_t> limitedRows = {});
 
@@ -25,13 +26,15 @@ public:
   // writes nothing.
   void draw(std::int32_t frame, std::int32_t value);
 
-  // The release: limits the rows it was told to, then takes the redo snapshot (which throws
-  // VeltranoError as the press does).
-  void finish();
+  // The release: limits the cells of the rows it was told to in the frames it drew (a stroke
+  // that drew nothing changes nothing), then takes the redo snapshot (which throws
+  // VeltranoError as the press does). Returns how many cells the limits changed.
+  std::size_t finish();
 
 private:
   MyDocument& m_document;
   std::vector<std::int32_t> m_parameters;
   std::vector<std::int32_t> m_limitedRows;
   FrameColumns m_columns;
+  std::vector<std::int32_t> m_drawnFrames; // rising, each once
 };

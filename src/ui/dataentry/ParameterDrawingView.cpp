@@ -7,8 +7,10 @@
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/QtCanvas.h"
 
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -85,7 +87,7 @@ void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
 
 std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPress() const {
   if (!hasActiveParameter()) return std::nullopt;
-  return StrokeRows{activeParameters(), {}};
+  return StrokeRows{activeParameters(), activeParameters()};
 }
 
 void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
@@ -153,10 +155,16 @@ void ParameterDrawingView::endStroke() {
   if (!m_stroke) return;
   std::optional<DrawingStroke> stroke = std::exchange(m_stroke, std::nullopt);
   m_trace.clear();
-  session().attempt([&] { stroke->finish(); }, QStringLiteral("OK"));
+  std::size_t limited = 0;
+  session().attempt([&] { limited = stroke->finish(); }, QStringLiteral("OK"));
   // The stroke's cells are written; the table, the sibling views and this one show them.
   session().refreshTable();
   update();
+  if (auto* frame = qobject_cast<QMainWindow*>(window()); frame && limited > 0)
+    frame->statusBar()->showMessage(
+        limited == 1 ? tr("1 drawn value was limited to its parameter's range")
+                     : tr("%1 drawn values were limited to their parameters' ranges").arg(limited),
+        10000);
 }
 
 void ParameterDrawingView::paintEvent(QPaintEvent*) {

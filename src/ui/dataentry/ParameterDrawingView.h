@@ -97,7 +97,7 @@ private:
   // The colour of the stroke in progress.
   virtual RGBAColor traceColor(const MyDocument& document) const = 0;
   // A press inside the view: the stroke it starts, or none. By default the active tracks
-  // draw, unlimited, and a view with nothing active starts none.
+  // draw and are limited to their ranges, and a view with nothing active starts none.
   virtual std::optional<StrokeRows> strokeAtPress() const;
   // What else a pointer sample does once it set the stroke's rows in `frame` to `value`.
   virtual void traced(std::int32_t frame, std::int32_t value, QPointF at);

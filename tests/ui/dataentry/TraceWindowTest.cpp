@@ -290,18 +290,23 @@ TEST_F(TraceWindow, TracingAFormantBeforeTheFirstSpectrogramArrivedSetsItsAmplit
   EXPECT_NE(value(14, kF3), 2500) << "the formant is traced all the same";
 }
 
-TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinItsRange) {
+TEST_F(TraceWindow, AClickOnThePitchViewChangesNoValue) {
   ASSERT_NE(openTraceAndWait(), nullptr);
   MyDocument& document = doc();
   document._dataTableDictionary.setValue({3, kF0}, 6000);
-  document._dataTableDictionary.setValue({4, kF0}, 100);
-  click(button("_A2F"));
-  QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
-  EXPECT_EQ(value(3, kF0), 5000);
+  document._dataTableDictionary.setValue({4, kF0}, 0); // unvoiced, as entered from the track
+  for (const char* chosen : {"_A2F", "_F0"}) {
+    click(button(chosen));
+    QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
+    EXPECT_EQ(value(3, kF0), 6000) << chosen;
+    EXPECT_EQ(value(4, kF0), 0) << chosen << ": a pause stays a pause";
+    EXPECT_EQ(value(10, kF0), 1000) << chosen;
+  }
+  // A stroke writes back, limited, only the frames it drew.
+  const int bottom = trace->pitch().height() - 1;
+  stroke(trace->pitch(), {{middleOf(4), bottom}, {middleOf(4), bottom}});
   EXPECT_EQ(value(4, kF0), 500);
-  EXPECT_EQ(value(10, kF0), 1000) << "nothing drawn while f0 is not chosen";
-  EXPECT_EQ(doc()._arrayUndo.size(), 1u);
-  EXPECT_EQ(doc()._arrayRedo.size(), 1u);
+  EXPECT_EQ(value(3, kF0), 6000);
 }
 
 TEST_F(TraceWindow, WithoutOldDataTheViewsShowOnlyWhatWasTracedOrEnteredHere) {
