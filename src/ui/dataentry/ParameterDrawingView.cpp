@@ -113,8 +113,12 @@ std::optional<std::int32_t> ParameterDrawingView::frameUnder(double x) const {
   return *strip + 1;
 }
 
+ValueAxis ParameterDrawingView::valueAxis() const {
+  return fullScaleValues(height(), m_style.fullScale);
+}
+
 std::optional<std::int32_t> ParameterDrawingView::valueUnder(double y) const {
-  return valueAt(fullScaleValues(height(), m_style.fullScale), y);
+  return valueAt(valueAxis(), y);
 }
 
 void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
@@ -221,7 +225,7 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
   canvas.setStrokeColor(color);
   canvas.setFillColor(color);
   const StripAxis time = frameStrips(width(), document.getChannel(kCurrentChannel).m_nColumnNum);
-  const ValueAxis values = fullScaleValues(height(), m_style.fullScale);
+  const ValueAxis values = valueAxis();
   const FrameColumns& columns = session().columns();
   std::vector<OvalBox> squares;
   for (std::int32_t frame = 1; frame < columns.count(); ++frame) {

@@ -3,6 +3,7 @@
 #include "document/Colors.h"
 #include "document/FrameTable.h"
 #include "document/MyDocument.h"
+#include "plot/StripMapping.h"
 #include "table/DrawingStroke.h"
 
 #include <QPointF>
@@ -91,6 +92,9 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+
+  // The view's value axis: 0 ... the style's full scale from the bottom edge to the top.
+  virtual ValueAxis valueAxis() const;
 
 private:
   virtual ValueGrid valueGrid(const AnalysisSettings& settings) const = 0;

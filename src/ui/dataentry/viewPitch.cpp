@@ -15,8 +15,8 @@ constexpr int kColorEntry = 0;
 viewPitch::viewPitch(std::shared_ptr<DocumentSession> session, std::shared_ptr<TracedCells> traced,
                      QWidget* parent)
     : ModelTracingView(std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
-                       {.fullScale = 3000, .labelsTime = true, .timeChannel = kModelChannel},
-                       std::move(traced), parent) {}
+                       {.labelsTime = true, .timeChannel = kModelChannel}, std::move(traced),
+                       parent) {}
 
 void viewPitch::setup() {
   DoPitchCepstral();
@@ -53,6 +53,11 @@ void viewPitch::enterValues(const PitchTrack& track) {
   markEntered(kF0, enterPitchTrack(session().document(), track));
 }
 
+ValueAxis viewPitch::valueAxis() const {
+  const AnalysisSettings& settings = session().document().m_analysis;
+  return pitchBandValues(height(), settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh);
+}
+
 ParameterDrawingView::ValueGrid viewPitch::valueGrid(const AnalysisSettings& settings) const {
   return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid};
 }
@@ -61,7 +66,8 @@ RGBAColor viewPitch::traceColor(const MyDocument& document) const {
   return document.m_ColorTracing[kColorEntry];
 }
 
-// A click takes its snapshots and keeps f0 within its range even while f0 is not chosen.
+// A click takes its snapshots even while f0 is not chosen; the release limits the f0 the stroke
+// drew.
 std::optional<ParameterDrawingView::StrokeRows> viewPitch::strokeAtPress() const {
   return StrokeRows{activeParameters(), {kF0}};
 }

@@ -309,6 +309,21 @@ TEST_F(TraceWindow, AClickOnThePitchViewChangesNoValue) {
   EXPECT_EQ(value(3, kF0), 6000);
 }
 
+TEST_F(TraceWindow, ThePitchViewDrawsAndTracesF0OnThePitchDisplayBand) {
+  doc().m_analysis.m_nPitchDisplayLow = 100;
+  doc().m_analysis.m_nPitchDisplayHigh = 200;
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  sizeAndWait(kWindowWidth, kWindowHeight);
+  ASSERT_EQ(trace->pitch().height(), 100);
+  // The middle of the view is 150 Hz, the top 200 Hz.
+  stroke(trace->pitch(), {{middleOf(6), 50}, {middleOf(6), 50}, {middleOf(7), 0}});
+  EXPECT_EQ(value(6, kF0), 1500);
+  EXPECT_EQ(value(7, kF0), 2000);
+  const std::vector<QPoint> shown = squares(drawnBy(trace->pitch()));
+  const QPoint frame6(5 * trace->pitch().width() / frames(), 50);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), frame6), shown.end()) << "drawn where traced";
+}
+
 TEST_F(TraceWindow, WithoutOldDataTheViewsShowOnlyWhatWasTracedOrEnteredHere) {
   const RGBAColor kF1Colour{1.0, 0.0, 0.0, 1.0};
   doc().m_ColorTracing[1] = kF1Colour;
