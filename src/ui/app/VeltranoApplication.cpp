@@ -246,10 +246,16 @@ void VeltranoApplication::fileRevertDefaultConfiguration() {
   box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
   box.exec();
   if (box.clickedButton() != yes) return;
-  // Each window asks about its unsaved changes; a window kept open keeps the configuration, so
-  // that no document is left with settings that are no longer on disk.
-  QApplication::closeAllWindows();
+  // Each window asks about its unsaved changes before any closes; a Cancel keeps every window,
+  // and the configuration with them, so that no document is left with settings that are no
+  // longer on disk.
+  const std::vector<mainWindowController*> windows = openWindows();
+  for (mainWindowController* window : windows)
+    if (!window->mayClose()) return;
+  for (mainWindowController* window : windows)
+    window->closeAnswered();
   if (!openWindows().empty()) return;
+  QApplication::closeAllWindows();
   std::string reason;
   if (!deleteConfigurationFile(applicationConfigurationPath(), &reason))
     QMessageBox::warning(

@@ -32,6 +32,7 @@
 #include <QUrl>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -412,8 +413,13 @@ void mainWindowController::saveSelectedOnly() {
   saveDocumentAs();
 }
 
+void mainWindowController::closeAnswered() {
+  m_closeAnswered = true;
+  close();
+}
+
 void mainWindowController::closeEvent(QCloseEvent* event) {
-  if (!mayClose()) {
+  if (!std::exchange(m_closeAnswered, false) && !mayClose()) {
     event->ignore();
     return;
   }

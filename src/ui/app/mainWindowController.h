@@ -60,9 +60,13 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
-private:
+public:
   // Asks about unsaved changes; true when the window may close now.
   bool mayClose();
+  // Closes the window, its question about unsaved changes answered already (mayClose()).
+  void closeAnswered();
+
+private:
   bool askToReplace(const std::filesystem::path& path);
   bool askToLoadAsModel(const std::filesystem::path& recording);
   void fillRecentMenu(QMenu& menu);
@@ -77,5 +81,6 @@ private:
   std::shared_ptr<DocumentSession> m_session;
   std::filesystem::path m_openedFrom;
   bool m_locationChosen;
+  bool m_closeAnswered = false;
   mainTable* m_table;
 };

@@ -231,6 +231,41 @@ TEST_F(RecordingsAndWindows, RevertToDefaultConfigurationKeepsTheFileWhileAWindo
   EXPECT_TRUE(fs::exists(configuration)) << "a document still open keeps its settings' file";
 }
 
+TEST_F(RecordingsAndWindows, ACancelledRevertToDefaultConfigurationClosesNoWindow) {
+  QPointer<mainWindowController> clean = app.newDocument();
+  QPointer<mainWindowController> edited = app.newDocument();
+  ASSERT_NE(clean, nullptr);
+  ASSERT_NE(edited, nullptr);
+  edited->document().updateChangeCount(MyDocument::Change::Done);
+  QTimer::singleShot(0, [] {
+    QMessageBox* revert = waitForModal<QMessageBox>();
+    ASSERT_NE(revert, nullptr);
+    for (QAbstractButton* button : revert->buttons())
+      if (button->text() == "Yes") button->click();
+    answerNextBox("Cancel");
+  });
+  app.fileRevertDefaultConfiguration();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(clean.isNull());
+  EXPECT_TRUE(clean->isVisible()) << "asked before any window closed";
+  EXPECT_TRUE(edited->isVisible());
+  EXPECT_TRUE(fs::exists(applicationConfigurationPath()));
+
+  // Discarding the changes closes every window, each asked once, and removes the file.
+  QTimer::singleShot(0, [] {
+    QMessageBox* revert = waitForModal<QMessageBox>();
+    ASSERT_NE(revert, nullptr);
+    for (QAbstractButton* button : revert->buttons())
+      if (button->text() == "Yes") button->click();
+    answerNextBox("Discard");
+  });
+  app.fileRevertDefaultConfiguration();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(clean.isNull() || !clean->isVisible());
+  EXPECT_TRUE(edited.isNull() || !edited->isVisible());
+  EXPECT_FALSE(fs::exists(applicationConfigurationPath()));
+}
+
 TEST(WorkstationCommandLine, HelpAndVersionPrintAndExit) {
   QProcess version;
   version.start(VELTRANO_APP_PATH, {"--version"});
