@@ -112,7 +112,10 @@ mainWindowController* VeltranoApplication::newDocument() {
 mainWindowController*
 VeltranoApplication::windowOpenedFrom(const std::filesystem::path& path) const {
   for (mainWindowController* window : openWindows())
-    if (samePlace(window->openedFrom(), path) || samePlace(window->document().fileURL, path))
+    // A recording's table is that recording's document until it is saved under a name of its
+    // own.
+    if (samePlace(window->document().fileURL, path) ||
+        (!window->locationChosen() && samePlace(window->openedFrom(), path)))
       return window;
   return nullptr;
 }

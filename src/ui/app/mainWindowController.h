@@ -37,6 +37,9 @@ public:
   void validateCommands();
 
   const std::filesystem::path& openedFrom() const { return m_openedFrom; }
+  // Whether the document has been saved where the user chose, or was opened from its own file;
+  // false for a recording's table not saved yet.
+  bool locationChosen() const { return m_locationChosen; }
 
   // File commands. Save without a location asks for one, like Save As; true when it saved.
   bool saveDocument();

@@ -152,6 +152,27 @@ TEST_F(RecordingsAndWindows, AFileThatIsOpenAlreadyBringsItsWindowToTheFront) {
   EXPECT_EQ(app.openDocument(files.recording()), first.data());
 }
 
+TEST_F(RecordingsAndWindows, ARecordingsTableSavedElsewhereIsNotRaisedForTheRecording) {
+  RecordingFolder files(true);
+  answerNextBox("New Table");
+  QPointer<mainWindowController> fromRecording = app.openDocument(files.recording());
+  ASSERT_NE(fromRecording, nullptr);
+  EXPECT_EQ(app.openDocument(files.recording()), fromRecording.data()) << "not saved yet";
+  const TempDir elsewhere;
+  ASSERT_TRUE(fromRecording->saveDocumentTo(elsewhere / "draft.stk"));
+
+  QString asked;
+  QTimer::singleShot(0, [&asked] {
+    QMessageBox* box = waitForModal<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    asked = box->text();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_EQ(app.openDocument(files.recording()), nullptr);
+  EXPECT_EQ(asked, "\"take.stk\" holds a table saved for \"take.wav\".");
+  EXPECT_EQ(app.openDocument(elsewhere / "draft.stk"), fromRecording.data()) << "its own file";
+}
+
 TEST_F(RecordingsAndWindows, NewWindowsCascade) {
   QPointer<mainWindowController> first = app.newDocument();
   QPointer<mainWindowController> second = app.newDocument();
