@@ -143,6 +143,10 @@ public:
                                 std::string* error);
   // The platform's save: writeSafelyToURL, then the document is at `url` and unchanged.
   std::uint8_t saveToURL(const std::filesystem::path& url, std::string* error);
+  // Save Selected Only: the shown parameters' version-50 text written to `url` as the save
+  // writes, as an export: the document keeps its file, its changed mark, what a revert reads
+  // and whether it saves all parameters. 1 on success; on failure 0 with the reason.
+  std::uint8_t exportSelectedToURL(const std::filesystem::path& url, std::string* error);
 
   // Undo and redo snapshots (version-40 texts of the whole document), at most
   // _nUndoRedoManCount in each list. Taking one marks the document as changed. Restoring one

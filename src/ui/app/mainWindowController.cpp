@@ -266,15 +266,18 @@ void mainWindowController::buildMenus() {
     connect(menu, &QMenu::aboutToShow, this, &mainWindowController::validateCommands);
 }
 
+bool mainWindowController::refusedAsRecording(const std::filesystem::path& path) {
+  if (!isRecording(path)) return false;
+  showAlertSheet(this, tr("Save Error"),
+                 tr("\"%1\" is a recording: a table is saved as a parameter file (.stk) of its "
+                    "own, never over a recording.")
+                     .arg(QString::fromStdString(path.filename().string())),
+                 QStringLiteral("OK"));
+  return true;
+}
+
 bool mainWindowController::saveAsParameterFile(std::filesystem::path path) {
-  if (isRecording(path)) {
-    showAlertSheet(this, tr("Save Error"),
-                   tr("\"%1\" is a recording: a table is saved as a parameter file (.stk) of its "
-                      "own, never over a recording.")
-                       .arg(QString::fromStdString(path.filename().string())),
-                   QStringLiteral("OK"));
-    return false;
-  }
+  if (refusedAsRecording(path)) return false;
   if (path.extension() != ".stk") {
     path += ".stk";
     // The panel asked about the name as typed, not about this one.
@@ -328,18 +331,22 @@ bool mainWindowController::askToReplace(const std::filesystem::path& path) {
   return box.clickedButton() == replace;
 }
 
-void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
-  auto* panel = new QFileDialog(this, tr("Save"));
+QFileDialog* mainWindowController::parameterFilePanel(const QString& title) {
+  auto* panel = new QFileDialog(this, title);
   panel->setAttribute(Qt::WA_DeleteOnClose);
   panel->setAcceptMode(QFileDialog::AcceptSave);
   panel->setOption(QFileDialog::DontUseNativeDialog);
   panel->setNameFilter(tr("Parameter files (*.stk)"));
   panel->setDefaultSuffix(QStringLiteral("stk"));
   panel->setWindowModality(Qt::WindowModal);
-  const QString folder = document().fileURL.empty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                             : toQString(document().fileURL.parent_path());
-  panel->setDirectory(folder);
+  panel->setDirectory(document().fileURL.empty()
+                          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                          : toQString(document().fileURL.parent_path()));
+  return panel;
+}
+
+void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
+  QFileDialog* panel = parameterFilePanel(tr("Save"));
   panel->selectFile(document().fileURL.empty() ? displayName() + QStringLiteral(".stk")
                                                : displayName());
   connect(panel, &QFileDialog::fileSelected, this, [this, afterSave](const QString& chosen) {
@@ -409,8 +416,24 @@ void mainWindowController::loadModel() {
 }
 
 void mainWindowController::saveSelectedOnly() {
-  document().m_bSaveAll = 0;
-  saveDocumentAs();
+  QFileDialog* panel = parameterFilePanel(tr("Save Selected Only"));
+  connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
+    exportSelectedOnly(std::filesystem::path(chosen.toStdString()));
+  });
+  panel->open();
+}
+
+bool mainWindowController::exportSelectedOnly(const std::filesystem::path& path) {
+  if (refusedAsRecording(path)) return false;
+  std::string error;
+  if (document().exportSelectedToURL(path, &error) == 1) {
+    statusBar()->showMessage(tr("Saved the shown parameters in %1").arg(toQString(path)), 10000);
+    return true;
+  }
+  showAlertSheet(this, tr("Save Error"),
+                 tr("The parameters could not be saved: %1").arg(QString::fromStdString(error)),
+                 QStringLiteral("OK"));
+  return false;
 }
 
 void mainWindowController::closeAnswered() {

@@ -8,6 +8,7 @@
 class DocumentSession;
 class MyDocument;
 class QAction;
+class QFileDialog;
 class QMenu;
 class VeltranoApplication;
 class mainTable;
@@ -45,7 +46,10 @@ public:
   bool saveDocument();
   // Asks for a location; `afterSave` runs once the document was saved there.
   void saveDocumentAs(std::function<void()> afterSave = {});
+  // File > Save Selected Only...: asks where, then exports the shown parameters there; the
+  // document keeps its file, title and changed mark.
   void saveSelectedOnly();
+  bool exportSelectedOnly(const std::filesystem::path& path);
   // Asks for a recording and loads it as the document's model; the table stays as it is.
   void loadModel();
   // Writes the document to `path`; on failure the user is told and false returned.
@@ -71,6 +75,11 @@ public:
 
 private:
   bool askToReplace(const std::filesystem::path& path);
+  // A window-modal save panel for a parameter file, in the document's folder; it opens with
+  // open() and deletes itself when closed.
+  QFileDialog* parameterFilePanel(const QString& title);
+  // Says so and returns true when `path` is a recording, which no table is written over.
+  bool refusedAsRecording(const std::filesystem::path& path);
   bool askToLoadAsModel(const std::filesystem::path& recording);
   void fillRecentMenu(QMenu& menu);
   void buildMenus();

@@ -282,8 +282,11 @@ TEST_F(MainTableCommands, ContextMenuAnchorsOnlyShownFrameCells) {
   EXPECT_EQ(contextMenuOffers(kF8, 4), (std::pair{false, false}));
 }
 
-TEST_F(MainTableCommands, SaveSelectedOnlyWritesTheShownParameters) {
+TEST_F(MainTableCommands, SaveSelectedOnlyExportsTheShownParametersAndTheDocumentStaysItself) {
   TempDir folder;
+  ASSERT_TRUE(window->saveDocumentTo(folder / "whole.stk"));
+  doc().updateChangeCount(MyDocument::Change::Done);
+  const QString title = window->windowTitle();
   trigger("_saveSelectedOnly:");
   QFileDialog* panel = waitForModal<QFileDialog>();
   ASSERT_NE(panel, nullptr);
@@ -293,7 +296,10 @@ TEST_F(MainTableCommands, SaveSelectedOnlyWritesTheShownParameters) {
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("\r\nf0\tav\tah\taf\ttl\tf5\t"), std::string::npos);
   EXPECT_EQ(text.find("\tf8\t"), std::string::npos);
-  EXPECT_EQ(doc().m_bSaveAll, 0);
+  EXPECT_EQ(doc().fileURL, folder / "whole.stk");
+  EXPECT_EQ(window->windowTitle(), title);
+  EXPECT_TRUE(doc().isDocumentEdited()) << "the changes are still unsaved";
+  EXPECT_EQ(doc().m_bSaveAll, 1) << "the next save writes every parameter";
 }
 
 TEST_F(MainTableCommands, FramesAreChosenByTheirTitlesAndParametersByTheirRows) {
