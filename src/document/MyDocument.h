@@ -69,6 +69,7 @@ public:
   AnalysisSettings m_analysis;
 
   std::filesystem::path fileURL;           // where a save goes; empty for an untitled document
+  std::filesystem::path modelURL;          // the recording the model was read from, or empty
   std::filesystem::path configurationFile; // the application's settings; empty: none
 
   // Writes the application's configuration file from this document: 1, or 0 with the reason.

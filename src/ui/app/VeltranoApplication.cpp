@@ -120,6 +120,15 @@ VeltranoApplication::windowOpenedFrom(const std::filesystem::path& path) const {
   return nullptr;
 }
 
+std::vector<std::filesystem::path> VeltranoApplication::openDocumentFiles() const {
+  std::vector<std::filesystem::path> files;
+  for (mainWindowController* window : openWindows())
+    for (const std::filesystem::path& file :
+         {window->document().fileURL, window->document().modelURL, window->openedFrom()})
+      if (!file.empty()) files.push_back(file);
+  return files;
+}
+
 std::vector<mainWindowController*> VeltranoApplication::openWindows() const {
   std::vector<mainWindowController*> open;
   for (const QPointer<mainWindowController>& window : m_windows)
@@ -210,9 +219,11 @@ mainWindowController* VeltranoApplication::makeWindowControllers(
   const std::string configurationWarning = document->m_strConfigurationWarning;
   // A location the workstation chose beside a recording is asked about before its first save.
   const bool locationChosen = document->fileURL.empty() || document->fileURL == openedFrom;
-  auto* window = new mainWindowController(
-      *this, std::make_shared<DocumentSession>(std::move(document), untitledName), openedFrom,
-      locationChosen);
+  auto session = std::make_shared<DocumentSession>(std::move(document), untitledName);
+  session->setOtherDocumentFiles([application = QPointer<VeltranoApplication>(this)] {
+    return application ? application->openDocumentFiles() : std::vector<std::filesystem::path>{};
+  });
+  auto* window = new mainWindowController(*this, std::move(session), openedFrom, locationChosen);
   // New windows cascade from the opening frame instead of covering each other.
   window->move(window->pos() + QPoint(kCascadeStep, kCascadeStep) *
                                    static_cast<int>(openWindows().size() % kCascadeWindows));

@@ -3,6 +3,7 @@
 #include "FrameTableModel.h"
 #include "document/AtomicFile.h"
 #include "document/DocumentOpen.h"
+#include "document/SynthesisAudioFile.h"
 #include "ui/common/Alerts.h"
 
 #include <QAction>
@@ -13,7 +14,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -306,13 +310,25 @@ void DocumentSession::fileSaveAudio() {
   panel->setDirectory(file.empty()
                           ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                           : QString::fromStdString(file.parent_path().string()));
-  panel->selectFile(file.empty() ? QStringLiteral("audio.wav")
-                                 : QString::fromStdString(file.stem().string()) + ".wav");
+  panel->selectFile(
+      file.empty() ? QStringLiteral("audio.wav")
+                   : QString::fromStdString(proposedSynthesisAudioPath(file).filename().string()));
   connect(panel, &QFileDialog::fileSelected, this, &DocumentSession::saveAudioTo);
   panel->open();
 }
 
 bool DocumentSession::saveAudioTo(const QString& path) {
+  std::vector<std::filesystem::path> kept = {m_document->fileURL, m_document->modelURL};
+  if (m_otherDocumentFiles) std::ranges::copy(m_otherDocumentFiles(), std::back_inserter(kept));
+  if (const std::optional<std::filesystem::path> open =
+          sameFileAmong(std::filesystem::path(path.toStdString()), kept)) {
+    alert(tr("Save Audio"),
+          tr("\"%1\" is the recording or parameter file of an open document: save the audio "
+             "under another name.")
+              .arg(QString::fromStdString(open->string())),
+          QStringLiteral("OK"));
+    return false;
+  }
   const std::vector<std::byte> bytes = m_document->save_Wave_FileType();
   std::string reason;
   const bool written = writeFileAtomically(

@@ -91,9 +91,18 @@ public:
   // Loads the recording at `path` as the document's model; the table stays as it is. False,
   // and the user told, when the file is no recording.
   bool loadModel(const std::filesystem::path& path);
+  // File > Save Audio...: asks where to write the current signal, proposing
+  // proposedSynthesisAudioPath() of the document's file.
   void fileSaveAudio();
-  // Writes the current signal as a 16-bit WAV file; false (and the user told) on failure.
+  // Writes the current signal as a 16-bit WAV file; false (and the user told) on failure. A path
+  // that is the model recording or parameter file of an open document is refused, with an alert
+  // that names it.
   bool saveAudioTo(const QString& path);
+  // The model recordings and parameter files of the other open documents, which Save Audio
+  // never writes over (the application gives them; this document's own are always kept).
+  void setOtherDocumentFiles(std::function<std::vector<std::filesystem::path>()> files) {
+    m_otherDocumentFiles = std::move(files);
+  }
 
   // Makes channel 0 follow the table: synthesizes it on a worker when the table changed since
   // the last run, then calls `then` on this thread. A failed run is shown in an alert.
@@ -154,6 +163,7 @@ private:
   QString m_untitledName;
   FrameColumns m_columns;
   FrameTableModel* m_model;
+  std::function<std::vector<std::filesystem::path>()> m_otherDocumentFiles;
   QList<QAction*> m_actions;
   std::vector<QPointer<QWidget>> m_windows;
 
