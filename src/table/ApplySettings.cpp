@@ -64,6 +64,21 @@ void AdjustSampleRate(MyDocument& document) {
   current.m_bSynthesize = 1;
 }
 
+bool modelLengthDiffers(const MyDocument& document) {
+  const Channels& model = document.getChannel(kModelChannel);
+  return model.m_hData && model.m_dLengthMS != document.getChannel(kCurrentChannel).m_dLengthMS;
+}
+
+TableUpdate layOutOverTheModel(MyDocument& document) {
+  const Channels& current = document.getChannel(kCurrentChannel);
+  document.m_dNewSampleRate = current.m_dSampleRate;
+  document.m_dNewLengthMS = document.getChannel(kModelChannel).m_dLengthMS;
+  document.m_nNewUpdateIntervalMS = current.m_nUpdateIntervalMS;
+  const TableUpdate update = TimeGridRebuild(document).layOutCopyingTheLastFrame();
+  document.saveRedo();
+  return update;
+}
+
 TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings) {
   if (const std::string problem = settings.problem(); !problem.empty())
     throw VeltranoError(std::string(kFileSettingsError), problem);

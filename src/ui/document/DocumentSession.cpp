@@ -4,6 +4,7 @@
 #include "document/AtomicFile.h"
 #include "document/DocumentOpen.h"
 #include "document/SynthesisAudioFile.h"
+#include "table/ApplySettings.h"
 #include "ui/common/Alerts.h"
 
 #include <QAction>
@@ -292,7 +293,27 @@ bool DocumentSession::loadModel(const std::filesystem::path& path) {
   emit channelChanged(kModelChannel);
   emit statusMessage(tr("Loaded %1 as the model").arg(name));
   emit documentChanged();
+  if (modelLengthDiffers(*m_document)) askToLayOutOverTheModel();
   return true;
+}
+
+void DocumentSession::askToLayOutOverTheModel() {
+  auto* box = new QMessageBox(QMessageBox::Question, tr("Load Model"),
+                              tr("The model lasts %1 ms, the table %2 ms.")
+                                  .arg(m_document->getChannel(kModelChannel).m_dLengthMS)
+                                  .arg(m_document->getChannel(kCurrentChannel).m_dLengthMS),
+                              QMessageBox::NoButton, hostWindow());
+  box->setInformativeText(tr("Lay the table out over the model's length? New frames at the end "
+                             "copy the last frame; Undo takes it back."));
+  QPushButton* layOut = box->addButton(tr("Lay Out Table"), QMessageBox::AcceptRole);
+  box->addButton(tr("Keep Table"), QMessageBox::RejectRole);
+  box->setDefaultButton(layOut);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  connect(box, &QMessageBox::buttonClicked, this, [this, layOut](QAbstractButton* clicked) {
+    if (clicked == layOut) edit([&] { return layOutOverTheModel(*m_document); }, "OK");
+  });
+  box->open();
 }
 
 void DocumentSession::fileSaveAudio() {

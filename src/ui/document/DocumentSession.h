@@ -88,8 +88,9 @@ public:
   // What a play command does once its delay is over, for the play that `ticket` names (a later
   // command supersedes it). False when the channel has nothing to play.
   bool PlayDocument(int channel, AudioPlayer::Generation ticket);
-  // Loads the recording at `path` as the document's model; the table stays as it is. False,
-  // and the user told, when the file is no recording.
+  // Loads the recording at `path` as the document's model; the table stays as it is, unless the
+  // model lasts longer or shorter and the user, asked, has it laid out over the model's length
+  // (one undoable edit). False, and the user told, when the file is no recording.
   bool loadModel(const std::filesystem::path& path);
   // File > Save Audio...: asks where to write the current signal, proposing
   // proposedSynthesisAudioPath() of the document's file.
@@ -154,6 +155,7 @@ private:
   void markForSynthesis();
   void restored();
   void revertNow();
+  void askToLayOutOverTheModel();
   void startSynthesis();
   void installSignal(SynthesisResult result);
   void synthesisFailed(const VeltranoError& error);

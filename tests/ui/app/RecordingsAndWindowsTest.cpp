@@ -8,6 +8,7 @@
 #include "ui/app/aboutApp.h"
 #include "ui/app/mainWindowController.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/maintable/mainTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -190,6 +191,11 @@ TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
   window->document().updateChangeCount(MyDocument::Change::Cleared);
 
   ASSERT_TRUE(session.loadModel(files.recording()));
+  QMessageBox* question = waitForModal<QMessageBox>();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->text(), "The model lasts 1000 ms, the table 200 ms.");
+  for (QAbstractButton* button : question->buttons())
+    if (button->text() == "Keep Table") button->click();
   EXPECT_EQ(window->document().getChannel(kModelChannel).m_dSampleRate, 22050.0);
   EXPECT_EQ(window->document().Save_STK_FileType50(1), table);
   EXPECT_EQ(window->statusBar()->currentMessage(), "Loaded take.wav as the model");
@@ -203,6 +209,32 @@ TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
   EXPECT_TRUE(box->text().contains("notes.txt")) << box->text().toStdString();
   box->buttons().front()->click();
   EXPECT_EQ(window->document().getChannel(kModelChannel).m_dSampleRate, 22050.0);
+}
+
+TEST_F(RecordingsAndWindows, LoadModelLaysTheTableOutOverALongerModelAsOneUndoableEdit) {
+  RecordingFolder files(false);
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  MyDocument& document = window->document();
+  document._dataTableDictionary.setValue(addressOf(document, "200", kF1), 640);
+  const std::string table = document.Save_STK_FileType50(1);
+
+  ASSERT_TRUE(window->session().loadModel(files.recording()));
+  QMessageBox* question = waitForModal<QMessageBox>();
+  ASSERT_NE(question, nullptr);
+  for (QAbstractButton* button : question->buttons())
+    if (button->text() == "Lay Out Table") button->click();
+  const Channels& current = document.getChannel(kCurrentChannel);
+  EXPECT_EQ(current.m_nColumnNum, 100);
+  EXPECT_EQ(current.m_dLengthMS, 1000.0);
+  EXPECT_EQ(window->table().model()->columnCount(), 101);
+  for (const char* key : {"200", "210", "1000"})
+    EXPECT_EQ(frameAt(document, key)[kF1]._nValue, 640) << key;
+
+  window->session().action("undo:")->trigger();
+  EXPECT_EQ(document.Save_STK_FileType50(1), table);
+  window->session().action("redo:")->trigger();
+  EXPECT_EQ(document.getChannel(kCurrentChannel).m_nColumnNum, 100);
 }
 
 TEST_F(RecordingsAndWindows, AStartWithAFileThatCannotBeOpenedStillGivesAWindowToWorkIn) {
