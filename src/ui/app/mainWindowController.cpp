@@ -229,8 +229,12 @@ void mainWindowController::buildMenus() {
   addSessionCommand(*play, "_PlayAudio:");
 
   QMenu* analysis = menuBar()->addMenu(tr("A&nalysis"));
-  connect(addCommand(*analysis, tr("&FFT/LPC"), "_analysisFFTLPC:"), &QAction::triggered, this,
-          [this] { FFTLPCController::open(*m_session, m_table->selectedColumn()); });
+  QAction* fftlpc = addCommand(*analysis, tr("&FFT/LPC"), "_analysisFFTLPC:");
+  fftlpc->setStatusTip(tr("The spectra of the selected frame, or of the current cell's frame "
+                          "(any frame but the first)"));
+  fftlpc->setToolTip(fftlpc->statusTip());
+  connect(fftlpc, &QAction::triggered, this,
+          [this] { FFTLPCController::open(*m_session, m_table->analysedColumn()); });
   connect(addCommand(*analysis, tr("&Spectrogram and Pitch"), "_analysisSpectrogramPitch:"),
           &QAction::triggered, this,
           [this] { SpectrogramPitchController::open(*m_session, kCurrentChannel); });

@@ -165,6 +165,12 @@ int mainTable::selectedColumn() const {
                                                                              : columns.back();
 }
 
+int mainTable::analysedColumn() const {
+  const int selected = selectedColumn();
+  if (selected >= 0) return selected;
+  return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
 void mainTable::selectRowOfName(const QModelIndex& index) {
   if (index.column() != 0 || model()->columnCount() < 2) return;
   const QItemSelection row(model()->index(index.row(), 1),
@@ -179,7 +185,7 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("_anchorRemoveSelection:") ||
       command == QLatin1String("_InterpolateSelection:"))
     return !selectedRowIndexes().empty();
-  if (command == QLatin1String("_analysisFFTLPC:")) return selectedColumn() > 1;
+  if (command == QLatin1String("_analysisFFTLPC:")) return analysedColumn() > 1;
   if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
     return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
   if (command == QLatin1String("_dataentryTrace:"))
