@@ -27,7 +27,6 @@ FFTLPCController* FFTLPCController::open(DocumentSession& session, int column) {
   for (QWidget* window : session.windows())
     if (auto* earlier = qobject_cast<FFTLPCController*>(window)) earlier->close();
   auto* controller = new FFTLPCController(session.shared_from_this(), column);
-  controller->setWindowTitle(QStringLiteral("FFT/LPC:: ") + controller->windowTitle());
   controller->show();
   controller->raise();
   controller->activateWindow();
@@ -39,7 +38,12 @@ FFTLPCController::FFTLPCController(std::shared_ptr<DocumentSession> session, int
     : QMainWindow(parent), m_session(std::move(session)) {
   setAttribute(Qt::WA_DeleteOnClose);
   m_session->addWindow(this);
-  setWindowTitle(m_session->displayName());
+  // The title follows the document's name (Save As).
+  const auto refreshTitle = [this] {
+    setWindowTitle(QStringLiteral("FFT/LPC:: ") + m_session->displayName());
+  };
+  refreshTitle();
+  connect(m_session.get(), &DocumentSession::documentChanged, this, refreshTitle);
 
   auto* content = new QWidget(this);
   setCentralWidget(content);

@@ -297,6 +297,8 @@ bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
     m_locationChosen = true;
     RecentFiles().add(path);
     statusBar()->showMessage(tr("Saved %1").arg(toQString(path)), 10000);
+    // The document's other windows follow its name.
+    emit m_session->documentChanged();
     refreshTitle();
     validateCommands();
     return true;

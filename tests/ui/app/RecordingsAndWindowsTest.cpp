@@ -4,9 +4,12 @@
 #include "document/ConfigurationFile.h"
 #include "document/DocumentOpen.h"
 #include "document/MyDocument.h"
+#include "ui/analysis/FFTLPCController.h"
+#include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/aboutApp.h"
 #include "ui/app/mainWindowController.h"
+#include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/maintable/mainTable.h"
 
@@ -172,6 +175,23 @@ TEST_F(RecordingsAndWindows, ARecordingsTableSavedElsewhereIsNotRaisedForTheReco
   EXPECT_EQ(app.openDocument(files.recording()), nullptr);
   EXPECT_EQ(asked, "\"take.stk\" holds a table saved for \"take.wav\".");
   EXPECT_EQ(app.openDocument(elsewhere / "draft.stk"), fromRecording.data()) << "its own file";
+}
+
+TEST_F(RecordingsAndWindows, TheDocumentsWindowsTitlesFollowSaveAs) {
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  DocumentSession& session = window->session();
+  const QList<QWidget*> children = {FFTLPCController::open(session, 3),
+                                    SpectrogramPitchController::open(session, kCurrentChannel),
+                                    openDataEntryWindow<dataentryGraphicalController>(session)};
+  for (QWidget* child : children) {
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->windowTitle().endsWith("Untitled")) << child->windowTitle().toStdString();
+  }
+  const TempDir folder;
+  ASSERT_TRUE(window->saveDocumentTo(folder / "vowel.stk"));
+  for (QWidget* child : children)
+    EXPECT_TRUE(child->windowTitle().endsWith("vowel.stk")) << child->windowTitle().toStdString();
 }
 
 TEST_F(RecordingsAndWindows, NewWindowsCascade) {
