@@ -1,5 +1,7 @@
 // Whole commands of veltrano-cli, each run a process of its own: a 60-s table synthesized at
-// 22050 Hz into a WAV file, and the pitch track and formant frames of a 10-s recording.
+// 22050 Hz into a WAV file, the pitch track and formant frames of a 10-s recording, the
+// spectrogram at Praat's broad-band resolution (one column per 2 ms, 116 rows, no formants) of
+// 10.8 s and 30 s, and the pitch track of a 120-s recording at 48 kHz.
 #include "BenchDocuments.h"
 #include "VoiceLikeSignal.h"
 #include "document/AtomicFile.h"
@@ -31,7 +33,10 @@ public:
     if (!::mkdtemp(pattern.data())) throw std::runtime_error("no folder for the inputs");
     m_folder = pattern;
     writeSixtySecondTable();
-    writeTenSecondRecording();
+    writeRecording(recording(), 10.0, 11025);
+    writeRecording(recording(10.8), 10.8, 11025);
+    writeRecording(recording(30.0), 30.0, 11025);
+    writeRecording(highRateRecording(), 120.0, 48000);
   }
   ~Inputs() {
     std::error_code ec;
@@ -40,6 +45,11 @@ public:
 
   fs::path table() const { return m_folder / "sixty-seconds.stk"; }
   fs::path recording() const { return m_folder / "ten-seconds.wav"; }
+  fs::path recording(double seconds) const {
+    return m_folder / (std::to_string(static_cast<int>(seconds * 1000)) + "-ms.wav");
+  }
+  fs::path highRateRecording() const { return m_folder / "two-minutes-48000.wav"; }
+  fs::path picture() const { return m_folder / "out.png"; }
   fs::path output() const { return m_folder / "out.wav"; }
 
 private:
@@ -49,10 +59,11 @@ private:
     if (!doc.saveToURL(table(), &error)) throw std::runtime_error(error);
   }
 
-  void writeTenSecondRecording() const {
-    const std::vector<std::byte> wave = waveFileBytes(voiceLikeSignal(10.0, 11025.0), 11025);
+  static void writeRecording(const fs::path& path, double seconds, std::uint32_t rate) {
+    const std::vector<std::byte> wave =
+        waveFileBytes(voiceLikeSignal(seconds, static_cast<double>(rate)), rate);
     std::string error;
-    if (!writeFileAtomically(recording(), {reinterpret_cast<const char*>(wave.data()), wave.size()},
+    if (!writeFileAtomically(path, {reinterpret_cast<const char*>(wave.data()), wave.size()},
                              &error))
       throw std::runtime_error(error);
   }
@@ -106,6 +117,37 @@ void FormantsCommand10s(benchmark::State& state) {
     runCommand(state, args);
 }
 
+// Argument: the recording's length in ms (10800 or 30000), one column per 2 ms.
+void SpectrogramCommandAtPraatResolution(benchmark::State& state) {
+  const double seconds = static_cast<double>(state.range(0)) / 1000.0;
+  const std::vector<std::string> args = {"spectrogram",
+                                         inputs().recording(seconds).string(),
+                                         inputs().picture().string(),
+                                         "--columns",
+                                         std::to_string(state.range(0) / 2),
+                                         "--rows",
+                                         "116",
+                                         "--no-config",
+                                         "--set",
+                                         "spectrogram.formant_tracking=0"};
+  for (auto _ : state)
+    runCommand(state, args);
+}
+
+void PitchCommand10800ms(benchmark::State& state) {
+  const std::vector<std::string> args = {"pitch", inputs().recording(10.8).string(), "--no-config"};
+  for (auto _ : state)
+    runCommand(state, args);
+}
+
+// Converted to the analysis rate first, in pieces on the cores.
+void PitchCommand120sAt48kHz(benchmark::State& state) {
+  const std::vector<std::string> args = {"pitch", inputs().highRateRecording().string(),
+                                         "--no-config"};
+  for (auto _ : state)
+    runCommand(state, args);
+}
+
 // The program's start-up and end alone.
 void VersionCommand(benchmark::State& state) {
   for (auto _ : state)
@@ -115,6 +157,13 @@ void VersionCommand(benchmark::State& state) {
 BENCHMARK(SynthCommand60sAt22050Hz)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PitchCommand10s)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FormantsCommand10s)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SpectrogramCommandAtPraatResolution)
+    ->Arg(10800)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(PitchCommand10800ms)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PitchCommand120sAt48kHz)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(VersionCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

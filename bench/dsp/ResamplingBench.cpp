@@ -1,8 +1,8 @@
 // The cost of analysing a model recorded above the synthesis rate: its one conversion to the
 // synthesis rate, and every later analysis's look-up of the converted copy.
+#include "analysis/AnalysisSignal.h"
 #include "document/MyDocument.h"
 #include "document/WaveFile.h"
-#include "dsp/AnalysisSignal.h"
 #include "dsp/Resampling.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "AnalysedSignal.h"
 
 #include "DocumentSupport.h"
+#include "analysis/AnalysisSignal.h"
 #include "document/VeltranoError.h"
-#include "dsp/AnalysisSignal.h"
 #include "synthesis/SynthesisRun.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "CliSupport.h"
+#include "analysis/AnalysisSignal.h"
 #include "document/ChannelSignal.h"
 #include "document/MyDocument.h"
-#include "dsp/AnalysisSignal.h"
 #include "dsp/Spectrogram.h"
 
 #include <memory>

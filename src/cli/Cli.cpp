@@ -79,17 +79,20 @@ const std::vector<Subcommand>& subcommands() {
            sizeOptions() + kSetOption +
            "example:\n  veltrano-cli formants take.wav --set spectrogram.lpc_order=15\n"},
       {"spectrogram",
-       "spectrogram IN OUT.png [--columns W] [--rows H] [--synth]  write the model's (or the "
-       "synthesis') spectrogram with formant dots",
+       "spectrogram IN OUT.png [--svg OUT.svg] [--pdf OUT.pdf] [--columns W] [--rows H] "
+       "[--synth]  write the model's (or the synthesis') spectrogram with formant dots",
        kReads, runSpectrogram, kTakesSettings,
        "arguments:\n  IN              a WAV recording, or a parameter file with --synth\n"
-       "  OUT.png         the picture to write\noptions:\n" +
+       "  OUT.png         the picture to write\noptions:\n"
+       "  --svg OUT.svg, --pdf OUT.pdf  draw the same picture also as an SVG drawing or a PDF\n"
+       "                  page (default: none)\n" +
            sizeOptions() +
            "  --synth         draw the synthesis of IN's table instead of its model\n"
            "                  (default: off)\n" +
            kSetOption + "example:\n  veltrano-cli spectrogram take.wav take.png --columns 1200\n"},
       {"spectrum",
-       "spectrum IN --frame C [--columns W] [--png OUT.png [--rows H]]  print (or draw) the "
+       "spectrum IN --frame C [--columns W] [--png OUT.png] [--svg OUT.svg] [--pdf OUT.pdf] "
+       "[--rows H]  print (or draw) the "
        "FFT and LPC levels of frame C of the synthesis and the model",
        kReads, runSpectrum, kTakesSettings,
        "arguments:\n  IN              a parameter file or a WAV recording\n"
@@ -97,9 +100,9 @@ const std::vector<Subcommand>& subcommands() {
        "(needed)\n  --columns W     the width of the FFT/LPC view, one display point per "
        "pixel,\n                  1 to " +
            std::to_string(kMaxViewWidth) + " (default " + std::to_string(kOpeningViewWidth) +
-           ")\n  --png OUT.png   draw the FFT/LPC window's picture into OUT.png instead of\n"
-           "                  printing the levels (default: print)\n"
-           "  --rows H        the height of the --png picture, 1 to " +
+           ")\n  --png OUT.png, --svg OUT.svg, --pdf OUT.pdf  draw the FFT/LPC window's picture\n"
+           "                  instead of printing the levels (default: print)\n"
+           "  --rows H        the height of the picture, 1 to " +
            std::to_string(kMaxViewHeight) + " (default " + std::to_string(kOpeningViewHeight) +
            ")\n" + kSetOption + "example:\n  veltrano-cli spectrum take.wav --frame 12\n"},
       {"trace",
@@ -110,6 +113,25 @@ const std::vector<Subcommand>& subcommands() {
        "  OUT.stk         the parameter file to write (not IN)\noptions:\n"
        "  --out-dir DIR   trace each IN into DIR/NAME.stk (DIR must exist; default: none)\n" +
            sizeOptions() + kSetOption + "example:\n  veltrano-cli trace take.wav take.stk\n"},
+      {"copy-synthesis",
+       "copy-synthesis IN OUT.stk | IN... --out-dir DIR [--refine]  fill every frame of the table "
+       "from the "
+       "model (pitch, voicing, formants, bandwidths, amplitudes, noise, gain) and save it",
+       kSaves, runCopySynthesis, kTakesSettings,
+       std::string("arguments:\n  IN              a WAV recording (or a document with a model)\n"
+                   "  OUT.stk         the parameter file to write (not IN)\noptions:\n"
+                   "  --out-dir DIR   make the copy of each IN there (DIR must exist; default: "
+                   "none)\n"
+                   "  --refine        refine the bandwidths and tilt of every voiced frame\n"
+                   "                  (default: off)\n") +
+           kSetOption + "example:\n  veltrano-cli copy-synthesis take.wav take.stk --refine\n"},
+      {"compare",
+       "compare ORIGINAL COPY  print how close COPY's sound is to ORIGINAL's (lag, voicing, "
+       "pitch errors, spectral distances, energy correlation, clipping)",
+       kReads, runCompare, SettingsOption::Refused,
+       "arguments:\n  ORIGINAL        the recording\n"
+       "  COPY            the copy's sound, a WAV file (as synth writes it)\n"
+       "example:\n  veltrano-cli compare take.wav take-copy.wav\n"},
       {"settings",
        "settings [IN]         print NAME=VALUE for every analysis and file setting in use in a "
        "new document (or in IN)",
@@ -153,15 +175,22 @@ void printHelp(std::ostream& out) {
          "                  one level per row, 1 to "
       << kMaxViewHeight << " (default " << SpectrogramSize{}.rows
       << ", the window's opening\n"
-         "                  height); spectrum: the height of the --png picture, 1 to "
+         "                  height); spectrum: the height of the picture, 1 to "
       << kMaxViewHeight << "\n"
       << "                  (default " << kOpeningViewHeight
       << ")\n"
          "  --frame C       spectrum: the frame to analyse, 1 to the table's frame count\n"
          "  --png OUT.png   spectrum: draw the FFT/LPC window's picture into OUT.png instead\n"
          "                  of printing the levels\n"
-         "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist)\n"
-         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, settings: use VALUE\n"
+         "  --svg OUT.svg, --pdf OUT.pdf  spectrogram, spectrum: draw the same picture also\n"
+         "                  (or instead, for spectrum) as an SVG drawing or a PDF page\n"
+         "  --out-dir DIR   trace: trace each IN into DIR/NAME.stk (DIR must exist);\n"
+         "                  copy-synthesis: make the copy of each IN there\n"
+         "  --refine        copy-synthesis: refine the bandwidths and tilt of every voiced frame\n"
+         "                  by synthesizing and comparing with the recording, a few times\n"
+         "                  slower (default: off)\n"
+         "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, copy-synthesis,\n"
+         "                  settings: use VALUE\n"
          "                  for the setting NAME (a name that settings lists, such as\n"
          "                  spectrogram.lpc_order or pitch.window_ms), converted as the settings\n"
          "                  sheets convert it (spectrogram.lpc_order=15 is 14); repeatable, the\n"

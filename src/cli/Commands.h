@@ -13,3 +13,5 @@ int runSpectrogram(CommandArgs args, CommandStreams& io);
 int runSpectrum(CommandArgs args, CommandStreams& io);
 int runTrace(CommandArgs args, CommandStreams& io);
 int runSettings(CommandArgs args, CommandStreams& io);
+int runCompare(CommandArgs args, CommandStreams& io);
+int runCopySynthesis(CommandArgs args, CommandStreams& io);

@@ -2,7 +2,7 @@
 #include "Commands.h"
 #include "DocumentSupport.h"
 #include "PngImage.h"
-#include "dsp/SpectrumAnalysis.h"
+#include "analysis/FFTLPCRequest.h"
 #include "plot/FFTLPCGraph.h"
 #include "plot/ImageCanvas.h"
 #include "plot/ImageTextCanvas.h"
@@ -47,18 +47,23 @@ void printSpectra(std::ostream& out, const FFTLPCSpectra& spectra, int rangeHz) 
 
 int runSpectrum(CommandArgs args, CommandStreams& io) {
   constexpr const char* kUsage =
-      "usage: veltrano-cli spectrum IN --frame C [--columns W] [--png OUT.png [--rows H]]";
+      "usage: veltrano-cli spectrum IN --frame C [--columns W] [--png OUT.png] [--svg OUT.svg] "
+      "[--pdf OUT.pdf] [--rows H]";
   const std::string picture = args.takeValue("--png", "");
+  const std::string svgName = args.takeValue("--svg", "");
+  const std::string pdfName = args.takeValue("--pdf", "");
+  const bool drawn = !picture.empty() || !svgName.empty() || !pdfName.empty();
   const int column = integerOption(args, "--frame", 0, 0, std::numeric_limits<int>::max());
   if (column == 0) throw UsageError(std::string("--frame C (1 ... N) is needed; ") + kUsage);
   const int width = integerOption(args, "--columns", kOpeningViewWidth, 1, kMaxViewWidth);
-  if (picture.empty() && !args.takeValue("--rows", "").empty())
-    throw UsageError("--rows is the height of the picture: it goes with --png");
+  if (!drawn && !args.takeValue("--rows", "").empty())
+    throw UsageError("--rows is the height of the picture: it goes with --png, --svg or --pdf");
   const int height =
-      picture.empty() ? 0 : integerOption(args, "--rows", kOpeningViewHeight, 1, kMaxViewHeight);
+      drawn ? integerOption(args, "--rows", kOpeningViewHeight, 1, kMaxViewHeight) : 0;
   const std::vector<std::string> inputs = args.positionals();
   if (inputs.size() != 1) throw UsageError(kUsage);
   if (!picture.empty()) requirePngOutput(inputs[0], picture);
+  const VectorPictures pictures = vectorPicturesNamed(svgName, pdfName, inputs[0]);
 
   const std::unique_ptr<MyDocument> document = openDocumentFor(args, inputs[0], io);
   const int frames = document->getChannel(kCurrentChannel).m_nColumnNum;
@@ -70,15 +75,22 @@ int runSpectrum(CommandArgs args, CommandStreams& io) {
   const FFTLPCSpectra spectra = computeFFTLPC(fftlpcRequest(*document, column, width));
   const AnalysisSettings& settings = document->m_analysis;
 
-  if (picture.empty()) {
+  if (!drawn) {
     printSpectra(io.out(), spectra, settings.m_nFFTfrequencyRange);
     return 0;
   }
-  ImageCanvas image(width, height);
-  ImageTextCanvas canvas(image);
-  drawFFTLPCView(canvas, SetupDisplay(width, height), spectra, modelLoaded(*document),
-                 displayTypeOf(settings), settings);
-  writePng(picture, image);
-  io.out() << picture << ' ' << width << 'x' << height << '\n';
+  const auto draw = [&](TextCanvas& canvas) {
+    drawFFTLPCView(canvas, SetupDisplay(width, height), spectra, modelLoaded(*document),
+                   displayTypeOf(settings), settings);
+  };
+  if (!picture.empty()) {
+    ImageCanvas image(width, height);
+    ImageTextCanvas canvas(image);
+    draw(canvas);
+    writePng(picture, image);
+  }
+  writeVectorPictures(pictures, width, height, draw);
+  for (const std::string& name : {picture, pictures.svg, pictures.pdf})
+    if (!name.empty()) io.out() << name << ' ' << width << 'x' << height << '\n';
   return 0;
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 
 namespace {
 
@@ -53,7 +54,9 @@ std::int32_t muLawToLinear(std::uint8_t code) {
   return (code & 0x80) ? -magnitude : magnitude;
 }
 
-using Converter = float (*)(const std::byte*, bool swap);
+using SampleConverter = float (*)(const std::byte*, bool swap);
+// Converts out.size() samples, one every `stride` bytes from p.
+using Converter = void (*)(const std::byte* p, std::size_t stride, bool swap, std::span<float> out);
 
 template <int Bits> float integerSample(const std::byte* p, bool swap) {
   constexpr double scale = 1.0 / static_cast<double>(1u << (Bits - 1));
@@ -79,29 +82,42 @@ float muLawSample(const std::byte* p, bool) {
   return static_cast<float>(muLawToLinear(std::to_integer<std::uint8_t>(p[0])) / 32768.0);
 }
 
+// The loop over a recording's samples, with the sample's conversion inlined in it: no call per
+// sample, and for packed mono samples a constant stride that the compiler vectorises.
+template <SampleConverter Convert, std::size_t Bytes>
+void convertSamples(const std::byte* p, std::size_t stride, bool swap, std::span<float> out) {
+  if (stride == Bytes) {
+    for (std::size_t i = 0; i < out.size(); ++i)
+      out[i] = Convert(p + i * Bytes, swap);
+    return;
+  }
+  for (std::size_t i = 0; i < out.size(); ++i, p += stride)
+    out[i] = Convert(p, swap);
+}
+
 Converter converterFor(const SampleLayout& layout) {
   switch (layout.encoding) {
   case SampleEncoding::Integer:
     switch (layout.bits) {
     case 8:
-      return integerSample<8>;
+      return convertSamples<integerSample<8>, 1>;
     case 12:
-      return twelveBitSample;
+      return convertSamples<twelveBitSample, 2>;
     case 16:
-      return integerSample<16>;
+      return convertSamples<integerSample<16>, 2>;
     case 24:
-      return integerSample<24>;
+      return convertSamples<integerSample<24>, 3>;
     case 32:
-      return integerSample<32>;
+      return convertSamples<integerSample<32>, 4>;
     default:
       return nullptr;
     }
   case SampleEncoding::Float:
-    if (layout.bits == 32) return floatSample;
-    if (layout.bits == 64) return doubleSample;
+    if (layout.bits == 32) return convertSamples<floatSample, 4>;
+    if (layout.bits == 64) return convertSamples<doubleSample, 8>;
     return nullptr;
   case SampleEncoding::MuLaw:
-    return layout.bits == 8 ? muLawSample : nullptr;
+    return layout.bits == 8 ? convertSamples<muLawSample, 1> : nullptr;
   }
   return nullptr;
 }
@@ -226,9 +242,7 @@ std::uint8_t readData(Channels& channel, std::span<const std::byte> bytes, doubl
   }
 
   const std::byte* p = bytes.data() + static_cast<std::size_t>(location);
-  std::span<float> samples = block->as<float>();
-  for (std::size_t i = 0; i < count; ++i, p += stride)
-    samples[i] = convert(p, swap);
+  convert(p, stride, swap, block->as<float>().first(count));
   return 1;
 }
 

@@ -33,3 +33,9 @@ struct Rect {
 
   bool operator==(const Rect&) const = default;
 };
+
+// A point of two 16-bit coordinates: vertical first, then horizontal.
+struct Point {
+  std::int16_t v = 0;
+  std::int16_t h = 0;
+};

@@ -12,11 +12,18 @@ std::optional<std::int32_t> FrameTable::find(std::int64_t timeMs) const {
 }
 
 std::optional<std::int32_t> FrameTable::atOrBefore(std::int64_t timeMs) const {
-  const auto after =
-      std::upper_bound(m_frames.begin(), m_frames.end(), timeMs,
-                       [](std::int64_t t, const FrameRecord& frame) { return t < frame.time; });
-  if (after == m_frames.begin()) return std::nullopt;
-  return static_cast<std::int32_t>(after - m_frames.begin() - 1);
+  // The first frame later than timeMs, by halving [low, high).
+  std::int32_t low = 0;
+  std::int32_t high = m_size;
+  while (low < high) {
+    const std::int32_t middle = low + (high - low) / 2;
+    if (timeMs < time(middle))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  if (low == 0) return std::nullopt;
+  return low - 1;
 }
 
 bool FrameTable::contains(CellAddress address) const {
@@ -24,10 +31,37 @@ bool FrameTable::contains(CellAddress address) const {
          address.parameter < kParameterCount;
 }
 
+FrameTable::FrameRecord& FrameTable::writable(std::int32_t frame) {
+  std::shared_ptr<Block>& block = m_blocks[static_cast<std::size_t>(frame >> kBlockShift)];
+  if (block.use_count() > 1) {
+    auto copy = std::make_shared<Block>();
+    copy->reserve(kBlockFrames);
+    copy->assign(block->begin(), block->end());
+    block = std::move(copy);
+  }
+  return (*block)[static_cast<std::size_t>(frame & (kBlockFrames - 1))];
+}
+
+void FrameTable::push(const FrameRecord& record) {
+  if (m_size % kBlockFrames == 0) {
+    m_blocks.push_back(std::make_shared<Block>());
+    m_blocks.back()->reserve(kBlockFrames);
+  } else if (m_blocks.back().use_count() > 1) {
+    writable(m_size - 1);
+  }
+  m_blocks.back()->push_back(record);
+  ++m_size;
+}
+
+void FrameTable::setValue(CellAddress address, std::int32_t value) {
+  if (this->value(address) != value) writable(address.frame).values[address.parameter] = value;
+}
+
 void FrameTable::setAnchor(CellAddress address, std::uint8_t anchor) {
   const std::uint64_t bit = std::uint64_t{1} << address.parameter;
-  std::uint64_t& anchors = m_frames[address.frame].anchors;
-  anchors = anchor == 1 ? anchors | bit : anchors & ~bit;
+  const std::uint64_t anchors = record(address.frame).anchors;
+  const std::uint64_t changed = anchor == 1 ? anchors | bit : anchors & ~bit;
+  if (changed != anchors) writable(address.frame).anchors = changed;
 }
 
 ImageAndTextCell FrameTable::cell(CellAddress address) const {
@@ -47,17 +81,16 @@ std::uint32_t FrameTable::rowSetOf(const CellRows& rows) {
 }
 
 void FrameTable::append(std::int64_t timeMs, const CellRows& rows, const FrameValues& values) {
-  m_frames.push_back({.time = timeMs, .anchors = 0, .rows = rowSetOf(rows), .values = values});
+  push({.time = timeMs, .anchors = 0, .rows = rowSetOf(rows), .values = values});
 }
 
 void FrameTable::appendLike(std::int64_t timeMs, const FrameValues& values) {
-  m_frames.push_back(
-      {.time = timeMs, .anchors = 0, .rows = m_frames.back().rows, .values = values});
+  push({.time = timeMs, .anchors = 0, .rows = record(m_size - 1).rows, .values = values});
 }
 
 FrameTable::FrameRecord FrameTable::copyOf(const FrameTable& source, std::int32_t frame,
                                            std::vector<std::optional<std::uint32_t>>& sets) {
-  FrameRecord copy = source.m_frames[frame];
+  FrameRecord copy = source.record(frame);
   std::optional<std::uint32_t>& set = sets[copy.rows];
   if (!set) set = rowSetOf(source.m_rowSets[copy.rows]);
   copy.rows = *set;
@@ -68,24 +101,46 @@ void FrameTable::appendCopies(const FrameTable& source, std::int32_t first, std:
                               std::int64_t timeMs, std::int32_t intervalMS) {
   std::vector<std::optional<std::uint32_t>> sets(source.m_rowSets.size());
   for (std::int32_t frame = first; frame < last; ++frame, timeMs += intervalMS) {
-    m_frames.push_back(copyOf(source, frame, sets));
-    m_frames.back().time = timeMs;
+    FrameRecord copy = copyOf(source, frame, sets);
+    copy.time = timeMs;
+    push(copy);
   }
 }
 
 void FrameTable::assignCopies(const FrameTable& source,
                               const std::vector<std::optional<std::int32_t>>& from) {
   std::vector<std::optional<std::uint32_t>> sets(source.m_rowSets.size());
-  for (std::size_t i = 0; i < from.size() && i < m_frames.size(); ++i)
-    if (from[i]) {
-      const std::int64_t time = m_frames[i].time;
-      m_frames[i] = copyOf(source, *from[i], sets);
-      m_frames[i].time = time;
+  const auto frames = static_cast<std::int32_t>(std::min<std::size_t>(from.size(), m_size));
+  for (std::int32_t i = 0; i < frames; ++i)
+    if (const std::optional<std::int32_t> sourceFrame = from[static_cast<std::size_t>(i)]) {
+      FrameRecord& record = writable(i);
+      const std::int64_t time = record.time;
+      record = copyOf(source, *sourceFrame, sets);
+      record.time = time;
     }
 }
 
 void FrameTable::setRows(std::int32_t frame, const CellRows& rows) {
-  m_frames[frame].rows = rowSetOf(rows);
+  const std::uint32_t set = rowSetOf(rows);
+  if (record(frame).rows != set) writable(frame).rows = set;
+}
+
+void FrameTable::relayRows(const CellRows& header, const CellRows& rows) {
+  std::uint64_t hidden = 0;
+  for (int p = 0; p < kParameterCount; ++p)
+    if (rows[p]._bSelected != 1) hidden |= std::uint64_t{1} << p;
+  // Set 0 the header's, set 1 the frames': the indexes a table built afresh has.
+  std::vector<CellRows> sets{header, rows};
+  for (std::int32_t frame = 0; frame < m_size; ++frame) {
+    const FrameRecord& now = record(frame);
+    const std::uint32_t set = frame == 0 ? 0 : 1;
+    const std::uint64_t anchors = now.anchors & ~hidden;
+    if (now.rows == set && now.anchors == anchors) continue;
+    FrameRecord& changed = writable(frame);
+    changed.rows = set;
+    changed.anchors = anchors;
+  }
+  m_rowSets = std::move(sets);
 }
 
 CellRows headerRows(const ParameterSet& definitions) {

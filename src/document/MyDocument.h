@@ -4,6 +4,7 @@
 #include "Channels.h"
 #include "Colors.h"
 #include "FrameTable.h"
+#include "UndoHistory.h"
 
 #include <array>
 #include <cstddef>
@@ -29,8 +30,8 @@ enum ChannelIndex : int {
 // read must not leave a file behind).
 enum class MissingConfiguration { LeaveAlone, Create };
 
-// A parameter document: the frame table, the four channels, the undo and redo snapshots and
-// every setting. The GUI thread owns it; background work gets copies.
+// A parameter document: the frame table, the four channels, the undo history and every
+// setting. The GUI thread owns it; background work gets copies.
 class MyDocument {
 public:
   // A new document with the built-in definitions, timing and settings.
@@ -49,10 +50,6 @@ public:
   std::uint64_t tableGeneration() const { return m_nTableGeneration; }
   std::string _fileTypeName; // type name of the last file read or saved
   std::string _fileData;     // contents of the last file read or saved
-  std::vector<std::string> _arrayUndo;
-  std::vector<std::string> _arrayRedo;
-  std::int32_t _nUndoRedoManCount = 10;
-  std::int32_t _nUndoRedoIndex = -1;
   std::array<Channels, 4> m_Channel;
   std::uint8_t _bDoRevert = 0;
   std::uint8_t _bShowGridData = 1;
@@ -123,7 +120,7 @@ public:
   // throw VeltranoError when the table lacks a frame of the grid. bSaveAll 0 writes the shown
   // parameters only.
   std::string Save_STK_FileType50(std::uint8_t bSaveAll); // file form: version 50
-  std::string Save_STK_FileType(std::uint8_t bSaveAll);   // snapshot form: version 40
+  std::string Save_STK_FileType(std::uint8_t bSaveAll);   // the older form: version 40
   static void EnterNumber(std::string& text, std::int32_t nNumber, std::uint8_t bCRLFOnly);
   static void EnterParameter(std::string& text, std::string_view strname);
   // Reads a parameter file into channel 0 and the staging grid: 0, or -1 (with the reason when
@@ -149,17 +146,16 @@ public:
   // and whether it saves all parameters. 1 on success; on failure 0 with the reason.
   std::uint8_t exportSelectedToURL(const std::filesystem::path& url, std::string* error);
 
-  // Undo and redo snapshots (version-40 texts of the whole document), at most
-  // _nUndoRedoManCount in each list. Taking one marks the document as changed. Restoring one
-  // rebuilds the frame table; a failure throws VeltranoError.
+  // Undo and redo of the last ten edits (UndoHistory). Every edit calls saveUndo() once, before
+  // it changes anything; that marks the document as changed. Undo and redo put back the frame
+  // table, the time grid and the shown rows and their colours, and leave the changed mark as it
+  // is; running out of memory throws VeltranoError named kMemoryError.
   void saveUndo();
-  void saveRedo();
   std::uint8_t canUndo() const;
   std::uint8_t canRedo() const;
   void doUndo();
   void doRedo();
-  // Reads a snapshot into channel 0 and the staging grid; throws VeltranoError when it cannot.
-  void Read_STK_FileTypeDoUndo(std::string_view snapshot);
+  const UndoHistory& undoHistory() const { return m_undoHistory; }
   // Revert re-reads the last saved text; the caller synthesizes afterwards.
   std::uint8_t canRevert() const;
   void doRevertDocumentToSaved();
@@ -168,9 +164,10 @@ private:
   void restoreAnchors();
   std::string writeParameterText(std::int32_t version, std::uint8_t bSaveAll);
   void applyParameterText(ParameterText&& text, bool fromFile);
-  void takeSnapshot(std::vector<std::string>& list);
-  void restoreSnapshot(const std::string& snapshot);
-  void rebuildFromStagingGrid(bool namedAnchors);
+  EditState editState() const;
+  void restoreEditState(const EditState& state);
+  void rebuildFromStagingGrid();
+  UndoHistory m_undoHistory;
   bool m_bEdited = false;
   std::uint64_t m_nTableGeneration = 0;
 };

@@ -1,54 +1,81 @@
 #include "MyDocument.h"
-#include "StkText.h"
 #include "VeltranoError.h"
 
+#include <algorithm>
+#include <new>
+
 void MyDocument::saveUndo() {
-  takeSnapshot(_arrayUndo);
-}
-
-void MyDocument::saveRedo() {
-  takeSnapshot(_arrayRedo);
-}
-
-void MyDocument::takeSnapshot(std::vector<std::string>& list) {
-  std::string snapshot = Save_STK_FileType(1);
-  if (!list.empty() && static_cast<std::int64_t>(list.size()) >= _nUndoRedoManCount)
-    list.erase(list.begin());
-  list.push_back(std::move(snapshot));
-  _nUndoRedoIndex = static_cast<std::int32_t>(list.size());
+  m_undoHistory.record(editState());
+  updateChangeCount(Change::Done);
 }
 
 std::uint8_t MyDocument::canUndo() const {
-  return _nUndoRedoIndex > 0;
+  return m_undoHistory.canUndo();
 }
 
 std::uint8_t MyDocument::canRedo() const {
-  return _nUndoRedoIndex != -1 && _nUndoRedoIndex < static_cast<std::int64_t>(_arrayRedo.size());
+  return m_undoHistory.canRedo();
 }
 
 void MyDocument::doUndo() {
   if (!canUndo()) return;
-  --_nUndoRedoIndex;
-  // The index follows whichever list grew last, so it may point past a shorter undo list.
-  if (_nUndoRedoIndex < static_cast<std::int64_t>(_arrayUndo.size()))
-    restoreSnapshot(_arrayUndo[_nUndoRedoIndex]);
+  restoreEditState(m_undoHistory.undo(editState()));
 }
 
 void MyDocument::doRedo() {
   if (!canRedo()) return;
-  restoreSnapshot(_arrayRedo[_nUndoRedoIndex]);
-  ++_nUndoRedoIndex;
+  restoreEditState(m_undoHistory.redo());
 }
 
-void MyDocument::Read_STK_FileTypeDoUndo(std::string_view snapshot) {
-  applyParameterText(parseParameterText(snapshot, ParameterTextKind::Snapshot,
-                                        m_Channel[kCurrentChannel].m_Parameters),
-                     false);
+EditState MyDocument::editState() const {
+  const Channels& channel = m_Channel[kCurrentChannel];
+  EditState state{.table = _dataTableDictionary,
+                  .lengthMS = channel.m_dLengthMS,
+                  .sampleRate = channel.m_dSampleRate,
+                  .intervalMS = channel.m_nUpdateIntervalMS,
+                  .frames = channel.m_nColumnNum,
+                  .cascadeParallel = channel.m_bCascade_Parallel};
+  // The header frame says which rows are shown, as a saved file does.
+  const std::optional<std::int32_t> header = _dataTableDictionary.find(0);
+  for (int p = 0; p < kParameterCount; ++p)
+    state.shown[p] = header ? _dataTableDictionary.row({*header, p})._bSelected
+                            : channel.m_Parameters[p].bSelected;
+  std::copy_n(m_bgColor.begin(), state.groupColours.size(), state.groupColours.begin());
+  return state;
 }
 
-void MyDocument::restoreSnapshot(const std::string& snapshot) {
-  Read_STK_FileTypeDoUndo(snapshot);
-  rebuildFromStagingGrid(false);
+// The table comes back with its rows laid out as a table read from a file is: from the present
+// definitions with the state's shown rows and colours, the header white.
+void MyDocument::restoreEditState(const EditState& state) {
+  FrameTable table = state.table;
+  Channels& channel = m_Channel[kCurrentChannel];
+  ParameterSet definitions = channel.m_Parameters;
+  std::int32_t shownCount = 0;
+  for (int p = 0; p < kParameterCount; ++p) {
+    definitions[p].bSelected = state.shown[p];
+    shownCount += state.shown[p];
+  }
+  CellRows header = headerRows(definitions);
+  CellRows rows = frameRows(definitions);
+  for (int p = 0; p < kParameterCount; ++p) {
+    const std::optional<int> group = parameterGroupColour(p);
+    rows[p]._nsbgColor = group ? state.groupColours[*group] : RGBAColor::white();
+    rows[p]._mColor = {};
+  }
+  try {
+    table.relayRows(header, rows);
+  } catch (const std::bad_alloc&) {
+    throw VeltranoError(std::string(kMemoryError), "Unable to allocate memory for the undo");
+  }
+  installFrameTable(std::move(table));
+  channel.m_Parameters = definitions;
+  channel.m_nParameterNumber = shownCount;
+  channel.m_dLengthMS = state.lengthMS;
+  channel.m_dSampleRate = state.sampleRate;
+  channel.m_nUpdateIntervalMS = state.intervalMS;
+  channel.m_nColumnNum = state.frames;
+  channel.m_bCascade_Parallel = state.cascadeParallel;
+  std::copy(state.groupColours.begin(), state.groupColours.end(), m_bgColor.begin());
 }
 
 std::uint8_t MyDocument::canRevert() const {
@@ -60,25 +87,21 @@ void MyDocument::doRevertDocumentToSaved() {
   std::string reason;
   if (Read_STK_FileType(_fileData, &reason) != 0)
     throw VeltranoError("Error in reading the revert file", reason);
-  rebuildFromStagingGrid(true);
+  rebuildFromStagingGrid();
 }
 
-// Snapshots carry their anchors as positions; a reverted version-50 file carries them by name.
-// Either way the table is built from the staging grid, and its header stays white.
-void MyDocument::rebuildFromStagingGrid(bool namedAnchors) {
+// A reverted version-50 file carries its anchors by name; its table is built from the staging
+// grid, and its header stays white.
+void MyDocument::rebuildFromStagingGrid() {
   const std::uint8_t readFile = m_bReadFile;
-  const std::uint8_t ver50 = m_bver50;
   m_bReadFile = 1;
-  if (!namedAnchors) m_bver50 = 0;
   try {
     buildFrameTable();
   } catch (...) {
     m_bReadFile = readFile;
-    m_bver50 = ver50;
     throw;
   }
   m_bReadFile = readFile;
-  m_bver50 = ver50;
   if (const std::optional<std::int32_t> header = _dataTableDictionary.find(0)) {
     CellRows rows = _dataTableDictionary.rows(*header);
     for (CellRow& row : rows)

@@ -130,9 +130,7 @@ std::int32_t MyDocument::Read_STK_FileType(std::string_view bytes, std::string* 
     if (std::ranges::count(lineZero, '\t') < 2)
       throw VeltranoError("Error in reading the file",
                           "The file is not a WAV file or parameter file.");
-    applyParameterText(
-        parseParameterText(bytes, ParameterTextKind::File, m_Channel[kCurrentChannel].m_Parameters),
-        true);
+    applyParameterText(parseParameterText(bytes, m_Channel[kCurrentChannel].m_Parameters), true);
     return 0;
   } catch (const VeltranoError& error) {
     if (error.name == kMemoryError) throw;

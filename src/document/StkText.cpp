@@ -132,18 +132,12 @@ template <class Visit> void forEachField(std::string_view line, Visit visit) {
   }
 }
 
-void readLineZero(std::string_view line, ParameterTextKind kind, ParameterText& text) {
+void readLineZero(std::string_view line, ParameterText& text) {
   const std::vector<std::string_view> f =
       requireFields(line, 3, 0, "length, sample rate, interval");
-  if (kind == ParameterTextKind::File) {
-    text.lengthMS = integerValueOf(f[0]);
-    text.sampleRate = integerValueOf(f[1]);
-    text.intervalMS = integerValueOf(f[2]);
-  } else {
-    text.lengthMS = lenientDouble(f[0]);
-    text.sampleRate = lenientDouble(f[1]);
-    text.intervalMS = truncateToInt32(lenientDouble(f[2]));
-  }
+  text.lengthMS = integerValueOf(f[0]);
+  text.sampleRate = integerValueOf(f[1]);
+  text.intervalMS = integerValueOf(f[2]);
   if (text.intervalMS < 1) text.intervalMS = 10;
   if (text.intervalMS > kMaxFrameIntervalMS)
     fail("line 0, field 2 (the frame interval) is " + std::to_string(text.intervalMS) +
@@ -186,10 +180,10 @@ void readShownFlags(LineCursor& lines, ParameterText& text) {
 }
 
 // Anchors: n div 10 full lines, then always one more line (empty when n is a multiple of ten).
-void readAnchors(LineCursor& lines, ParameterTextKind kind, ParameterText& text) {
+void readAnchors(LineCursor& lines, ParameterText& text) {
   const std::int32_t n = text.announcedAnchors;
   if (n <= 0) return;
-  const bool named = kind == ParameterTextKind::File && text.version == "50";
+  const bool named = text.version == "50";
   const std::int32_t fullLines = n / 10;
   for (std::int32_t l = 0; l <= fullLines; ++l) {
     const std::string_view line = lines.require("anchor line");
@@ -229,10 +223,9 @@ void readNames(std::string_view line, const ParameterSet& definitions, Parameter
 }
 
 // Frame lines carry all 48 columns, or (fewer names) the shown parameters' in table order.
-void readFrames(LineCursor& lines, ParameterTextKind kind, const ParameterSet& definitions,
-                ParameterText& text) {
+void readFrames(LineCursor& lines, const ParameterSet& definitions, ParameterText& text) {
   std::vector<int> columns; // parameter of each column read
-  if (kind == ParameterTextKind::Snapshot || text.namedColumns == kParameterCount) {
+  if (text.namedColumns == kParameterCount) {
     for (int p = 0; p < kParameterCount; ++p)
       columns.push_back(p);
   } else {
@@ -283,17 +276,16 @@ void readFrames(LineCursor& lines, ParameterTextKind kind, const ParameterSet& d
 
 } // namespace
 
-ParameterText parseParameterText(std::string_view input, ParameterTextKind kind,
-                                 const ParameterSet& definitions) {
+ParameterText parseParameterText(std::string_view input, const ParameterSet& definitions) {
   ParameterText text;
   LineCursor lines(input);
-  readLineZero(lines.require("the timing line"), kind, text);
+  readLineZero(lines.require("the timing line"), text);
   readLineOne(lines.require("the structure line"), text);
   readColours(lines.require("the colour line"), text);
   readShownFlags(lines, text);
-  readAnchors(lines, kind, text);
+  readAnchors(lines, text);
   readNames(lines.require("the name line"), definitions, text);
-  readFrames(lines, kind, definitions, text);
+  readFrames(lines, definitions, text);
   return text;
 }
 

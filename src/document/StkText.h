@@ -13,12 +13,8 @@
 #include <vector>
 
 // The parameter text ("stk"): CR LF lines of tab-terminated fields. Files carry version 50
-// (anchors as "name,frame"), undo snapshots version 40 and old files 30 (anchors as positions
-// counted over the shown cells).
-
-// Which reader reads a text: the file reader of open and revert, or the snapshot reader of undo
-// and redo (line 0 as real numbers, anchors always as positions, all 48 columns).
-enum class ParameterTextKind { File, Snapshot };
+// (anchors as "name,frame"), older files versions 40 and 30 (anchors as positions counted over
+// the shown cells).
 
 // What a parameter text holds, read but not yet put into a document.
 struct ParameterText {
@@ -47,8 +43,7 @@ struct ParameterText {
 // field) when a required line or field is missing or a count or the frame interval is out of
 // range. `definitions`
 // give the accepted names and the configured defaults.
-ParameterText parseParameterText(std::string_view text, ParameterTextKind kind,
-                                 const ParameterSet& definitions);
+ParameterText parseParameterText(std::string_view text, const ParameterSet& definitions);
 
 // The version field of a parameter text (line 1, field 9), when the text has one.
 std::optional<std::string> parameterTextVersion(std::string_view text);

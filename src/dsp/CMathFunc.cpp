@@ -112,6 +112,16 @@ void shortBlockButterflies(double* re, double* im, int n, int le, const double* 
   }
 }
 
+// The cubic spline's value at `at` on the interval [x[klo], x[klo + 1]], of nonzero width.
+double splineBetween(const double* x, const double* y, const double* y2, int klo, double at) {
+  const int khi = klo + 1;
+  const double h = x[khi] - x[klo];
+  const double a = (x[khi] - at) / h;
+  const double b = (at - x[klo]) / h;
+  return a * y[klo] + b * y[khi] +
+         ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+}
+
 // Below this many butterflies a block is not worth a vectorised loop of its own.
 constexpr int kShortBlockHalf = 4;
 
@@ -137,6 +147,44 @@ void CMathFunc::FFT_CODE_REAL(double* re, double* im, int m) {
     }
     for (int block = 0; block < n; block += le)
       butterflies(re + block, im + block, re + block + half, im + block + half, wr, wi, half);
+  }
+}
+
+void CMathFunc::realFFT(const double* x, int m, double* re, double* im) {
+  const int n = 1 << m;
+  const int half = n / 2;
+  if (m_splitLog2 != m) {
+    m_splitCos.resize(half + 1);
+    m_splitSin.resize(half + 1);
+    for (int k = 0; k <= half; ++k) {
+      m_splitCos[k] = std::cos(dTWOPI * k / n);
+      m_splitSin[k] = std::sin(dTWOPI * k / n);
+    }
+    m_splitLog2 = m;
+  }
+  // The even samples as the real parts, the odd ones as the imaginary parts.
+  m_halfReal.resize(half);
+  m_halfImag.resize(half);
+  for (int i = 0; i < half; ++i) {
+    m_halfReal[i] = x[2 * i];
+    m_halfImag[i] = x[2 * i + 1];
+  }
+  FFT_CODE_REAL(m_halfReal.data(), m_halfImag.data(), m - 1);
+  // X[k] = E[k] + W^k O[k]: E and O, the transforms of the even and odd samples, are the
+  // conjugate-symmetric and antisymmetric parts of the half transform Z at k and N/2 - k.
+  const double* zr = m_halfReal.data();
+  const double* zi = m_halfImag.data();
+  for (int k = 0; k <= half; ++k) {
+    const int a = k == half ? 0 : k;
+    const int b = k == 0 ? 0 : half - k;
+    const double evenRe = 0.5 * (zr[a] + zr[b]);
+    const double evenIm = 0.5 * (zi[a] - zi[b]);
+    const double oddRe = 0.5 * (zi[a] + zi[b]);
+    const double oddIm = -0.5 * (zr[a] - zr[b]);
+    const double c = m_splitCos[k];
+    const double s = m_splitSin[k];
+    re[k] = evenRe + c * oddRe + s * oddIm;
+    im[k] = evenIm + c * oddIm - s * oddRe;
   }
 }
 
@@ -191,13 +239,20 @@ void CMathFunc::resampleLevels(std::span<double> data, int count, double step, i
     m_splineY[k] = data[k];
   }
   spline(m_splineX.data(), m_splineY.data(), count, 1e30, 1e30, m_splineY2.data());
+  // The points rise, so each one's bracket is found by walking on from the last one's: the
+  // bracket splint's search would find (the bins are at 0, 1, ... count - 1), without the
+  // search.
+  int klo = 0;
   for (int i = 0; i < points; ++i) {
     const double at = i * step;
     // Past the Nyquist frequency the spline would extrapolate without bound.
-    if (at > count)
+    if (at > count) {
       data[i] = m_splineY[count - 1];
-    else
-      splint(m_splineX.data(), m_splineY.data(), m_splineY2.data(), count, at, &data[i]);
+      continue;
+    }
+    while (klo + 2 < count && m_splineX[klo + 1] <= at)
+      ++klo;
+    data[i] = splineBetween(m_splineX.data(), m_splineY.data(), m_splineY2.data(), klo, at);
   }
 }
 
@@ -250,11 +305,7 @@ int CMathFunc::splint(const double* x, const double* y, const double* y2, int co
     else
       klo = k;
   }
-  const double h = x[khi] - x[klo];
-  if (h == 0.0) return 1;
-  const double a = (x[khi] - at) / h;
-  const double b = (at - x[klo]) / h;
-  *result = a * y[klo] + b * y[khi] +
-            ((a * a * a - a) * y2[klo] + (b * b * b - b) * y2[khi]) * (h * h) / 6.0;
+  if (x[khi] - x[klo] == 0.0) return 1;
+  *result = splineBetween(x, y, y2, klo, at);
   return 0;
 }

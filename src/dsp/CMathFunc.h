@@ -48,6 +48,11 @@ public:
   // X[k] = sum x[n] e^(-2 pi i k n / N).
   static void FFT_CODE_REAL(double* re, double* im, int m);
 
+  // Bins 0 ... N/2 of the forward transform of the N = 2^m real values x (m from 2 to 16), by
+  // one complex transform of N/2 points: re and im receive N/2 + 1 values each. The bins above
+  // N/2 are the conjugates of these. Agrees with FFT_CODE_REAL to rounding.
+  void realFFT(const double* x, int m, double* re, double* im);
+
   // Log-power spectrum of the n samples in data (n + 1 read when preemphasis > 0); window 1 is
   // Hamming, any other value rectangular. The frame is zero-padded to N = 2^m >= n points, and
   // the levels, 10 log10(power) or 0 for zero power, are those of bins 0 ... N/2 - 1 (bin k
@@ -112,6 +117,12 @@ private:
 
   std::vector<double> m_real;
   std::vector<double> m_imag;
+  // realFFT's half-length transform and the twiddles e^(-2 pi i k / N) that split it.
+  std::vector<double> m_halfReal;
+  std::vector<double> m_halfImag;
+  std::vector<double> m_splitCos;
+  std::vector<double> m_splitSin;
+  int m_splitLog2 = -1;
   std::vector<double> m_hamming;
   int m_hammingLength = -1;
   std::vector<double> m_frame;

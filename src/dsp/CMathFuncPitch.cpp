@@ -1,5 +1,6 @@
 #include "CMathFunc.h"
 #include "DspMath.h"
+#include "PowerLevels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,35 +31,36 @@ double CMathFunc::DoPitchCepstrumNewFloat(std::span<const float> data, double st
   // The frame: the samples from trunc(start) as far as the data go, zeros after; a window
   // longer than the transform is cut to it.
   const int length = std::clamp(nwin, 0, nfft);
-  m_real.assign(nfft, 0.0);
-  m_imag.assign(nfft, 0.0);
+  m_frame.assign(nfft, 0.0);
   const double first = std::trunc(start);
   const std::size_t s0 = first > 0.0 ? static_cast<std::size_t>(first) : 0;
   const std::size_t available = s0 < data.size() ? data.size() - s0 : 0;
   const int copied = static_cast<int>(std::min<std::size_t>(length, available));
   const std::span<const double> w = hammingWindow(std::max(nwin, 0));
   for (int i = 0; i < copied; ++i)
-    m_real[i] = w[i] * data[s0 + i];
+    m_frame[i] = w[i] * data[s0 + i];
 
-  FFT_CODE_REAL(m_real.data(), m_imag.data(), m);
-  for (int k = 0; k < nfft; ++k) {
-    m_real[k] = levelOf(m_real[k] * m_real[k] + m_imag[k] * m_imag[k]);
-    m_imag[k] = 0.0;
-  }
-  FFT_CODE_REAL(m_real.data(), m_imag.data(), m);
+  // Both transforms have real input: the frame, then its log-power spectrum, which is even
+  // (the level of bin N - k is that of bin k), so its transform is the cepstrum.
+  const int half = nfft / 2;
+  m_real.resize(half + 1);
+  m_imag.resize(half + 1);
+  realFFT(m_frame.data(), m, m_real.data(), m_imag.data());
+  powerLevels(m_real.data(), m_imag.data(), m_frame.data(), half + 1);
+  for (int k = half + 1; k < nfft; ++k)
+    m_frame[k] = m_frame[nfft - k];
+  realFFT(m_frame.data(), m, m_real.data(), m_imag.data());
 
   // Only the searched quefrencies need their level: the others are set to 0 before the
   // normalisation, where they can only raise the maximum to 0.
-  const int half = nfft / 2;
   const int qLow = quefrencyBound(sampleRate, highHz, half);
   const int qHigh = quefrencyBound(sampleRate, lowHz, half);
-  m_frame.resize(half);
   double maximum = -1e-30;
   if (qLow > 0 || qHigh < half) maximum = 0.0;
-  for (int q = qLow; q < qHigh; ++q) {
-    m_frame[q] = levelOf(m_real[q] * m_real[q] + m_imag[q] * m_imag[q]);
+  if (qLow < qHigh)
+    powerLevels(m_real.data() + qLow, m_imag.data() + qLow, m_frame.data() + qLow, qHigh - qLow);
+  for (int q = qLow; q < qHigh; ++q)
     maximum = std::max(maximum, m_frame[q]);
-  }
   int peak = -1;
   double best = 0.0;
   for (int q = qLow; q < qHigh; ++q) {

@@ -15,7 +15,7 @@ constexpr int kFramesPerChunk = 32;
 // (rather than more frames than samples, which a settings file could ask for without bound).
 int frameCountOf(std::size_t length, double step) {
   if (!(step >= 1.0)) return 0;
-  const double frames = std::trunc(length / step) - 1.0;
+  const double frames = std::trunc(static_cast<double>(length) / step) - 1.0;
   return frames > 0.0 ? static_cast<int>(std::min(frames, 2.0e9)) : 0;
 }
 

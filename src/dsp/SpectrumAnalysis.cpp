@@ -1,7 +1,5 @@
 #include "SpectrumAnalysis.h"
 
-#include "AnalysisSignal.h"
-#include "document/MyDocument.h"
 #include "document/SettingsConversions.h"
 #include "document/VeltranoError.h"
 
@@ -82,22 +80,6 @@ int analysedStretch(int appliedWindowMS, double sampleRate) {
 int lpcFrameLength(int order, double sampleRate) {
   const double n = std::trunc(sampleRate / 1000.0 * order);
   return static_cast<int>(std::clamp(n, 0.0, double(std::numeric_limits<int>::max())));
-}
-
-bool modelLoaded(const MyDocument& document) {
-  return document.getChannel(kModelChannel).m_hData != nullptr;
-}
-
-FFTLPCRequest fftlpcRequest(MyDocument& document, int column, int points) {
-  FFTLPCRequest request;
-  request.synthesis = analysisSignal(document, kCurrentChannel);
-  request.model = analysisSignal(document, kModelChannel);
-  request.synthesisStart =
-      synthesisFrameStart(column, document.getChannel(kCurrentChannel).updateIntervalMS(),
-                          request.synthesis.sampleRate);
-  request.settings = document.m_analysis;
-  request.points = points;
-  return request;
 }
 
 SpectrumCurve PerformFFT(std::span<const double> input, double sampleRate,

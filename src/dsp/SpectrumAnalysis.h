@@ -10,8 +10,6 @@
 #include <stop_token>
 #include <vector>
 
-class MyDocument;
-
 // The short-time spectrum and LPC envelope of one frame of the table, for the synthesis and the
 // model at the same moment, as the FFT/LPC window draws them and the command line prints them.
 
@@ -66,14 +64,6 @@ std::int64_t sameMoment(std::int64_t start, double startRate, double rate);
 int analysedStretch(int appliedWindowMS, double sampleRate);
 // nL = trunc(fs / 1000 * order): the LPC frame is as many milliseconds long as the order.
 int lpcFrameLength(int order, double sampleRate);
-
-// Whether the document has a model (channel 2 holds a sample buffer) to show with the synthesis.
-bool modelLoaded(const MyDocument& document);
-
-// The request for frame `column` of the document at W = `points`: its current synthesis
-// (channel 0) from the frame's first sample, the model (channel 2) from the same moment in its
-// own samples, and the document's analysis settings.
-FFTLPCRequest fftlpcRequest(MyDocument& document, int column, int points);
 
 // PerformFFT: the Hamming-windowed spectrum of the first N input samples (zero-padded to N),
 // splined onto the W display points up to the frequency range, less its lowest level.

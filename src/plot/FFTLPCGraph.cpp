@@ -36,19 +36,19 @@ std::string formatted(const char* format, int value) {
   return text.data();
 }
 
-// The path from `start` through the points and closed back to `start`, stroked.
-void strokeClosedPath(Canvas& canvas, PathPoint start, const std::vector<PathPoint>& points) {
-  PathPoint from = start;
-  for (const PathPoint& to : points) {
-    canvas.strokeLine(from.x, from.y, to.x, to.y);
-    from = to;
-  }
-  if (!points.empty()) canvas.strokeLine(from.x, from.y, start.x, start.y);
+// The open path through the points, stroked: it ends at its last point.
+void strokePolyline(Canvas& canvas, const std::vector<PathPoint>& points) {
+  for (std::size_t k = 1; k < points.size(); ++k)
+    canvas.strokeLine(points[k - 1].x, points[k - 1].y, points[k].x, points[k].y);
+}
+
+RGBAColor strokeOf(const RGBColor& color, const AnalysisSettings& settings) {
+  return settings.m_bFFTColor != 0 ? platformColor(color) : RGBAColor::black();
 }
 
 void drawCurve(Canvas& canvas, const SpectrumCurve& curve, Rect r, int displayPoints,
                const AnalysisSettings& settings, const RGBColor& color) {
-  canvas.setStrokeColor(settings.m_bFFTColor != 0 ? platformColor(color) : RGBAColor::black());
+  canvas.setStrokeColor(strokeOf(color, settings));
   if (!curve.drawable()) return;
   const int width = r.right - r.left;
   const int height = r.bottom - r.top;
@@ -75,7 +75,7 @@ void drawCurve(Canvas& canvas, const SpectrumCurve& curve, Rect r, int displayPo
       if (*y < r.bottom) path.push_back({r.left + i, *y});
     }
   }
-  strokeClosedPath(canvas, {r.left, r.bottom}, path);
+  strokePolyline(canvas, path);
 }
 
 void drawFrequencyGrid(TextCanvas& canvas, Rect r, const AnalysisSettings& settings) {
@@ -94,9 +94,14 @@ void drawFrequencyGrid(TextCanvas& canvas, Rect r, const AnalysisSettings& setti
   for (const auto& [x, hz] : lines)
     canvas.strokeLine(x, r.bottom, x, r.top);
   canvas.setFillColor(RGBAColor::black());
+  // The unit at the right end; a label that would reach it is left out.
+  const TextSize unit = canvas.measureText("Hz");
+  const double unitX = r.right - unit.width - 2;
+  canvas.drawText("Hz", unitX, r.bottom - unit.height);
   for (const auto& [x, hz] : lines) {
     const std::string text = formatted("%d", hz);
     const TextSize size = canvas.measureText(text);
+    if (x + size.width / 2 + 2 > unitX) continue;
     canvas.drawText(text, x - size.width / 2, r.bottom - size.height);
   }
 }
@@ -137,7 +142,8 @@ void drawLevelGrid(TextCanvas& canvas, Rect r, const ChannelSpectrum* channel,
   const int step = settings.m_nFFTDBGrid;
   if (step == 0) return;
   canvas.setStrokeColor(kGridGrey);
-  canvas.setFillColor(kGridGrey);
+  canvas.setFillColor(kLabelGrey);
+  canvas.drawText("dB", r.left + kDBLabelInset, r.top);
   if (settings.m_bFFTAbsolute != 0)
     drawAbsoluteLevelGrid(canvas, r, settings, step);
   else
@@ -152,6 +158,28 @@ void drawLabel(TextCanvas& canvas, Rect r, const char* label) {
 void frame(Canvas& canvas, Rect r) {
   canvas.setStrokeColor(RGBAColor::black());
   canvas.frameRect(r);
+}
+
+// Which curve is which when both lie in one panel: a short stroke of each spectrum's colour
+// before its name, in the top right corner.
+void drawOverlayLegend(TextCanvas& canvas, Rect r, const AnalysisSettings& settings) {
+  constexpr double kStroke = 16.0;
+  constexpr double kInset = 6.0;
+  const std::array<std::pair<const char*, RGBColor>, 2> entries = {
+      {{"Synthesized", kSynthesisColours.fft}, {"Model", kModelColours.fft}}};
+  double widest = 0.0;
+  for (const auto& [name, colour] : entries)
+    widest = std::max(widest, canvas.measureText(name).width);
+  const double x = r.right - kInset - widest - kStroke - kInset;
+  double y = r.top + kInset;
+  for (const auto& [name, colour] : entries) {
+    const double height = canvas.measureText(name).height;
+    canvas.setStrokeColor(strokeOf(colour, settings));
+    canvas.strokeLine(x, y + height / 2, x + kStroke, y + height / 2);
+    canvas.setFillColor(RGBAColor::black());
+    canvas.drawText(name, x + kStroke + kInset, y);
+    y += height + 2;
+  }
 }
 
 const ChannelSpectrum* channelOf(const std::optional<ChannelSpectrum>& channel) {
@@ -180,12 +208,12 @@ RGBAColor platformColor(const RGBColor& color) {
 }
 
 void DrawFFTLPCGraph(TextCanvas& canvas, const ChannelSpectrum* channel, Rect r, int displayPoints,
-                     const AnalysisSettings& settings) {
+                     const AnalysisSettings& settings, const CurveColours& colours) {
   if (r.right <= r.left || r.bottom <= r.top) return;
   if (channel) {
-    drawCurve(canvas, channel->fft, r, displayPoints, settings, kFFTColor);
+    drawCurve(canvas, channel->fft, r, displayPoints, settings, colours.fft);
     if (settings.m_bFFTDrawLPC != 0)
-      drawCurve(canvas, channel->lpc, r, displayPoints, settings, kLPCColor);
+      drawCurve(canvas, channel->lpc, r, displayPoints, settings, colours.lpc);
   }
   if (settings.m_bFFTDrawFrequencyGrid != 0) drawFrequencyGrid(canvas, r, settings);
   if (settings.m_bFFTDrawDBGrid != 0) drawLevelGrid(canvas, r, channel, settings);
@@ -215,5 +243,6 @@ void drawFFTLPCView(TextCanvas& canvas, const FFTLPCLayout& layout, const FFTLPC
   }
   frame(canvas, rects[0]);
   DrawFFTLPCGraph(canvas, synthesis, rects[0], points, settings);
-  DrawFFTLPCGraph(canvas, model, rects[0], points, settings);
+  DrawFFTLPCGraph(canvas, model, rects[0], points, settings, kModelColours);
+  drawOverlayLegend(canvas, rects[0], settings);
 }

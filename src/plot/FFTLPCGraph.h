@@ -20,6 +20,15 @@ inline constexpr int kOverlay = 1;
 inline constexpr RGBColor kFFTColor = {0, 0, 0};
 inline constexpr RGBColor kLPCColor = {0, 0, 65535};
 
+// The colours of one channel's spectrum and envelope. Overlaid, the model keeps its own (red and
+// magenta) so that it tells apart from the synthesis; a legend names both.
+struct CurveColours {
+  RGBColor fft;
+  RGBColor lpc;
+};
+inline constexpr CurveColours kSynthesisColours = {kFFTColor, kLPCColor};
+inline constexpr CurveColours kModelColours = {{65535, 0, 0}, {65535, 0, 65535}};
+
 // SetupDisplay: the rectangles of a view of W x H pixels. [0] is the whole view; [1] and [2]
 // the left and right halves of W - 20 pixels, 20 apart.
 struct FFTLPCLayout {
@@ -38,12 +47,15 @@ RGBAColor platformColor(const RGBColor& color);
 // level grid. Without a channel (no samples) only the grids that do not depend on its levels.
 // In the relative scale a point on or below the bottom edge is left out; in the absolute scale
 // (m_bFFTAbsolute) the levels stand on a range of m_nFFTAbsoluteRange + 20 dB, 20 dB above the
-// bottom edge. A curve that is not drawable gets no points.
+// bottom edge. Each curve is an open polyline through its points. A curve that is not drawable
+// gets no points.
 void DrawFFTLPCGraph(TextCanvas& canvas, const ChannelSpectrum* channel, Rect r, int displayPoints,
-                     const AnalysisSettings& settings);
+                     const AnalysisSettings& settings,
+                     const CurveColours& colours = kSynthesisColours);
 
 // drawRect: the whole view on white. Without a model, the synthesis in the whole view;
-// with one, side by side (labelled "Synthesized" and "Model") or overlaid, by displayType.
+// with one, side by side (labelled "Synthesized" and "Model") or overlaid with a legend, by
+// displayType.
 void drawFFTLPCView(TextCanvas& canvas, const FFTLPCLayout& layout, const FFTLPCSpectra& spectra,
                     bool modelLoaded, int displayType, const AnalysisSettings& settings);
 

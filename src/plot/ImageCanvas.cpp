@@ -1,6 +1,6 @@
 #include "ImageCanvas.h"
 
-#include "PixelMath.h"
+#include "dsp/PixelMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,14 @@
 
 namespace {
 
+// round(clamp(c, 0, 1) * 255), halves away from zero, 0 for NaN: lround's result without a
+// library call, which every pixel of a spectrogram paid three times.
 std::uint32_t component(double c) {
-  return static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
+  if (!(c > 0.0)) return 0;
+  if (c >= 1.0) return 255;
+  const double scaled = c * 255.0;
+  const auto whole = static_cast<std::uint32_t>(scaled);
+  return scaled - whole >= 0.5 ? whole + 1 : whole;
 }
 
 struct LinePoint {
@@ -77,6 +83,14 @@ ImageCanvas::ImageCanvas(int width, int height)
 std::uint32_t ImageCanvas::packed(const RGBAColor& color) {
   return 0xff000000u | component(color.red) << 16 | component(color.green) << 8 |
          component(color.blue);
+}
+
+void ImageCanvas::setPixel(int x, int y, const RGBAColor& color) {
+  if (!(color == m_pixelColor)) {
+    m_pixelColor = color;
+    m_pixelPacked = packed(color);
+  }
+  paint(x, y, m_pixelPacked);
 }
 
 void ImageCanvas::paint(int x, int y, std::uint32_t argb) {

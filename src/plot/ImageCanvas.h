@@ -24,7 +24,7 @@ public:
   void fillRect(const Rect& r) override;
   void frameRect(const Rect& r) override;
   void drawOvals(std::span<const OvalBox> ovals) override;
-  void setPixel(int x, int y, const RGBAColor& color) override { paint(x, y, packed(color)); }
+  void setPixel(int x, int y, const RGBAColor& color) override;
 
   static std::uint32_t packed(const RGBAColor& color);
 
@@ -40,4 +40,7 @@ private:
   std::vector<std::uint32_t> m_pixels;
   std::uint32_t m_stroke;
   std::uint32_t m_fill;
+  // The last colour setPixel packed: neighbouring pixels of a picture often share one.
+  RGBAColor m_pixelColor = RGBAColor::white();
+  std::uint32_t m_pixelPacked = 0xffffffffu;
 };

@@ -1,6 +1,6 @@
 #include "ImageTextCanvas.h"
 
-#include "PixelMath.h"
+#include "dsp/PixelMath.h"
 
 #include <algorithm>
 #include <array>

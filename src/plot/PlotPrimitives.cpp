@@ -1,8 +1,9 @@
 #include "PlotPrimitives.h"
 
-#include "PixelMath.h"
 #include "StripMapping.h"
+#include "dsp/PixelMath.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -29,10 +30,51 @@ void setGridColours(Canvas& canvas) {
   canvas.setFillColor(kGridGrey);
 }
 
+// Pixels kept free between two labels of one axis.
+constexpr double kLabelGap = 4.0;
+
+// One label of an axis: its text, where along the axis it would start, and its size along it.
+struct AxisLabel {
+  std::string text;
+  double start = 0.0;
+  double extent = 0.0;
+};
+
+// Moves a label inside [lo, hi] (its start at lo when it is longer than the room).
+double inside(const AxisLabel& label, double lo, double hi) {
+  return std::max(lo, std::min(label.start, hi - label.extent));
+}
+
+// Every n-th label, n the smallest for which none of them, kept inside [lo, hi], overlaps
+// another or comes closer than kLabelGap; their starts are moved inside.
+std::vector<AxisLabel> labelsThatFit(std::vector<AxisLabel> labels, double lo, double hi) {
+  for (std::size_t n = 1; n <= labels.size(); ++n) {
+    std::vector<AxisLabel> kept;
+    for (std::size_t k = 0; k < labels.size(); k += n) {
+      kept.push_back(labels[k]);
+      kept.back().start = inside(labels[k], lo, hi);
+    }
+    std::vector<AxisLabel> byStart = kept;
+    std::sort(byStart.begin(), byStart.end(),
+              [](const AxisLabel& a, const AxisLabel& b) { return a.start < b.start; });
+    bool fits = true;
+    for (std::size_t k = 1; k < byStart.size() && fits; ++k)
+      fits = byStart[k].start >= byStart[k - 1].start + byStart[k - 1].extent + kLabelGap;
+    if (fits) return kept;
+  }
+  return {};
+}
+
+// The labels' text colour: darker than the lines, so that it reads on white and on the light
+// end of a grey spectrogram.
+void setLabelColour(Canvas& canvas) {
+  canvas.setFillColor(kLabelGrey);
+}
+
 } // namespace
 
 void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double tStart,
-               double tEnd, int interval, bool fromFirst) {
+               double tEnd, int interval, bool fromFirst, std::string_view unit) {
   setGridColours(canvas);
   const double span = tEnd - tStart;
   if (!(span > 0.0)) return;
@@ -50,30 +92,43 @@ void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double
       }
     count = kAutomaticLineCount;
   }
-  const double first = std::trunc(tStart / step) * step;
+  const double first = std::trunc(tStart / static_cast<double>(step)) * static_cast<double>(step);
   const StripAxis time{r.left, static_cast<double>(r.right - r.left), span, tStart};
-  const auto inside = [&](int x) { return x > r.left && x < r.right; };
+  const auto within = [&](int x) { return x > r.left && x < r.right; };
   // With a positive step the positions only grow: past the right edge nothing more is drawn.
   const auto pastRightEdge = [&](int x) { return step > 0 && x >= r.right; };
   if (drawLines)
     for (long long k = 1; k <= count; ++k) {
-      const std::optional<int> x = stripPixel(time, step * k + first);
+      const std::optional<int> x = stripPixel(time, static_cast<double>(step * k) + first);
       if (!x || pastRightEdge(*x)) break;
-      if (inside(*x)) canvas.strokeLine(*x, r.bottom - lineInset, *x, r.top);
+      if (within(*x)) canvas.strokeLine(*x, r.bottom - lineInset, *x, r.top);
     }
+  std::vector<AxisLabel> labels;
   for (long long k = 1; k <= count; ++k) {
-    const double value = step * k + first;
+    const double value = static_cast<double>(step * k) + first;
     const std::optional<int> x = stripPixel(time, value);
     if (!x || pastRightEdge(*x)) break;
-    if (!inside(*x)) continue;
-    const std::string text = formatted("%.0f", fromFirst ? value - first : value);
-    const TextSize size = canvas.measureText(text);
-    canvas.drawText(text, *x - size.width / 2, fromFirst ? r.bottom - size.height : r.bottom);
+    if (!within(*x)) continue;
+    std::string text = formatted("%.0f", fromFirst ? value - first : value);
+    const double width = canvas.measureText(text).width;
+    labels.push_back({std::move(text), *x - width / 2, width});
   }
+  const double y = fromFirst ? r.bottom - canvas.measureText("0").height : r.bottom;
+  double right = r.right;
+  setLabelColour(canvas);
+  if (!unit.empty()) {
+    const std::string unitText(unit);
+    const double width = canvas.measureText(unitText).width;
+    right -= width;
+    canvas.drawText(unitText, right, y);
+    right -= kLabelGap;
+  }
+  for (const AxisLabel& label : labelsThatFit(std::move(labels), r.left, right))
+    canvas.drawText(label.text, label.start, y);
 }
 
-void DrawAnyGrid(TextCanvas& canvas, Rect r, int lo, int hi, int step, int mode,
-                 bool labelsAtEdge) {
+void DrawAnyGrid(TextCanvas& canvas, Rect r, int lo, int hi, int step, int mode, bool labelsAtEdge,
+                 std::string_view unit) {
   setGridColours(canvas);
   // The range in 64 bits: hi - lo of two ints may not fit an int.
   const long long range = static_cast<long long>(hi) - lo;
@@ -83,21 +138,32 @@ void DrawAnyGrid(TextCanvas& canvas, Rect r, int lo, int hi, int step, int mode,
   // Line k lies k * (step * pixels / range) pixels from the edge: counted in lines, the axis
   // spans step * pixels over the range.
   const auto linesOver = [&](int pixels) { return static_cast<double>(step) * pixels; };
+  const std::string unitText(unit);
+  const TextSize unitSize = unit.empty() ? TextSize{} : canvas.measureText(unitText);
+  std::vector<AxisLabel> labels;
   if (mode == 1) {
     if (n < 0) return;
     const ValueAxis lines{r.bottom, linesOver(r.bottom - r.top), 0.0, static_cast<double>(range)};
+    double height = 0.0;
     for (long long k = 0; k <= n; ++k) {
       const std::optional<int> y = valueY(lines, static_cast<double>(k));
-      if (!y) return;
+      if (!y) break;
       canvas.strokeLine(r.left, *y, r.right, *y);
+      std::string text = label(k);
+      height = canvas.measureText(text).height;
+      labels.push_back({std::move(text), *y - height / 2, height});
     }
-    for (long long k = 0; k <= n; ++k) {
-      const std::optional<int> y = valueY(lines, static_cast<double>(k));
-      if (!y) return;
-      const std::string text = label(k);
-      const TextSize size = canvas.measureText(text);
-      const double x = labelsAtEdge ? r.left : r.left + size.width - 5;
-      canvas.drawText(text, x, *y - size.height / 2);
+    // The unit heads the column of labels at the top; the labels keep below it.
+    double top = r.top;
+    setLabelColour(canvas);
+    if (!unit.empty()) {
+      canvas.drawText(unitText, r.left, r.top);
+      top += unitSize.height + kLabelGap;
+    }
+    for (const AxisLabel& placed : labelsThatFit(std::move(labels), top, r.bottom)) {
+      const double width = canvas.measureText(placed.text).width;
+      const double x = labelsAtEdge ? r.left : r.left + width - 5;
+      canvas.drawText(placed.text, x, placed.start);
     }
     return;
   }
@@ -105,16 +171,21 @@ void DrawAnyGrid(TextCanvas& canvas, Rect r, int lo, int hi, int step, int mode,
   const StripAxis lines{r.left, linesOver(r.right - r.left), static_cast<double>(range)};
   for (long long k = 1; k <= n; ++k) {
     const std::optional<int> x = stripPixel(lines, static_cast<double>(k));
-    if (!x) return;
+    if (!x) break;
     canvas.strokeLine(*x, r.bottom, *x, r.top);
+    std::string text = label(k);
+    const double width = canvas.measureText(text).width;
+    labels.push_back({std::move(text), *x + width / 2, width});
   }
-  for (long long k = 1; k <= n; ++k) {
-    const std::optional<int> x = stripPixel(lines, static_cast<double>(k));
-    if (!x) return;
-    const std::string text = label(k);
-    const TextSize size = canvas.measureText(text);
-    canvas.drawText(text, *x + size.width / 2, r.bottom);
+  double right = r.right;
+  setLabelColour(canvas);
+  if (!unit.empty()) {
+    right -= unitSize.width;
+    canvas.drawText(unitText, right, r.bottom);
+    right -= kLabelGap;
   }
+  for (const AxisLabel& placed : labelsThatFit(std::move(labels), r.left, right))
+    canvas.drawText(placed.text, placed.start, r.bottom);
 }
 
 void DrawFormantTrack(Canvas& canvas, std::span<const FormantFrame> frames, Rect r, int rangeHz,
@@ -164,19 +235,4 @@ void DrawPitchTrack(Canvas& canvas, std::span<const double> track, double first,
     dots.push_back({static_cast<double>(*x), static_cast<double>(*y), d, d});
   }
   if (!dots.empty()) canvas.drawOvals(dots);
-}
-
-int GetSpectrogramAmplitue(std::span<const double> levels, Rect r, int rows, int columns,
-                           int scaleDen, int scaleNum, Point p) {
-  if (scaleDen == 0) return 0;
-  // p.v counts rows up from the bottom, as the caller turned the view's y over.
-  const std::optional<int> c =
-      stripUnder({0, static_cast<double>(r.right - r.left), static_cast<double>(columns)}, p.h);
-  if (!c || *c >= columns || *c < 0) return 0;
-  const std::optional<int> row =
-      stripUnder({0, static_cast<double>(r.bottom - r.top), static_cast<double>(rows)}, p.v);
-  if (!row || *row >= rows || *row < 0) return 0;
-  const std::size_t index = static_cast<std::size_t>(*c) * rows + *row;
-  if (index >= levels.size()) return 0;
-  return truncToInt((static_cast<double>(scaleNum) / scaleDen) * levels[index]);
 }

@@ -1,6 +1,6 @@
 #include "StripMapping.h"
 
-#include "PixelMath.h"
+#include "dsp/PixelMath.h"
 
 #include <cmath>
 
@@ -26,6 +26,12 @@ std::optional<int> stripUnder(const StripAxis& axis, double p) {
   const std::optional<double> factor = scaleFactor(axis.count, axis.pixels);
   if (!factor) return std::nullopt;
   return truncToInt((p - axis.origin) * *factor);
+}
+
+std::optional<int> stripAt(const StripAxis& axis, double p) {
+  const std::optional<double> factor = scaleFactor(axis.count, axis.pixels);
+  if (!factor) return std::nullopt;
+  return truncToInt(std::trunc(axis.first + (p - axis.origin) * *factor));
 }
 
 std::optional<int> stripWidth(const StripAxis& axis) {

@@ -28,6 +28,9 @@ struct ValueAxis {
 std::optional<int> stripPixel(const StripAxis& axis, double t);
 // The strip under pixel p, counted from the first: trunc((p - origin) * (count / pixels)).
 std::optional<int> stripUnder(const StripAxis& axis, double p);
+// The strip under pixel p counted from unit 0: trunc(first + (p - origin) * (count / pixels));
+// stripUnder when first is 0.
+std::optional<int> stripAt(const StripAxis& axis, double p);
 // The width of one strip: trunc(pixels / count).
 std::optional<int> stripWidth(const StripAxis& axis);
 

@@ -121,8 +121,8 @@ SynthesisInput prepareSynthesis(MyDocument& doc) {
   return input;
 }
 
-SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry,
-                             std::ostream& log) {
+SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry, std::ostream& log,
+                             std::stop_token stop) {
   klatt_global_t g = input.settings;
   auto block = std::make_shared<MemoryBlock>(input.signalBytes);
   const std::span<float> samples = block->as<float>();
@@ -138,7 +138,7 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
   CKlattEngine engine(carry);
   engine.parwave_init(&g);
   std::size_t clipped = 0;
-  for (std::size_t c = 0; c < input.frames.size(); ++c) {
+  for (std::size_t c = 0; c < input.frames.size() && !stop.stop_requested(); ++c) {
     // A missing frame is silence; the engine's state runs on into the next frame.
     if (!input.frames[c]) continue;
     klatt_frame_t engineFrame = *input.frames[c];
@@ -182,7 +182,8 @@ std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& lo
   return clipped;
 }
 
-SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input) {
+SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input,
+                                                 std::stop_token stop) {
   CarryStateLease lease = workstationCarryState();
-  return runSynthesis(input, lease.state(), std::cerr);
+  return runSynthesis(input, lease.state(), std::cerr, stop);
 }

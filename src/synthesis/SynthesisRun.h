@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <iosfwd>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,11 @@ struct SynthesisResult {
 // first run). `carry` is the engine state that runs on from earlier runs. Nothing of the
 // document changes until the install, and every failure to get memory comes before it, as
 // VeltranoError("Memory Error", "Unable to allocate memory").
+// The run checks `stop` before each frame: a stopped run ends there, its signal silent from that
+// frame on and the carry state as the last frame left it; whoever stopped it drops its result.
 SynthesisInput prepareSynthesis(MyDocument& doc);
-SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry,
-                             std::ostream& log);
+SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry, std::ostream& log,
+                             std::stop_token stop = {});
 void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log);
 
 // What a run that clipped says of it: "the synthesis clipped N of M samples at full scale: ..."
@@ -59,4 +62,5 @@ std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& lo
 
 // The workstation's run: the process-wide carry state, held under its lock, logging to standard
 // error.
-SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input);
+SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input,
+                                                 std::stop_token stop = {});

@@ -74,9 +74,7 @@ TableUpdate layOutOverTheModel(MyDocument& document) {
   document.m_dNewSampleRate = current.m_dSampleRate;
   document.m_dNewLengthMS = document.getChannel(kModelChannel).m_dLengthMS;
   document.m_nNewUpdateIntervalMS = current.m_nUpdateIntervalMS;
-  const TableUpdate update = TimeGridRebuild(document).layOutCopyingTheLastFrame();
-  document.saveRedo();
-  return update;
+  return TimeGridRebuild(document).layOutCopyingTheLastFrame();
 }
 
 TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings) {
@@ -88,9 +86,7 @@ TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings
   document.m_dNewSampleRate = settings.sampleRate;
   document.m_dNewLengthMS = settings.lengthMS;
   document.m_nNewUpdateIntervalMS = settings.intervalMS;
-  const TableUpdate update = TimeGridRebuild(document).saveoptionsFile();
-  document.saveRedo();
-  return update;
+  return TimeGridRebuild(document).saveoptionsFile();
 }
 
 void applyAnalysisSettings(MyDocument& document, const AnalysisSettings& settings) {
@@ -107,7 +103,7 @@ std::optional<TableUpdate> loadConfiguration(MyDocument& document,
   applyConfigurationImage(document, image);
   document.m_dNewLengthMS = current.m_dLengthMS;
   document.m_nNewUpdateIntervalMS = current.m_nUpdateIntervalMS;
-  // Until the rebuild the table is on its old grid, and so is the undo snapshot it begins with.
+  // Until the rebuild the table is on its old grid, and so is the undo step it begins with.
   current.m_dLengthMS = lengthMS;
   current.m_nUpdateIntervalMS = intervalMS;
   current.m_nColumnNum = frames;

@@ -36,7 +36,7 @@ TableUpdate saveParameters(MyDocument& document);
 void AdjustSampleRate(MyDocument& document);
 
 // The file settings' OK: the two switches, then the table rebuilt on the new time grid
-// (saveoptionsFile, with its undo snapshot) and the redo snapshot. Throws
+// (saveoptionsFile), one undo step. Throws
 // VeltranoError(kFileSettingsError, FileSettings::problem()) for a grid the table cannot take,
 // leaving the document as it was.
 inline constexpr std::string_view kFileSettingsError = "File Settings";
@@ -44,9 +44,9 @@ TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings
 
 // Whether the document's model lasts longer or shorter than its table.
 bool modelLengthDiffers(const MyDocument& document);
-// Lays the table out over the model's length on the same interval, as one edit with its undo
-// and redo snapshots: the frames that stay keep their cells, new frames at the end copy the last
-// frame. Throws VeltranoError for a grid the table cannot take.
+// Lays the table out over the model's length on the same interval, as one undo step: the frames
+// that stay keep their cells, new frames at the end copy the last frame. Throws VeltranoError for a
+// grid the table cannot take.
 TableUpdate layOutOverTheModel(MyDocument& document);
 
 // An analysis sheet's OK.

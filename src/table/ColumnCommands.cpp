@@ -23,7 +23,7 @@ TableUpdate ColumnCommands::modifyColumns(const std::vector<int>& selectedColumn
   Channels& channel = m_document.getChannel(kCurrentChannel);
   const std::int32_t interval = channel.updateIntervalMS();
   const std::int64_t inserted = std::max(m_document._nDurationModifyColumn / interval, 0);
-  // A command that inserts nothing is no edit: no snapshot, no change mark.
+  // A command that inserts nothing is no edit: no undo step, no change mark.
   if ((location == kAfterSelection && !selection) || inserted == 0) return {};
 
   const FrameSpan old = framesAfterHeader(m_document._dataTableDictionary);

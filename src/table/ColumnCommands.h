@@ -9,9 +9,9 @@
 enum ColumnLocation : int { kAtBeginning = 0, kAfterSelection = 1, kAtEnd = 2 };
 
 // Inserting and removing frame columns. Both keep the frame keys a gapless run of multiples
-// of the interval, so frames keep their order and anchors move with them. Both take an undo
-// snapshot when they change the table, and none when they change nothing (then the document
-// stays unchanged too); they take no redo snapshot, so they cannot be redone.
+// of the interval, so frames keep their order and anchors move with them. Each is one undo step
+// when it changes the table, and none when it changes nothing (then the document stays
+// unchanged too).
 class ColumnCommands {
 public:
   explicit ColumnCommands(MyDocument& document) : m_document(document) {}

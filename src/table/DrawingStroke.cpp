@@ -33,6 +33,5 @@ std::size_t DrawingStroke::finish() {
       m_columns.setValue(m_document, {frame, row}, value);
       ++limited;
     }
-  m_document.saveRedo();
   return limited;
 }

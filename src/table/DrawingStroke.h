@@ -7,17 +7,16 @@
 #include <cstdint>
 #include <vector>
 
-// One stroke of the mouse over a drawing view, as an edit of the frame table: pressing takes
-// the undo snapshot, each pointer sample sets the stroke's parameters in the one frame under
-// it, releasing takes the redo snapshot. Each write finds its cells by their place in the table
-// as it is at that moment and changes nothing else, so whatever else changed the table
+// One stroke of the mouse over a drawing view, as one undo step of the frame table: pressing
+// records the step, each pointer sample sets the stroke's parameters in the one frame under
+// it, releasing limits the rows it was told to. Each write finds its cells by their place in the
+// table as it is at that moment and changes nothing else, so whatever else changed the table
 // meanwhile (a typed value, frames added or removed, an interpolation, an undo) stays as it is
 // wherever the stroke did not draw.
 class DrawingStroke {
 public:
-  // The press: takes the undo snapshot (which throws VeltranoError when the table cannot be
-  // written). `parameters` are the rows the stroke draws; the release limits the cells of
-  // `limitedRows` in the frames it drew to their range.
+  // The press: records the undo step. `parameters` are the rows the stroke draws; the release
+  // limits the cells of `limitedRows` in the frames it drew to their range.
   DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters,
                 std::vector<std::int32_t> limitedRows = {});
 
@@ -27,8 +26,7 @@ public:
   void draw(std::int32_t frame, std::int32_t value);
 
   // The release: limits the cells of the rows it was told to in the frames it drew (a stroke
-  // that drew nothing changes nothing), then takes the redo snapshot (which throws
-  // VeltranoError as the press does). Returns how many cells the limits changed.
+  // that drew nothing changes nothing). Returns how many cells the limits changed.
   std::size_t finish();
 
 private:

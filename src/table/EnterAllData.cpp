@@ -2,8 +2,8 @@
 
 #include "FrameColumns.h"
 #include "TableRows.h"
-#include "plot/PixelMath.h"
-#include "plot/PlotPrimitives.h"
+#include "dsp/PixelMath.h"
+#include "dsp/SpectrogramLevels.h"
 
 #include <algorithm>
 #include <array>

@@ -49,7 +49,7 @@ std::int32_t tableFrameOfFormantFrame(std::int32_t j, std::int32_t formantFrames
                                       std::int32_t frames);
 
 // The three steps, in the order enterAllData() runs them. Each writes values with their shown
-// texts and takes no snapshot; each returns the frames (1 ... N, rising) it wrote.
+// texts and records no undo step; each returns the frames (1 ... N, rising) it wrote.
 //
 // f0 of frame k := trunc(the pitch frame at the frame's time (k - 1) x interval) * 10 (tenths of
 // a hertz, whole-hertz resolution, 0 where unvoiced), which is pitch frame k - 1 when the pitch

@@ -5,21 +5,23 @@
 
 #include <algorithm>
 
-bool TableAnchors::addAnchor(std::int32_t row, std::int32_t column) {
-  return setAnchor(row, column, 1);
+bool TableAnchors::addAnchor(CellAddress cell) {
+  return setAnchor(cell, 1);
 }
 
-bool TableAnchors::removeAnchor(std::int32_t row, std::int32_t column) {
-  return setAnchor(row, column, 0);
+bool TableAnchors::removeAnchor(CellAddress cell) {
+  return setAnchor(cell, 0);
 }
 
-bool TableAnchors::setAnchor(std::int32_t row, std::int32_t column, std::uint8_t anchor) {
+bool TableAnchors::setAnchor(CellAddress cell, std::uint8_t anchor) {
   TableRows rows(m_document);
-  if (row < 0 || row >= kParameterCount || column < 1 || column >= rows.columnCount()) return false;
+  if (cell.parameter < 0 || cell.parameter >= kParameterCount || cell.frame < 1 ||
+      cell.frame >= rows.columnCount())
+    return false;
   FrameTable& table = rows.table();
   const std::optional<std::int32_t> header = table.find(0);
-  if (!header || table.row({*header, row})._bSelected != 1) return false;
-  table.setAnchor(rows.addressAt(row, column), anchor);
+  if (!header || table.row({*header, cell.parameter})._bSelected != 1) return false;
+  table.setAnchor(rows.checkedAddress(cell), anchor);
   return true;
 }
 

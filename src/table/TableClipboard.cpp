@@ -29,7 +29,7 @@ std::string copiedCells(MyDocument& document, IndexSpan rows, IndexSpan columns)
   for (int row = std::max(rows.first, 0); row <= std::min(rows.last, kParameterCount - 1); ++row) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
       if (column > firstColumn) text += '\t';
-      text += table.table().text(table.addressAt(row, column));
+      text += table.table().text(table.checkedAddress({.frame = column, .parameter = row}));
     }
     text += '\n';
   }
@@ -64,7 +64,7 @@ TableUpdate pasteCells(MyDocument& document, std::string_view text, CellAddress 
   int refused = 0;
   int clamped = 0;
   for (const Field& field : fields) {
-    const CellAddress cell = table.addressAt(field.address.parameter, field.address.frame);
+    const CellAddress cell = table.checkedAddress(field.address);
     const std::optional<std::int32_t> value = wholeNumberIn(field.text);
     if (!value) {
       ++refused;
@@ -73,7 +73,8 @@ TableUpdate pasteCells(MyDocument& document, std::string_view text, CellAddress 
     clamped += !storeTypedValue(table.table(), cell, *value, channel).empty();
   }
   TableUpdate update{.view = TableUpdate::View::Reload, .synthesize = true};
-  if (channel.m_bDoInterpolate == 1) update = TableInterpolation(document)._InterpolateAll();
+  if (channel.m_bDoInterpolate == 1)
+    update = TableInterpolation(document).interpolateAllWithinEdit();
   std::vector<std::string> notes;
   if (refused > 0)
     notes.push_back(counted(refused, "pasted field is", "pasted fields are") +
@@ -83,6 +84,5 @@ TableUpdate pasteCells(MyDocument& document, std::string_view text, CellAddress 
                     " kept within the parameter's range");
   for (const std::string& note : notes)
     update.note += (update.note.empty() ? "" : "; ") + note;
-  document.saveRedo();
   return update;
 }

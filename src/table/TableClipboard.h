@@ -19,6 +19,6 @@ std::string copiedCells(MyDocument& document, IndexSpan rows, IndexSpan columns)
 // topLeft.frame + j of row topLeft.parameter + i through the typed-edit rules (clamped, anchored
 // with the anchor switch on). Empty fields and fields outside the table are left out; fields that
 // are not whole numbers leave their cells as they were, and the note says how many. One undo
-// snapshot before and one redo snapshot after, or none when no field reaches a cell; with the
-// interpolation switch on the table is interpolated once, with its own snapshots, as after typing.
+// step, or none when no field reaches a cell; with the interpolation switch on the table is
+// interpolated once, as part of the same step, as after typing.
 TableUpdate pasteCells(MyDocument& document, std::string_view text, CellAddress topLeft);

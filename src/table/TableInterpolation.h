@@ -3,11 +3,15 @@
 #include "TableUpdate.h"
 #include "document/MyDocument.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Straight lines between the anchors of a row. The commands take an undo snapshot before and a
-// redo snapshot after.
+// The values of the `steps` - 1 frames strictly between a frame of value `from` and the frame
+// `steps` later of value `to`, on the straight line, truncated toward zero.
+std::vector<std::int32_t> valuesBetween(std::int32_t from, std::int32_t to, std::size_t steps);
+
+// Straight lines between the anchors of a row. The commands are one undo step each.
 class TableInterpolation {
 public:
   explicit TableInterpolation(MyDocument& document) : m_document(document) {}
@@ -19,13 +23,16 @@ public:
 
   // Every row, hidden parameters included.
   TableUpdate _InterpolateAll();
+  // The same as the last part of another edit, which recorded its undo step already.
+  TableUpdate interpolateAllWithinEdit();
 
   // Every row from the lowest to the highest selected one; with none selected nothing changes
-  // and no snapshot is taken.
+  // and no undo step is recorded.
   TableUpdate _InterpolateSelection(const std::vector<int>& selectedRows);
 
 private:
   TableUpdate interpolateRows(int first, int last);
+  TableUpdate drawLines(int first, int last);
 
   MyDocument& m_document;
 };

@@ -13,15 +13,16 @@ std::int32_t TableRows::columnCount() const {
   return m_columns.count();
 }
 
-CellAddress TableRows::addressAt(std::int32_t row, std::int32_t col) const {
-  requireParameterRow(row);
-  if (!m_columns.contains(m_document, {col, row}))
-    throw VeltranoError("Range Error", "There is no frame column " + std::to_string(col) + ".");
-  return {col, row};
+CellAddress TableRows::checkedAddress(CellAddress address) const {
+  requireParameterRow(address.parameter);
+  if (!m_columns.contains(m_document, address))
+    throw VeltranoError("Range Error",
+                        "There is no frame column " + std::to_string(address.frame) + ".");
+  return address;
 }
 
-ImageAndTextCell TableRows::cellAt(std::int32_t row, std::int32_t col) const {
-  return m_document._dataTableDictionary.cell(addressAt(row, col));
+ImageAndTextCell TableRows::cellAt(CellAddress address) const {
+  return m_document._dataTableDictionary.cell(checkedAddress(address));
 }
 
 std::vector<CellAddress> TableRows::rowCellsArray(std::int32_t row) const {
@@ -29,18 +30,18 @@ std::vector<CellAddress> TableRows::rowCellsArray(std::int32_t row) const {
   const std::int32_t columns = columnCount();
   std::vector<CellAddress> cells;
   cells.reserve(static_cast<std::size_t>(std::max(columns - 1, 0)));
-  for (std::int32_t col = 1; col < columns; ++col)
-    cells.push_back(addressAt(row, col));
+  for (std::int32_t frame = 1; frame < columns; ++frame)
+    cells.push_back(checkedAddress({.frame = frame, .parameter = row}));
   return cells;
 }
 
-void TableRows::replaceCellAt(const ImageAndTextCell& cell, std::int32_t row, std::int32_t col) {
-  const CellAddress address = addressAt(row, col);
+void TableRows::replaceCellAt(const ImageAndTextCell& cell, CellAddress address) {
+  checkedAddress(address);
   FrameTable& frames = table();
   if (frames.row(address) != cell) {
-    CellRows rows = frames.rows(col);
-    rows[row] = cell;
-    frames.setRows(col, rows);
+    CellRows rows = frames.rows(address.frame);
+    rows[address.parameter] = cell;
+    frames.setRows(address.frame, rows);
   }
   frames.setValue(address, cell._nValue);
   frames.setAnchor(address, cell._bAnchor);

@@ -16,17 +16,17 @@ public:
   // column order.
   std::vector<CellAddress> rowCellsArray(std::int32_t row) const;
 
-  // Stores `cell` (its row's data, value and anchor) at `row` of table column `col` (0 is the
-  // header).
-  void replaceCellAt(const ImageAndTextCell& cell, std::int32_t row, std::int32_t col);
+  // Stores `cell` (its row's data, value and anchor) at `address` (frame 0 is the header).
+  void replaceCellAt(const ImageAndTextCell& cell, CellAddress address);
 
   // Clamps every frame cell of `row` into its limits (crossed limits: the minimum wins);
-  // row -1 (no row) does nothing. Takes no snapshot and leaves reloading to the caller.
+  // row -1 (no row) does nothing. Records no undo step and leaves reloading to the caller.
   void checkDataRange(std::int32_t row);
 
-  // The address of the cell at `row` of table column `col`, and the cell itself.
-  CellAddress addressAt(std::int32_t row, std::int32_t col) const;
-  ImageAndTextCell cellAt(std::int32_t row, std::int32_t col) const;
+  // `address` when it names a cell of the table; throws VeltranoError("Range Error", ...) when
+  // it does not. The cell itself.
+  CellAddress checkedAddress(CellAddress address) const;
+  ImageAndTextCell cellAt(CellAddress address) const;
 
   FrameTable& table() { return m_document._dataTableDictionary; }
 

@@ -23,22 +23,21 @@ std::string refusedTextNote(std::string_view typed, const ImageAndTextCell& cell
          " keeps " + cell.text;
 }
 
-TableUpdate TypedEdit::setObjectValue(std::string_view typed, std::int32_t column,
-                                      std::int32_t row) {
-  if (column < 1) return {}; // the header column shows names, it holds no values
+TableUpdate TypedEdit::setObjectValue(std::string_view typed, CellAddress cell) {
+  if (cell.frame < 1) return {}; // the header column shows names, it holds no values
   TableRows rows(m_document);
-  const CellAddress address = rows.addressAt(row, column);
+  const CellAddress address = rows.checkedAddress(cell);
   const std::optional<std::int32_t> value = wholeNumberIn(typed);
-  if (!value) return {.note = refusedTextNote(typed, rows.cellAt(row, column))};
+  if (!value) return {.note = refusedTextNote(typed, rows.cellAt(address))};
   if (*value == integerValueOf(rows.table().text(address))) return {};
   m_document.saveUndo();
 
   const Channels& channel = m_document.getChannel(kCurrentChannel);
   std::string note = storeTypedValue(rows.table(), address, *value, channel);
 
-  TableUpdate update{.view = TableUpdate::View::Cell, .cell = {column, row}, .synthesize = true};
-  if (channel.m_bDoInterpolate == 1) update = TableInterpolation(m_document)._InterpolateAll();
+  TableUpdate update{.view = TableUpdate::View::Cell, .cell = address, .synthesize = true};
+  if (channel.m_bDoInterpolate == 1)
+    update = TableInterpolation(m_document).interpolateAllWithinEdit();
   update.note = std::move(note);
-  m_document.saveRedo();
   return update;
 }

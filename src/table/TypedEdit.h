@@ -12,14 +12,14 @@ class TypedEdit {
 public:
   explicit TypedEdit(MyDocument& document) : m_document(document) {}
 
-  // Stores the whole number `typed` holds, clamped into the cell's limits, at `row` of table
-  // column `column`. With the file settings' switches on, the cell becomes an anchor and the
-  // whole table is interpolated. Typing the value the cell already shows changes nothing and
-  // takes no snapshot; any other value takes an undo snapshot before and a redo snapshot after
-  // (with interpolation on, the interpolation adds its own). Text that is not a whole number is
-  // refused: the cell keeps its value, and the update's note says why; a clamped value's note
-  // gives the parameter's range and unit.
-  TableUpdate setObjectValue(std::string_view typed, std::int32_t column, std::int32_t row);
+  // Stores the whole number `typed` holds, clamped into the cell's limits, in `cell` (a frame
+  // 1 ... N; the header frame 0 holds no values and takes nothing). With the file settings'
+  // switches on, the cell becomes an anchor and the whole table is interpolated. Typing the value
+  // the cell already shows changes nothing and records no undo step; any other value is one undo
+  // step, its interpolation included. Text that is not a whole number is refused: the cell keeps
+  // its value, and the update's note says why; a clamped value's note gives the parameter's range
+  // and unit.
+  TableUpdate setObjectValue(std::string_view typed, CellAddress cell);
 
 private:
   MyDocument& m_document;

@@ -70,8 +70,8 @@ TEST(NewDocument, StartsWithTheDocumentedSettings) {
   EXPECT_EQ(doc.m_analysis.m_nSpecLPCNumberofCoefficients, 14);
   EXPECT_EQ(AnalysisSettings::forSampleRate(22050).m_nLPCNumberofCoefficients, 26);
   EXPECT_EQ(AnalysisSettings::forSampleRate(22050).m_nFFTfrequencyRange, 11000);
-  EXPECT_EQ(doc._nUndoRedoManCount, 10);
-  EXPECT_EQ(doc._nUndoRedoIndex, -1);
+  EXPECT_FALSE(doc.canUndo());
+  EXPECT_FALSE(doc.canRedo());
   EXPECT_EQ(doc.m_bSaveAll, 1);
   EXPECT_THROW(doc.getChannel(4), std::out_of_range);
 }

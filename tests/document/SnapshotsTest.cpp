@@ -6,10 +6,19 @@
 
 namespace {
 
-void pairedEdit(MyDocument& doc, std::int32_t f0) {
+void edit(MyDocument& doc, std::int32_t f0) {
   doc.saveUndo();
   setValue(doc, 1, kF0, f0);
-  doc.saveRedo();
+}
+
+// Removes the last five of the built-in document's twenty frames.
+void removeLastFiveFrames(MyDocument& doc) {
+  doc.saveUndo();
+  for (int k = 16; k <= 20; ++k)
+    eraseFrame(doc, frameKey(k * 10));
+  Channels& channel = doc.getChannel(kCurrentChannel);
+  channel.m_nColumnNum = 15;
+  channel.m_dLengthMS = 150.0;
 }
 
 std::int32_t firstF0(MyDocument& doc) {
@@ -20,7 +29,6 @@ std::int32_t firstF0(MyDocument& doc) {
 
 TEST(Snapshots, FreshDocumentCanNeitherUndoNorRedo) {
   MyDocument doc = builtDocument();
-  EXPECT_EQ(doc._nUndoRedoIndex, -1);
   EXPECT_FALSE(doc.canUndo());
   EXPECT_FALSE(doc.canRedo());
   doc.doUndo();
@@ -30,7 +38,7 @@ TEST(Snapshots, FreshDocumentCanNeitherUndoNorRedo) {
 
 TEST(Snapshots, OneEditIsUndoneAndRedone) {
   MyDocument doc = builtDocument();
-  pairedEdit(doc, 1200);
+  edit(doc, 1200);
   ASSERT_TRUE(doc.canUndo());
   EXPECT_FALSE(doc.canRedo());
   doc.doUndo();
@@ -44,12 +52,11 @@ TEST(Snapshots, OneEditIsUndoneAndRedone) {
   EXPECT_TRUE(doc.canUndo());
 }
 
-TEST(Snapshots, ElevenPairedEditsKeepTenUndos) {
+TEST(Snapshots, ElevenEditsKeepTenUndos) {
   MyDocument doc = builtDocument();
   for (int i = 1; i <= 11; ++i)
-    pairedEdit(doc, 1000 + i);
-  EXPECT_EQ(doc._arrayUndo.size(), 10u);
-  EXPECT_EQ(doc._arrayRedo.size(), 10u);
+    edit(doc, 1000 + i);
+  EXPECT_EQ(doc.undoHistory().undoSteps(), 10u);
   for (int j = 1; j <= 10; ++j) {
     ASSERT_TRUE(doc.canUndo()) << "undo " << j;
     doc.doUndo();
@@ -64,21 +71,52 @@ TEST(Snapshots, ElevenPairedEditsKeepTenUndos) {
   EXPECT_FALSE(doc.canRedo());
 }
 
-TEST(Snapshots, AnUndoOnlyEditBringsFramesBackAndCannotBeRedone) {
+TEST(Snapshots, RemovedFramesComeBackByUndoAndGoAgainByRedo) {
   MyDocument doc = builtDocument();
-  pairedEdit(doc, 1200);
-  doc.saveUndo(); // removing the last five frames
-  Channels& channel = doc.getChannel(kCurrentChannel);
-  for (int k = 16; k <= 20; ++k)
-    eraseFrame(doc, frameKey(k * 10));
-  channel.m_nColumnNum = 15;
-  channel.m_dLengthMS = 150.0;
+  edit(doc, 1200);
+  removeLastFiveFrames(doc);
   EXPECT_FALSE(doc.canRedo());
+  Channels& channel = doc.getChannel(kCurrentChannel);
   doc.doUndo();
   EXPECT_EQ(doc._dataTableDictionary.size(), 21);
   EXPECT_EQ(channel.m_nColumnNum, 20);
   EXPECT_EQ(firstF0(doc), 1200);
+  ASSERT_TRUE(doc.canRedo());
+  doc.doRedo();
+  EXPECT_EQ(doc._dataTableDictionary.size(), 16);
+  EXPECT_EQ(channel.m_nColumnNum, 15);
+  EXPECT_EQ(channel.m_dLengthMS, 150.0);
+}
+
+// Each undo takes back one edit, whatever edits came before it and whatever they kept.
+TEST(Snapshots, AfterAnEditOfTheFramesEachUndoTakesBackOneEdit) {
+  MyDocument doc = builtDocument();
+  removeLastFiveFrames(doc);
+  edit(doc, 1300);
+  doc.doUndo();
+  EXPECT_EQ(firstF0(doc), 1000);
+  EXPECT_EQ(doc._dataTableDictionary.size(), 16) << "the removal stays done";
+  doc.doUndo();
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21);
+  EXPECT_FALSE(doc.canUndo());
+  doc.doRedo();
+  doc.doRedo();
+  EXPECT_EQ(firstF0(doc), 1300);
+  EXPECT_EQ(doc._dataTableDictionary.size(), 16);
+}
+
+TEST(Snapshots, ANewEditDropsTheEditsUndoneBeforeIt) {
+  MyDocument doc = builtDocument();
+  edit(doc, 1100);
+  edit(doc, 1200);
+  doc.doUndo();
+  edit(doc, 1300);
   EXPECT_FALSE(doc.canRedo());
+  doc.doUndo();
+  EXPECT_EQ(firstF0(doc), 1100);
+  doc.doUndo();
+  EXPECT_EQ(firstF0(doc), 1000);
+  EXPECT_FALSE(doc.canUndo());
 }
 
 TEST(Snapshots, UndoDropsFramesBeyondTheRestoredLength) {
@@ -88,7 +126,6 @@ TEST(Snapshots, UndoDropsFramesBeyondTheRestoredLength) {
   appendCopyOfLastFrame(doc, 210);
   channel.m_nColumnNum = 21;
   channel.m_dLengthMS = 210.0;
-  doc.saveRedo();
   doc.doUndo();
   EXPECT_EQ(doc._dataTableDictionary.size(), 21);
   EXPECT_EQ(doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1), "200");
@@ -96,14 +133,16 @@ TEST(Snapshots, UndoDropsFramesBeyondTheRestoredLength) {
   EXPECT_EQ(doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1), "210");
 }
 
-TEST(Snapshots, EverySnapshotMarksTheDocumentChanged) {
+TEST(Snapshots, EveryEditMarksTheDocumentChangedAndUndoLeavesTheMark) {
   MyDocument doc = builtDocument();
   doc.updateChangeCount(MyDocument::Change::Cleared);
   doc.saveUndo();
   EXPECT_TRUE(doc.isDocumentEdited());
   doc.updateChangeCount(MyDocument::Change::Cleared);
-  doc.saveRedo();
-  EXPECT_TRUE(doc.isDocumentEdited());
+  doc.doUndo();
+  EXPECT_FALSE(doc.isDocumentEdited());
+  doc.doRedo();
+  EXPECT_FALSE(doc.isDocumentEdited());
 }
 
 TEST(Snapshots, RestoreKeepsAnchorsShownRowsAndWhiteHeader) {
@@ -113,8 +152,8 @@ TEST(Snapshots, RestoreKeepsAnchorsShownRowsAndWhiteHeader) {
   setAnchor(doc, 3, kF1, 1);
   doc._dataTableDictionary.changeRows([](CellRows& rows) { rows[kGAIN]._bSelected = 1; }); // shown
   setAnchor(doc, 20, kGAIN, 1);
-  doc.m_bver50 = 1; // a version-50 file was read; snapshots still carry positions
-  pairedEdit(doc, 1300);
+  doc.m_bver50 = 1; // a version-50 file was read
+  edit(doc, 1300);
   doc.doUndo();
   EXPECT_EQ(anchoredCells(doc), (std::vector<std::pair<int, int>>{{3, kF1}, {20, kGAIN}}));
   EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nParameterNumber, 32);
@@ -122,15 +161,6 @@ TEST(Snapshots, RestoreKeepsAnchorsShownRowsAndWhiteHeader) {
   EXPECT_EQ(frameAt(doc, "0")[kF1]._nsbgColor, RGBAColor::white());
   EXPECT_EQ(cellAt(doc, 1, kF1)._nsbgColor, (RGBAColor{1.0, 0.0, 0.0, 1.0}));
   EXPECT_EQ(doc.m_bReadFile, 0);
-}
-
-TEST(Snapshots, ADamagedSnapshotIsReportedAndTheIndexMoves) {
-  MyDocument doc = builtDocument();
-  pairedEdit(doc, 1200);
-  doc._arrayUndo[0] = "200\t11025\t10\t\r\n";
-  EXPECT_THROW(doc.doUndo(), VeltranoError);
-  EXPECT_EQ(doc._nUndoRedoIndex, 0);
-  EXPECT_EQ(firstF0(doc), 1200);
 }
 
 TEST(Snapshots, RevertRestoresTheSavedColumnsAndNamedAnchors) {

@@ -1,11 +1,14 @@
 #include "TestSignals.h"
 #include "dsp/CMathFunc.h"
+#include "dsp/DspMath.h"
 #include "dsp/PitchTrack.h"
+#include "dsp/PowerLevels.h"
 
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <span>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -194,3 +197,121 @@ TEST(PitchTrack, AStopFromAnotherThreadLeavesAnIncompleteOrTheWholeTrack) {
 }
 
 } // namespace
+
+namespace {
+
+// The estimate as it was made with two complex transforms of all N points and the levels of
+// every bin, against which the real-input transforms are held.
+double complexTransformEstimate(std::span<const float> data, std::size_t s0, double sampleRate,
+                                int nwin) {
+  constexpr int kN = 1024;
+  constexpr int kLog2 = 10;
+  std::vector<double> re(kN, 0.0);
+  std::vector<double> im(kN, 0.0);
+  for (int i = 0; i < nwin && s0 + i < data.size(); ++i)
+    re[i] = (0.54 - 0.46 * std::cos(dTWOPI / nwin * i)) * data[s0 + i];
+  CMathFunc::FFT_CODE_REAL(re.data(), im.data(), kLog2);
+  for (int k = 0; k < kN; ++k) {
+    re[k] = levelOf(re[k] * re[k] + im[k] * im[k]);
+    im[k] = 0.0;
+  }
+  CMathFunc::FFT_CODE_REAL(re.data(), im.data(), kLog2);
+  const int qLow = static_cast<int>(sampleRate / 500.0);
+  const int qHigh = static_cast<int>(sampleRate / 50.0);
+  std::vector<double> level(kN / 2, 0.0);
+  double maximum = 0.0;
+  for (int q = qLow; q < qHigh; ++q) {
+    level[q] = levelOf(re[q] * re[q] + im[q] * im[q]);
+    maximum = std::max(maximum, level[q]);
+  }
+  int peak = -1;
+  double best = 0.0;
+  for (int q = qLow; q < qHigh; ++q)
+    if (const double v = std::max(0.0, level[q] - maximum + 20.0); v > best) {
+      best = v;
+      peak = q;
+    }
+  if (peak <= 0) return 0.0;
+  const double f = sampleRate / peak;
+  return 50.0 <= f && f <= 500.0 ? f : 0.0;
+}
+
+// Vowels of many periods with breath noise, and noise alone: frames voiced, unvoiced and
+// between.
+std::vector<float> mixedVoicing(double sampleRate) {
+  std::vector<float> x;
+  unsigned noise = 12345u;
+  for (int period = 40; period < 200; period += 7) {
+    std::vector<float> part = vowel(2000, period, sampleRate, {{600, 80}, {1300, 100}});
+    const float breath = period % 3 == 0 ? 0.3f : 0.02f;
+    for (float& v : part) {
+      noise = noise * 1664525u + 1013904223u;
+      v += breath * (static_cast<float>(noise >> 8) / 16777216.0f - 0.5f);
+    }
+    x.insert(x.end(), part.begin(), part.end());
+  }
+  return x;
+}
+
+} // namespace
+
+TEST(DoPitchCepstrumNewFloat, RealInputTransformsGiveTheComplexTransformsEstimates) {
+  for (const double sampleRate : {11025.0, 22050.0}) {
+    const std::vector<float> x = mixedVoicing(sampleRate);
+    const int nwin = static_cast<int>(sampleRate * 0.035);
+    CMathFunc math;
+    int frames = 0;
+    int within = 0;
+    int voiced = 0;
+    for (std::size_t s0 = 0; s0 + 100 < x.size(); s0 += 55, ++frames) {
+      const double expected = complexTransformEstimate(x, s0, sampleRate, nwin);
+      const double f = math.DoPitchCepstrumNewFloat(x, static_cast<double>(s0), sampleRate, 50.0,
+                                                    500.0, 1024, nwin);
+      ASSERT_EQ(f > 0.0, expected > 0.0) << "frame at " << s0 << ", " << sampleRate << " Hz";
+      within += std::fabs(f - expected) <= 0.01 ? 1 : 0;
+      voiced += f > 0.0 ? 1 : 0;
+    }
+    EXPECT_GE(within, 0.99 * frames) << sampleRate << " Hz";
+    // Both kinds of frame were compared.
+    EXPECT_GT(voiced, frames / 4) << sampleRate << " Hz";
+    EXPECT_LT(voiced, frames) << sampleRate << " Hz";
+  }
+}
+
+TEST(RealFFT, GivesTheComplexTransformsLowerBins) {
+  for (const int m : {2, 6, 10, 12}) {
+    const int n = 1 << m;
+    std::vector<double> x(n);
+    for (int i = 0; i < n; ++i)
+      x[i] = std::sin(0.37 * i) + 0.25 * std::cos(1.9 * i * i / n) - 0.1;
+    std::vector<double> re = x;
+    std::vector<double> im(n, 0.0);
+    CMathFunc::FFT_CODE_REAL(re.data(), im.data(), m);
+    std::vector<double> realRe(n / 2 + 1);
+    std::vector<double> realIm(n / 2 + 1);
+    CMathFunc math;
+    math.realFFT(x.data(), m, realRe.data(), realIm.data());
+    for (int k = 0; k <= n / 2; ++k) {
+      EXPECT_NEAR(realRe[k], re[k], 1e-12 * n) << m << " bin " << k;
+      EXPECT_NEAR(realIm[k], im[k], 1e-12 * n) << m << " bin " << k;
+    }
+  }
+}
+
+TEST(PowerLevels, AreTheScalarLevelsToFarBelowAHundredthOfADecibel) {
+  std::vector<double> re;
+  std::vector<double> im;
+  for (int i = 0; i < 203; ++i) {
+    re.push_back(i % 17 == 0 ? 0.0 : std::ldexp(1.0 + i / 203.0, i * 7 % 400 - 200));
+    im.push_back(i % 5 == 0 ? 0.0 : 0.3 * re.back());
+  }
+  std::vector<double> levels(re.size());
+  powerLevels(re.data(), im.data(), levels.data(), static_cast<int>(re.size()));
+  for (std::size_t k = 0; k < re.size(); ++k) {
+    const double expected = levelOf(re[k] * re[k] + im[k] * im[k]);
+    if (expected == 0.0)
+      EXPECT_EQ(levels[k], 0.0) << k;
+    else
+      EXPECT_NEAR(levels[k], expected, 1e-12 * std::fabs(expected) + 1e-13) << k;
+  }
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <numbers>
+#include <samplerate.h>
 #include <vector>
 
 namespace {
@@ -106,3 +107,33 @@ TEST(ResampledSignal, RefusesAFactorLibsamplerateCannotConvertAndSaysWhatToDo) {
 }
 
 } // namespace
+
+// A long recording is converted in pieces; the result is the one conversion of the whole
+// signal's to well within one 16-bit step on every sample, of the same length.
+TEST(ResampledSignalInPieces, IsTheWholeConversion) {
+  for (const Conversion c : {Conversion{48000.0, 11025.0}, Conversion{44100.0, 22050.0}}) {
+    std::vector<float> x(static_cast<std::size_t>(c.from * 13.3));
+    unsigned noise = 99u;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      x[i] = static_cast<float>(0.5 * std::sin(0.01 * i + 1e-7 * i * i) +
+                                0.2 * (static_cast<double>(noise >> 8) / 16777216.0 - 0.5));
+    }
+    std::vector<float> whole(static_cast<std::size_t>(std::ceil(x.size() * c.to / c.from)));
+    SRC_DATA data{};
+    data.data_in = x.data();
+    data.input_frames = static_cast<long>(x.size());
+    data.data_out = whole.data();
+    data.output_frames = static_cast<long>(whole.size());
+    data.src_ratio = c.to / c.from;
+    ASSERT_EQ(src_simple(&data, SRC_SINC_BEST_QUALITY, 1), 0);
+    whole.resize(static_cast<std::size_t>(data.output_frames_gen));
+
+    const SharedSignal pieces = resampledSignal(signalOf(x, c.from), c.to);
+    ASSERT_EQ(pieces.count, whole.size()) << c.from;
+    double largest = 0.0;
+    for (std::size_t i = 0; i < whole.size(); ++i)
+      largest = std::max(largest, std::fabs(static_cast<double>(pieces.span()[i]) - whole[i]));
+    EXPECT_LT(largest, 0.01 / 32768.0) << c.from;
+  }
+}

@@ -1,7 +1,6 @@
 #include "dsp/SpectrumAnalysis.h"
 
 #include "TestSignals.h"
-#include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 
 #include <algorithm>
@@ -260,27 +259,6 @@ TEST(SpectrumAnalysis, AChannelWithoutSamplesIsNotAnalysed) {
   stop.request_stop();
   EXPECT_FALSE(computeFFTLPC(request, stop.get_token()).model.has_value())
       << "a stopped run ends before the model";
-}
-
-TEST(SpectrumAnalysis, TheRequestOfADocumentStartsAtTheFrameOfItsSynthesis) {
-  MyDocument doc;
-  Channels& current = doc.m_Channel[kCurrentChannel];
-  current.m_nUpdateIntervalMS = 0; // repaired to 10, and stored back
-  const SharedSignal synthesis = signalOf(noise(110250), 11025.0);
-  current.m_hData = synthesis.samples;
-  current.m_dwFileLength = 110250;
-  current.m_dSampleRate = 11025.0;
-  doc.m_analysis = settingsAt11025();
-  doc.m_analysis.m_nFFTDBGrid = 7;
-
-  const FFTLPCRequest request = fftlpcRequest(doc, 1000, 321);
-  EXPECT_EQ(request.synthesisStart, 109890);
-  EXPECT_EQ(current.m_nUpdateIntervalMS, 10);
-  EXPECT_EQ(request.synthesis.samples, synthesis.samples) << "the signal is shared, not copied";
-  EXPECT_EQ(request.model.count, 0u);
-  EXPECT_FALSE(modelLoaded(doc));
-  EXPECT_EQ(request.settings, doc.m_analysis);
-  EXPECT_EQ(request.points, 321);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Fuzz target: the parameter-file reader of open and revert, the snapshot reader of undo, the
+// Fuzz target: the parameter-file reader of open and revert, the
 // frame-table build and the writer on whatever was read.
 #include "FuzzSupport.h"
 #include "document/MyDocument.h"
@@ -26,7 +26,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check(reread.Read_STK_FileType(written, &error) == 0); // a saved file must read
     });
   }
-  MyDocument snapshot;
-  allowingRefusals([&] { snapshot.Read_STK_FileTypeDoUndo(bytes); });
   return 0;
 }

@@ -29,7 +29,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^\>]+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
 [ -n "$(field Description)" ] || fail "the package has no description"
 depends=$(field Depends)
-for library in libqt6widgets6 libportaudio2 libsamplerate0 libpng16-16; do
+for library in libqt6widgets6 libportaudio2 libsamplerate0 zlib1g; do
   grep -qE "(^|[,|] *)$library( |,|\$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 

@@ -46,17 +46,15 @@ std::vector<Line> linesIn(const RecordingCanvas& canvas, const RGBAColor& color)
   return lines;
 }
 
-TEST(FFTLPCGraph, RelativeScaleLeavesTheLowestLevelOnTheBottomEdgeUndrawnAndClosesThePath) {
+TEST(FFTLPCGraph, RelativeScaleLeavesTheLowestLevelOnTheBottomEdgeUndrawnAndEndsAtTheLastPoint) {
   RecordingCanvas canvas;
   const ChannelSpectrum channel = channelOf({0, 10, 20, 5}, {});
   AnalysisSettings s = curvesOnly();
   s.m_bFFTDrawLPC = 0;
   // 100 pixels over a range of 20 dB: 5 pixels a dB, from the bottom at y = 110.
   DrawFFTLPCGraph(canvas, &channel, {10, 20, 110, 24}, 4, s);
-  EXPECT_EQ(canvas.lines, (std::vector<Line>{{20, 110, 21, 60, kBlack},
-                                             {21, 60, 22, 10, kBlack},
-                                             {22, 10, 23, 85, kBlack},
-                                             {23, 85, 20, 110, kBlack}}));
+  // An open polyline: nothing from the corner, nothing back to the start.
+  EXPECT_EQ(canvas.lines, (std::vector<Line>{{21, 60, 22, 10, kBlack}, {22, 10, 23, 85, kBlack}}));
 }
 
 TEST(FFTLPCGraph, EachPixelShowsTheDisplayPointItsShareOfTheWidthFalls) {
@@ -66,10 +64,11 @@ TEST(FFTLPCGraph, EachPixelShowsTheDisplayPointItsShareOfTheWidthFalls) {
   AnalysisSettings s = curvesOnly();
   s.m_bFFTDrawLPC = 0;
   DrawFFTLPCGraph(canvas, &channel, {0, 0, 90, 5}, 10, s);
-  std::vector<double> ys;
+  ASSERT_FALSE(canvas.lines.empty());
+  std::vector<double> ys{canvas.lines.front().y0};
   for (const Line& line : canvas.lines)
     ys.push_back(line.y1);
-  EXPECT_EQ(ys, (std::vector<double>{80, 70, 60, 50, 90})); // levels 1, 2, 3, 4; point 0 is 0
+  EXPECT_EQ(ys, (std::vector<double>{80, 70, 60, 50})); // levels 1, 2, 3, 4; point 0 is 0
 }
 
 TEST(FFTLPCGraph, AbsoluteScaleStandsTheLevelsTwentyDecibelsUpAndClampsThemToTheView) {
@@ -79,11 +78,9 @@ TEST(FFTLPCGraph, AbsoluteScaleStandsTheLevelsTwentyDecibelsUpAndClampsThemToThe
   s.m_bFFTDrawLPC = 0;
   s.m_nFFTAbsoluteRange = 80; // 100 dB over 100 pixels: level 0 at 80
   DrawFFTLPCGraph(canvas, &channel, {0, 0, 100, 4}, 4, s);
-  EXPECT_EQ(canvas.lines, (std::vector<Line>{{0, 100, 0, 80, kBlack},
-                                             {0, 80, 1, 70, kBlack},
-                                             {1, 70, 2, 0, kBlack},
-                                             {2, 0, 3, 0, kBlack},
-                                             {3, 0, 0, 100, kBlack}}));
+  EXPECT_EQ(
+      canvas.lines,
+      (std::vector<Line>{{0, 80, 1, 70, kBlack}, {1, 70, 2, 0, kBlack}, {2, 0, 3, 0, kBlack}}));
 }
 
 TEST(FFTLPCGraph, ACurveWithoutRangeOrWithLevelsThatAreNotFiniteDrawsNothing) {
@@ -105,19 +102,19 @@ TEST(FFTLPCGraph, TheSpectrumIsBlackAndTheEnvelopeBlueUnlessColourIsOff) {
   const ChannelSpectrum channel = channelOf({0, 4, 8, 4}, {0, 2, 6, 1});
   RecordingCanvas colour;
   DrawFFTLPCGraph(colour, &channel, {0, 0, 40, 4}, 4, curvesOnly());
-  EXPECT_EQ(linesIn(colour, kBlack).size(), 4u);
-  EXPECT_EQ(linesIn(colour, kBlue).size(), 4u);
+  EXPECT_EQ(linesIn(colour, kBlack).size(), 2u);
+  EXPECT_EQ(linesIn(colour, kBlue).size(), 2u);
 
   AnalysisSettings s = curvesOnly();
   s.m_bFFTColor = 0;
   RecordingCanvas plain;
   DrawFFTLPCGraph(plain, &channel, {0, 0, 40, 4}, 4, s);
-  EXPECT_EQ(linesIn(plain, kBlack).size(), 8u);
+  EXPECT_EQ(linesIn(plain, kBlack).size(), 4u);
 
   s.m_bFFTDrawLPC = 0;
   RecordingCanvas spectrumOnly;
   DrawFFTLPCGraph(spectrumOnly, &channel, {0, 0, 40, 4}, 4, s);
-  EXPECT_EQ(spectrumOnly.lines.size(), 4u);
+  EXPECT_EQ(spectrumOnly.lines.size(), 2u);
 
   EXPECT_EQ(platformColor({0, 0, 65535}), kBlue);
   EXPECT_EQ(platformColor({1, 0, 300}), (RGBAColor{1.0, 0.0, 1.0, 1.0})) << "unscaled: saturated";
@@ -133,9 +130,11 @@ TEST(FFTLPCGraph, FrequencyLinesFallOnTheirShareOfTheWidthWithLabelsCentredOnThe
                                              {316, 324, 316, 0, kGridGrey},
                                              {474, 324, 474, 0, kGridGrey},
                                              {632, 324, 632, 0, kGridGrey}}));
-  ASSERT_EQ(canvas.texts.size(), 4u);
-  EXPECT_EQ(canvas.texts[0], (Text{"1000", 158 - 12, 324 - 12, kBlack}));
-  EXPECT_EQ(canvas.texts[3].text, "4000");
+  // The unit at the right end, then the labels.
+  ASSERT_EQ(canvas.texts.size(), 5u);
+  EXPECT_EQ(canvas.texts[0], (Text{"Hz", 790 - 12 - 2, 324 - 12, kBlack}));
+  EXPECT_EQ(canvas.texts[1], (Text{"1000", 158 - 12, 324 - 12, kBlack}));
+  EXPECT_EQ(canvas.texts[4].text, "4000");
 
   RecordingCanvas right; // the model's half of the side-by-side display
   DrawFFTLPCGraph(right, nullptr, {0, 405, 324, 790}, 790, s);
@@ -160,8 +159,9 @@ TEST(FFTLPCGraph, RelativeLevelLinesCountDownFromTheTopOverTheSpectrumsRange) {
   // 20 dB of 60 over 100 pixels: 33 and 66 down; the third, on the bottom edge, is left out.
   EXPECT_EQ(linesIn(canvas, kGridGrey),
             (std::vector<Line>{{1, 33, 49, 33, kGridGrey}, {1, 66, 49, 66, kGridGrey}}));
-  EXPECT_EQ(canvas.texts,
-            (std::vector<Text>{{"-20", 5, 33 - 12, kGridGrey}, {"-40", 5, 66 - 12, kGridGrey}}));
+  EXPECT_EQ(canvas.texts, (std::vector<Text>{{"dB", 5, 0, kLabelGrey},
+                                             {"-20", 5, 33 - 12, kLabelGrey},
+                                             {"-40", 5, 66 - 12, kLabelGrey}}));
 
   RecordingCanvas silent; // no range, no lines
   const ChannelSpectrum flat = channelOf({0, 0}, {});
@@ -180,10 +180,11 @@ TEST(FFTLPCGraph, AbsoluteLevelLinesCountUpFromMinusTwentyAtTheBottom) {
                                              {1, 60, 49, 60, kGridGrey},
                                              {1, 40, 49, 40, kGridGrey},
                                              {1, 20, 49, 20, kGridGrey}}));
-  EXPECT_EQ(canvas.texts, (std::vector<Text>{{"0", 0, 74, kGridGrey},
-                                             {"20", 0, 54, kGridGrey},
-                                             {"40", 0, 34, kGridGrey},
-                                             {"60", 0, 14, kGridGrey}}));
+  EXPECT_EQ(canvas.texts, (std::vector<Text>{{"dB", 5, 0, kLabelGrey},
+                                             {"0", 0, 74, kLabelGrey},
+                                             {"20", 0, 54, kLabelGrey},
+                                             {"40", 0, 34, kLabelGrey},
+                                             {"60", 0, 14, kLabelGrey}}));
 }
 
 TEST(FFTLPCGraph, SetupDisplaySplitsTheViewIntoTwoHalvesTwentyApart) {
@@ -234,8 +235,8 @@ TEST(FFTLPCView, WithoutAModelOnlyTheSynthesisIsDrawnInTheWholeView) {
     EXPECT_EQ(canvas.filledRects[0].color, RGBAColor::white());
     EXPECT_EQ(framed(canvas), (std::vector<Rect>{{0, 0, 324, 790}}));
     EXPECT_TRUE(canvas.texts.empty());
-    // One closed path over the whole width: the points above level 0, and the way back.
-    EXPECT_EQ(canvas.lines.size(), 790u - 113u + 1u);
+    // One open path over the whole width through the points above level 0.
+    EXPECT_EQ(canvas.lines.size(), 790u - 113u - 1u);
     EXPECT_EQ(linesWithin(canvas, 0, 789), canvas.lines.size());
     EXPECT_GT(linesWithin(canvas, 700, 789), 0u);
   }
@@ -259,9 +260,15 @@ TEST(FFTLPCView, SideBySideLabelsTheHalvesAndDrawsEachChannelInItsOwn) {
 TEST(FFTLPCView, OverlayDrawsBothChannelsOverTheWholeView) {
   const RecordingCanvas canvas = drawView(true, kOverlay);
   EXPECT_EQ(framed(canvas), (std::vector<Rect>{{0, 0, 324, 790}}));
-  EXPECT_TRUE(canvas.texts.empty());
-  EXPECT_EQ(canvas.lines.size(), 2 * drawView(false, kOverlay).lines.size());
+  // Each curve of each channel, and a legend stroke of each channel's colour.
+  EXPECT_EQ(canvas.lines.size(), 2 * drawView(false, kOverlay).lines.size() + 2);
   EXPECT_EQ(linesWithin(canvas, 0, 789), canvas.lines.size());
+  const RGBAColor modelRed = platformColor(kModelColours.fft);
+  EXPECT_EQ(linesIn(canvas, modelRed).size(), drawView(false, kOverlay).lines.size() + 1);
+  std::vector<std::string> legend;
+  for (const Text& text : canvas.texts)
+    legend.push_back(text.text);
+  EXPECT_EQ(legend, (std::vector<std::string>{"Synthesized", "Model"}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "plot/PlotPrimitives.h"
 #include "plot/RecordingCanvas.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ TEST(TimeGrids, AutomaticStepOverASecondIsFiftyAndStopsAtTheRightEdge) {
   EXPECT_EQ(canvas.lines.back().x0, 950);
   ASSERT_EQ(canvas.texts.size(), 19u);
   // Labels centred under their line, below the bottom edge.
-  EXPECT_EQ(canvas.texts.front(), (RecordingCanvas::Text{"50", 50 - 6, 100, kGridGrey}));
+  EXPECT_EQ(canvas.texts.front(), (RecordingCanvas::Text{"50", 50 - 6, 100, kLabelGrey}));
 }
 
 TEST(TimeGrids, AutomaticStepIsTheFirstGivingFewerThan31Lines) {
@@ -48,7 +49,7 @@ TEST(TimeGrids, FirstLineLiesAfterTheStartAndLabelsCountFromTheFirstValue) {
   EXPECT_EQ(canvas.lines.front(), (RecordingCanvas::Line{105, 60, 105, 10, kGridGrey}));
   EXPECT_EQ(lineXs(canvas), (std::vector<double>{105, 205, 305, 405, 505, 605, 705, 805}));
   // Shown from the first grid value, inside the strip above its bottom edge.
-  EXPECT_EQ(canvas.texts.front(), (RecordingCanvas::Text{"100", 105 - 9, 60 - 12, kGridGrey}));
+  EXPECT_EQ(canvas.texts.front(), (RecordingCanvas::Text{"100", 105 - 9, 60 - 12, kLabelGrey}));
 }
 
 TEST(TimeGrids, AZeroOrNegativeSpanDrawsNothing) {
@@ -70,8 +71,10 @@ TEST(DrawAnyGrid, HorizontalLinesIncludeTheBottomEdge) {
   EXPECT_EQ(ys, (std::vector<double>{300, 244, 188, 132, 76, 20}));
   EXPECT_EQ(canvas.lines[0], (RecordingCanvas::Line{0, 300, 400, 300, kGridGrey}));
   ASSERT_EQ(canvas.texts.size(), 6u);
-  EXPECT_EQ(canvas.texts[0], (RecordingCanvas::Text{"0", 0, 300 - 6, kGridGrey}));
-  EXPECT_EQ(canvas.texts[5], (RecordingCanvas::Text{"5000", 0, 20 - 6, kGridGrey}));
+  // The labels at the edges are kept inside the strip.
+  EXPECT_EQ(canvas.texts[0], (RecordingCanvas::Text{"0", 0, 300 - 12, kLabelGrey}));
+  EXPECT_EQ(canvas.texts[1], (RecordingCanvas::Text{"1000", 0, 244 - 6, kLabelGrey}));
+  EXPECT_EQ(canvas.texts[5], (RecordingCanvas::Text{"5000", 0, 20, kLabelGrey}));
 
   RecordingCanvas inset;
   DrawAnyGrid(inset, {20, 10, 300, 400}, 0, 5000, 1000, 1, false);
@@ -83,7 +86,7 @@ TEST(DrawAnyGrid, VerticalLinesLeaveOutTheLeftEdge) {
   DrawAnyGrid(canvas, {0, 10, 100, 510}, 0, 5000, 1000, 2, true);
   EXPECT_EQ(lineXs(canvas), (std::vector<double>{110, 210, 310, 410, 510}));
   ASSERT_EQ(canvas.texts.size(), 5u);
-  EXPECT_EQ(canvas.texts[0], (RecordingCanvas::Text{"1000", 110 + 12, 100, kGridGrey}));
+  EXPECT_EQ(canvas.texts[0], (RecordingCanvas::Text{"1000", 110 + 12, 100, kLabelGrey}));
 }
 
 TEST(DrawAnyGrid, ARangeWiderThanAnIntIsStillDividedTrulyIntoSteps) {
@@ -108,6 +111,72 @@ TEST(DrawAnyGrid, DegenerateGridsDrawNothing) {
     EXPECT_TRUE(canvas.lines.empty()) << c.lo << ' ' << c.hi << ' ' << c.step << ' ' << c.mode;
     EXPECT_TRUE(canvas.texts.empty());
   }
+}
+
+// The labels' extents along their axis, in drawing order.
+struct Extent {
+  double start, end;
+};
+
+std::vector<Extent> horizontalExtents(const RecordingCanvas& canvas) {
+  std::vector<Extent> extents;
+  for (const auto& text : canvas.texts)
+    extents.push_back(
+        {text.x, text.x + canvas.characterWidth * static_cast<double>(text.text.size())});
+  return extents;
+}
+
+bool apart(std::vector<Extent> extents) {
+  std::sort(extents.begin(), extents.end(),
+            [](const Extent& a, const Extent& b) { return a.start < b.start; });
+  for (std::size_t k = 1; k < extents.size(); ++k)
+    if (extents[k].start < extents[k - 1].end) return false;
+  return true;
+}
+
+TEST(GridLabels, TenSecondsOfTimeLabelsNeverOverlapAtAnyWidthAndStayInside) {
+  for (const int width : {200, 350, 500, 790, 1500}) {
+    for (const int interval : {0, 10, 100}) {
+      RecordingCanvas canvas;
+      const Rect r{0, 10, 100, static_cast<std::int16_t>(10 + width)};
+      TimeGrids(canvas, r, 0, true, 0.0, 10000.0, interval, false, "ms");
+      ASSERT_FALSE(canvas.texts.empty()) << width;
+      EXPECT_TRUE(apart(horizontalExtents(canvas))) << width << " every " << interval;
+      for (const Extent& e : horizontalExtents(canvas)) {
+        EXPECT_GE(e.start, r.left) << width;
+        EXPECT_LE(e.end, r.right) << width;
+      }
+      // The unit names the axis at its right end.
+      EXPECT_EQ(canvas.texts.front().text, "ms");
+      EXPECT_EQ(canvas.texts.front().x, r.right - 12);
+    }
+  }
+}
+
+TEST(GridLabels, EveryNthLineIsLabelledWithTheSmallestNThatFits) {
+  // Lines every 10 ms over 1000 ms at 500 px: 5 px apart. The widest label, "990", is 18 px
+  // wide, so labels need 22 px: every 5th line (25 px) is the first that fits.
+  RecordingCanvas canvas;
+  TimeGrids(canvas, {0, 0, 50, 500}, 0, true, 0.0, 1000.0, 10, false);
+  ASSERT_GE(canvas.texts.size(), 2u);
+  EXPECT_EQ(canvas.texts[0].text, "10");
+  EXPECT_EQ(canvas.texts[1].text, "60");
+  EXPECT_EQ(canvas.lines.size(), 99u); // every line is still drawn
+}
+
+TEST(GridLabels, ValueLabelsKeepBelowTheirUnitAndApart) {
+  RecordingCanvas canvas;
+  DrawAnyGrid(canvas, {0, 0, 100, 300}, 0, 5000, 250, 1, true, "Hz");
+  ASSERT_FALSE(canvas.texts.empty());
+  EXPECT_EQ(canvas.texts.front(), (RecordingCanvas::Text{"Hz", 0, 0, kLabelGrey}));
+  std::vector<Extent> rows;
+  for (std::size_t k = 1; k < canvas.texts.size(); ++k) {
+    rows.push_back({canvas.texts[k].y, canvas.texts[k].y + canvas.textHeight});
+    EXPECT_GE(canvas.texts[k].y, canvas.textHeight) << canvas.texts[k].text;
+    EXPECT_LE(canvas.texts[k].y + canvas.textHeight, 100) << canvas.texts[k].text;
+  }
+  EXPECT_TRUE(apart(rows));
+  EXPECT_EQ(canvas.lines.size(), 21u);
 }
 
 } // namespace

@@ -91,3 +91,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 } // namespace
+
+// Each component is round(clamp(c, 0, 1) * 255) with halves away from zero, as the library's
+// lround gives it, for values at and either side of every rounding step, outside the range
+// and not a number.
+TEST(PackedColor, RoundsEveryComponentAsLround) {
+  const auto expected = [](double c) {
+    return c == c ? static_cast<std::uint32_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0)) : 0u;
+  };
+  std::vector<double> values = {-1.0, -0.0, 0.0, 1.0, 2.0, kInfinity, -kInfinity, kNaN};
+  for (int step = 0; step <= 510; ++step) {
+    const double c = step / 510.0;
+    values.insert(values.end(), {c, std::nextafter(c, 0.0), std::nextafter(c, 1.0)});
+  }
+  for (const double c : values) {
+    const std::uint32_t packed = ImageCanvas::packed({c, 0.25, 1.0 - c, 1.0});
+    EXPECT_EQ(packed >> 16 & 0xffu, expected(c)) << c;
+    EXPECT_EQ(packed & 0xffu, expected(1.0 - c)) << c;
+  }
+}

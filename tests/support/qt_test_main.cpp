@@ -5,8 +5,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
-#include <QWidget>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <vector>
 

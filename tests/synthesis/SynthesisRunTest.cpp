@@ -8,6 +8,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <stop_token>
 #include <vector>
 
 namespace {
@@ -201,6 +202,24 @@ TEST(SynthesisRun, TheDocumentChangesOnlyWhenTheSignalIsInstalled) {
   EXPECT_EQ(current.m_dwFileLength, 4410.0);
   EXPECT_GT(peak(samplesOf(current), 0, 4410), 0.0f) << "the frames as they were when copied";
   EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), before);
+}
+
+TEST(SynthesisRun, AStoppedRunSynthesizesNoFurtherFrameAndLeavesTheCarryStateToTheNext) {
+  MyDocument doc = newDocument();
+  const SynthesisInput input = prepareSynthesis(doc);
+  std::ostringstream log;
+  std::stop_source stop;
+  stop.request_stop();
+  KlattCarryState carry;
+  const SynthesisResult stopped = runSynthesis(input, carry, log, stop.get_token());
+  const std::span<const float> silent = stopped.samples->as<float>();
+  EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float v) { return v == 0.0f; }));
+
+  KlattCarryState fresh;
+  const SynthesisResult afterStop = runSynthesis(input, carry, log);
+  const SynthesisResult first = runSynthesis(input, fresh, log);
+  EXPECT_TRUE(std::ranges::equal(afterStop.samples->as<float>(), first.samples->as<float>()))
+      << "the next run starts from the state the stopped one was given";
 }
 
 TEST(SynthesisRun, ARunThatCannotHaveItsMemoryLeavesBothSignalsAsTheyWere) {

@@ -174,7 +174,7 @@ TEST(ParameterRanges, NewLimitsReachTheCellsOnlyWithTheDisplaySettingsAndClampNo
   EXPECT_EQ(cell(document, "10", kF0)._nDefaultValue, 2500);
   EXPECT_EQ(cell(document, "10", kF0)._nValue, 1000); // below the new minimum, kept
   EXPECT_EQ(cell(document, "10", kF0).text, "1000");
-  TypedEdit(document).setObjectValue("1200", 2, kF0);
+  TypedEdit(document).setObjectValue("1200", {2, kF0});
   EXPECT_EQ(cell(document, "20", kF0)._nValue, 2000); // a typed value is clamped
 }
 

@@ -15,6 +15,8 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,28 +53,20 @@ void expectSameTables(MyDocument& doc, const MapFrameTable& map) {
   EXPECT_EQ(doc.Save_STK_FileType(1), map.snapshot(doc));
 }
 
-// The snapshot doUndo is about to restore, if any.
-std::optional<std::string> undoSnapshot(const MyDocument& doc) {
-  const std::int64_t index = doc._nUndoRedoIndex - 1;
-  if (!doc.canUndo() || index >= static_cast<std::int64_t>(doc._arrayUndo.size()))
-    return std::nullopt;
-  return doc._arrayUndo[index];
-}
-
 std::vector<Step> steps(const std::filesystem::path& saved) {
   auto typed = [](std::string text, int column, int row) {
     return [=](MyDocument& doc, MapFrameTable& map) {
       map.typedEdit(doc, text, column, row);
-      TypedEdit(doc).setObjectValue(text, column, row);
+      TypedEdit(doc).setObjectValue(text, {column, row});
     };
   };
   auto anchorAt = [](int row, int column, std::uint8_t anchor) {
     return [=](MyDocument& doc, MapFrameTable& map) {
       map.setAnchor(row, column, anchor);
       if (anchor == 1)
-        TableAnchors(doc).addAnchor(row, column);
+        TableAnchors(doc).addAnchor({column, row});
       else
-        TableAnchors(doc).removeAnchor(row, column);
+        TableAnchors(doc).removeAnchor({column, row});
     };
   };
   auto insert = [](int location, int durationMS, std::vector<int> selection) {
@@ -92,9 +86,16 @@ std::vector<Step> steps(const std::filesystem::path& saved) {
       TimeGridRebuild(doc).saveoptionsFile();
     };
   };
-  auto undo = [](MyDocument& doc, MapFrameTable& map) {
-    if (const std::optional<std::string> snapshot = undoSnapshot(doc)) map.restore(doc, *snapshot);
-    doc.doUndo();
+  // The map's tables before two of the edits, for what undo and redo bring back.
+  auto kept = std::make_shared<std::map<std::string, MapFrameTable>>();
+  auto keep = [kept](std::string name) {
+    return [=](MyDocument&, MapFrameTable& map) { (*kept)[name] = map; };
+  };
+  auto restore = [kept](std::string name, void (MyDocument::*command)()) {
+    return [=](MyDocument& doc, MapFrameTable& map) {
+      map.restore(doc, kept->at(name));
+      (doc.*command)();
+    };
   };
   return {
       {"TypedValue", typed("650", 5, kF1)},
@@ -141,19 +142,17 @@ std::vector<Step> steps(const std::filesystem::path& saved) {
          stroke.finish();
        }},
       {"InsertedAfterSelection", insert(kAfterSelection, 50, {20, 22})},
+      {"KeptBeforeInsertion", keep("beforeInsertion")},
       {"InsertedAtBeginning", insert(kAtBeginning, 30, {})},
+      {"KeptBeforeRemoval", keep("beforeRemoval")},
       {"Removed",
        [](MyDocument& doc, MapFrameTable& map) {
          map.removeColumns(doc, {3, 9});
          ColumnCommands(doc)._editRemoveColumns({3, 9});
        }},
-      {"Undone", undo},
-      {"UndoneTwice", undo},
-      {"Redone",
-       [](MyDocument& doc, MapFrameTable& map) {
-         if (doc.canRedo()) map.restore(doc, doc._arrayRedo[doc._nUndoRedoIndex]);
-         doc.doRedo();
-       }},
+      {"Undone", restore("beforeRemoval", &MyDocument::doUndo)},
+      {"UndoneTwice", restore("beforeInsertion", &MyDocument::doUndo)},
+      {"Redone", restore("beforeRemoval", &MyDocument::doRedo)},
       // New limits not yet saved: the frames inserted now clamp with them, the others do not.
       {"InsertedWithNewLimits",
        [=](MyDocument& doc, MapFrameTable& map) {

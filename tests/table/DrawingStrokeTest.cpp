@@ -4,7 +4,6 @@
 #include "FrameGridCheck.h"
 #include "FrameReadout.h"
 #include "TableDocuments.h"
-#include "document/VeltranoError.h"
 #include "table/ColumnCommands.h"
 #include "table/TableInterpolation.h"
 #include "table/TypedEdit.h"
@@ -48,19 +47,19 @@ TEST(DrawingStroke, AFrameOutsideTheTableWritesNothing) {
   EXPECT_EQ(cellStates(document), before);
 }
 
-TEST(DrawingStroke, APressAndReleaseWithoutDrawingTakesBothSnapshotsAndChangesNoValue) {
+TEST(DrawingStroke, APressAndReleaseWithoutDrawingIsOneUndoStepAndChangesNoValue) {
   MyDocument document = tableDocument(3);
   const std::vector<CellState> before = cellStates(document);
   DrawingStroke stroke(document, {kF0});
-  EXPECT_EQ(document._arrayUndo.size(), 1u);
-  EXPECT_TRUE(document._arrayRedo.empty());
+  EXPECT_EQ(document.undoHistory().undoSteps(), 1u);
   stroke.finish();
-  EXPECT_EQ(document._arrayRedo.size(), 1u);
+  EXPECT_EQ(document.undoHistory().undoSteps(), 1u);
+  EXPECT_EQ(document.undoHistory().redoSteps(), 0u);
   EXPECT_TRUE(document.isDocumentEdited());
   EXPECT_EQ(cellStates(document), before);
 }
 
-TEST(DrawingStroke, TheReleaseLimitsOnlyTheCellsItDrewBeforeTheRedoSnapshot) {
+TEST(DrawingStroke, TheReleaseLimitsOnlyTheCellsItDrewWithinTheStrokesStep) {
   MyDocument document = tableDocument(4);
   setRow(document, kA2F, {95, 40, -3, 95}); // a2f holds 0 ... 87
   setRow(document, kA3F, {95, 95, 95, 95}); // drawn over, but not limited
@@ -106,11 +105,18 @@ TEST(DrawingStroke, UndoRestoresTheTableExactlyAndRedoBringsTheStrokeBack) {
   EXPECT_EQ(cellStates(document), drawn);
 }
 
-TEST(DrawingStroke, ATableThatCannotBeWrittenRefusesThePress) {
+// The undo step keeps the table itself, not a file of it: a frame missing from the grid does not
+// stop the stroke, and undo brings back the table as it was.
+TEST(DrawingStroke, ATableMissingAFrameOfTheGridIsDrawnAndUndone) {
   MyDocument document = tableDocument(3);
   eraseFrame(document, "20");
-  EXPECT_THROW(DrawingStroke(document, {kF0}), VeltranoError);
-  EXPECT_TRUE(document._arrayUndo.empty());
+  const std::vector<CellState> before = cellStates(document);
+  DrawingStroke stroke(document, {kF0});
+  stroke.draw(2, 2000);
+  stroke.finish();
+  EXPECT_NE(cellStates(document), before);
+  document.doUndo();
+  EXPECT_EQ(cellStates(document), before);
 }
 
 namespace {
@@ -147,28 +153,30 @@ TEST_P(ChangeDuringAStroke, IsKeptWhereverTheStrokeDidNotDraw) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, ChangeDuringAStroke,
-    ::testing::Values(
-        MidStrokeCase{"TypedValue",
-                      [](MyDocument& d) { TypedEdit(d).setObjectValue("1500", 5, kF0); },
-                      {1111, 1002, 2222, 1004, 1500, 1006}},
-        MidStrokeCase{"FramesRemoved",
-                      [](MyDocument& d) {
-                        ColumnCommands(d)._editRemoveColumns({2, 3});
-                      },
-                      {1111, 1004, 2222, 1006}},
-        MidStrokeCase{"FramesInserted",
-                      [](MyDocument& d) {
-                        d._nindexModifyColumn = kAtBeginning;
-                        d._nDurationModifyColumn = 20;
-                        ColumnCommands(d).modifyColumns({});
-                      },
-                      {1000, 1000, 2222, 1002, 1003, 1004, 1005, 1006}},
-        MidStrokeCase{"Interpolated",
-                      [](MyDocument& d) {
-                        anchor(d, kF0, {1, 5});
-                        TableInterpolation(d)._InterpolateAll();
-                      },
-                      {1111, 1084, 2222, 1031, 1005, 1006}},
-        MidStrokeCase{
-            "Undone", [](MyDocument& d) { d.doUndo(); }, {1001, 1002, 2222, 1004, 1005, 1006}}),
+    ::testing::Values(MidStrokeCase{"TypedValue",
+                                    [](MyDocument& d) {
+                                      TypedEdit(d).setObjectValue("1500", {5, kF0});
+                                    },
+                                    {1111, 1002, 2222, 1004, 1500, 1006}},
+                      MidStrokeCase{"FramesRemoved",
+                                    [](MyDocument& d) {
+                                      ColumnCommands(d)._editRemoveColumns({2, 3});
+                                    },
+                                    {1111, 1004, 2222, 1006}},
+                      MidStrokeCase{"FramesInserted",
+                                    [](MyDocument& d) {
+                                      d._nindexModifyColumn = kAtBeginning;
+                                      d._nDurationModifyColumn = 20;
+                                      ColumnCommands(d).modifyColumns({});
+                                    },
+                                    {1000, 1000, 2222, 1002, 1003, 1004, 1005, 1006}},
+                      MidStrokeCase{"Interpolated",
+                                    [](MyDocument& d) {
+                                      anchor(d, kF0, {1, 5});
+                                      TableInterpolation(d)._InterpolateAll();
+                                    },
+                                    {1111, 1084, 2222, 1031, 1005, 1006}},
+                      MidStrokeCase{"Undone",
+                                    [](MyDocument& d) { d.doUndo(); },
+                                    {1001, 1002, 2222, 1004, 1005, 1006}}),
     [](const auto& info) { return std::string(info.param.name); });

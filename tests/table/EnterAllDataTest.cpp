@@ -258,7 +258,7 @@ TEST(EnterAllData, ReadsTheAmplitudesAtTheFormantsAsEnteredAndLimited) {
   EXPECT_THAT(rowValues(document, kF1), ElementsAre(200, 500, 500));
   EXPECT_EQ(rowValues(document, kA1F)[0], 36);
   EXPECT_EQ(rowValues(document, kAV)[0], avBefore);
-  EXPECT_TRUE(document._arrayUndo.empty()) << "the caller takes the snapshot";
+  EXPECT_FALSE(document.canUndo()) << "the caller records the undo step";
 }
 
 TEST(TableFrameOfFormantFrame, SpreadsTheFormantFramesEvenlyInExactArithmetic) {

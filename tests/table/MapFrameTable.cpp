@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <set>
 #include <iterator>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -138,13 +138,30 @@ void MapFrameTable::build(const MyDocument& doc, bool fromFile) {
   }
 }
 
-void MapFrameTable::restore(const MyDocument& doc, const std::string& snapshot) {
-  MyDocument read;
-  read.getChannel(kCurrentChannel).m_Parameters = doc.getChannel(kCurrentChannel).m_Parameters;
-  read.Read_STK_FileTypeDoUndo(snapshot);
-  build(read, true);
-  for (MapCell& cell : frames.at("0"))
-    cell._nsbgColor = RGBAColor::white();
+void MapFrameTable::restore(const MyDocument& doc, const MapFrameTable& saved) {
+  frames = saved.frames;
+  const ParameterSet& definitions = doc.getChannel(kCurrentChannel).m_Parameters;
+  const MapFrame& header = saved.frames.at("0");
+  for (auto& [key, cells] : frames)
+    for (int p = 0; p < kParameterCount; ++p) {
+      const ParameterDefinition& d = definitions[p];
+      MapCell& cell = cells[p];
+      cell._strName = SharedText(d.strName);
+      cell._strDefinition = SharedText(d.strDefinition);
+      cell._bSelected = header[p]._bSelected;
+      cell._mColor = {};
+      if (key == "0") {
+        cell._nDefaultValue = cell._nMinValue = cell._nMaxValue = 0;
+        cell._nsbgColor = RGBAColor::white();
+        continue;
+      }
+      cell._nDefaultValue = d.nDefaultValue;
+      cell._nMinValue = d.nMinValue;
+      cell._nMaxValue = d.nMaxValue;
+      const std::optional<int> group = parameterGroupColour(p);
+      cell._nsbgColor = group ? doc.m_bgColor[*group] : RGBAColor::white();
+      if (cell._bSelected != 1) cell._bAnchor = 0;
+    }
 }
 
 void MapFrameTable::revert(const MyDocument& doc) {

@@ -44,9 +44,10 @@ public:
   // Builds the table from channel 0 of `doc`: a new document's, or (fromFile) the staging
   // grid's with the anchors the last text read announced.
   void build(const MyDocument& doc, bool fromFile);
-  // The table after `doc` restored `snapshot`: read into a document of its own, built from the
-  // staging grid, the header white.
-  void restore(const MyDocument& doc, const std::string& snapshot);
+  // The table after `doc` undid or redid to the table `saved`: its frames and values, the rows
+  // made again from `doc`'s definitions with `saved`'s shown rows and `doc`'s group colours, the
+  // header white, no anchors in hidden rows.
+  void restore(const MyDocument& doc, const MapFrameTable& saved);
   // The table after `doc` reverted to its saved file.
   void revert(const MyDocument& doc);
 

@@ -27,7 +27,7 @@ TEST(TableRows, ReplaceCellAtStoresUnderTheColumnsKey) {
   ImageAndTextCell cell = frameAt(document, "20")[kAV];
   cell._nValue = 42;
   cell._nMaxValue = 50;
-  TableRows(document).replaceCellAt(cell, kAV, 2);
+  TableRows(document).replaceCellAt(cell, {2, kAV});
   EXPECT_EQ(frameAt(document, "40")[kAV].text, "42");
   EXPECT_EQ(frameAt(document, "40")[kAV]._nMaxValue, 50);
   EXPECT_NE(frameAt(document, "60")[kAV]._nMaxValue, 50);
@@ -39,8 +39,8 @@ TEST(TableRows, PositionsOutsideTheTableAreErrorsNotCrashes) {
   TableRows rows(document);
   EXPECT_THROW(rows.rowCellsArray(kParameterCount), VeltranoError);
   EXPECT_THROW(rows.rowCellsArray(-2), VeltranoError);
-  EXPECT_THROW(rows.replaceCellAt({}, kAV, 4), VeltranoError);
-  EXPECT_THROW(rows.replaceCellAt({}, kAV, -1), VeltranoError);
+  EXPECT_THROW(rows.replaceCellAt({}, {4, kAV}), VeltranoError);
+  EXPECT_THROW(rows.replaceCellAt({}, {-1, kAV}), VeltranoError);
   EXPECT_THROW(rows.checkDataRange(kParameterCount), VeltranoError);
 }
 
@@ -74,16 +74,16 @@ TEST(ClickedAnchor, ReachesOnlyFrameCellsOfShownRows) {
   MyDocument document = tableDocument(3);
   TableAnchors anchors(document);
 
-  EXPECT_TRUE(anchors.addAnchor(kF1, 2));
-  EXPECT_FALSE(anchors.addAnchor(kF1, 0)); // the "param" column
-  EXPECT_FALSE(anchors.addAnchor(kF8, 2)); // hidden
-  EXPECT_FALSE(anchors.addAnchor(-1, 2));  // no row was clicked
-  EXPECT_FALSE(anchors.addAnchor(kF1, 4)); // past the last column
+  EXPECT_TRUE(anchors.addAnchor({2, kF1}));
+  EXPECT_FALSE(anchors.addAnchor({0, kF1})); // the "param" column
+  EXPECT_FALSE(anchors.addAnchor({2, kF8})); // hidden
+  EXPECT_FALSE(anchors.addAnchor({2, -1}));  // no row was clicked
+  EXPECT_FALSE(anchors.addAnchor({4, kF1})); // past the last column
   EXPECT_THAT(anchoredFrames(document, kF1), ElementsAre(2));
   EXPECT_THAT(anchoredFrames(document, kF8), IsEmpty());
   EXPECT_EQ(frameAt(document, "0")[kF1]._bAnchor, 0);
 
-  EXPECT_TRUE(anchors.removeAnchor(kF1, 2));
+  EXPECT_TRUE(anchors.removeAnchor({2, kF1}));
   EXPECT_THAT(anchoredFrames(document, kF1), IsEmpty());
   EXPECT_FALSE(document.isDocumentEdited());
 }
@@ -91,7 +91,7 @@ TEST(ClickedAnchor, ReachesOnlyFrameCellsOfShownRows) {
 TEST(ClickedAnchor, HiddenRowsKeepTheirAnchors) {
   MyDocument document = tableDocument(3);
   anchor(document, kF8, {1});
-  EXPECT_FALSE(TableAnchors(document).removeAnchor(kF8, 1));
+  EXPECT_FALSE(TableAnchors(document).removeAnchor({1, kF8}));
   EXPECT_THAT(anchoredFrames(document, kF8), ElementsAre(1));
 }
 

@@ -19,8 +19,7 @@ namespace {
 struct SnapshotCase {
   const char* name;
   std::function<void(MyDocument&)> operation;
-  std::size_t undo;
-  std::size_t redo;
+  std::size_t steps; // undo steps recorded
 };
 
 void PrintTo(const SnapshotCase& c, std::ostream* out) {
@@ -29,7 +28,7 @@ void PrintTo(const SnapshotCase& c, std::ostream* out) {
 
 class SnapshotsTaken : public ::testing::TestWithParam<SnapshotCase> {};
 
-// Taking a snapshot is what marks an edit as a change of the document.
+// Recording an undo step is what marks an edit as a change of the document; every edit is one.
 TEST_P(SnapshotsTaken, AreTheOnesTheOperationTakes) {
   const SnapshotCase& c = GetParam();
   MyDocument document = tableDocument(3);
@@ -39,9 +38,9 @@ TEST_P(SnapshotsTaken, AreTheOnesTheOperationTakes) {
 
   c.operation(document);
 
-  EXPECT_EQ(document._arrayUndo.size(), c.undo);
-  EXPECT_EQ(document._arrayRedo.size(), c.redo);
-  EXPECT_EQ(document.isDocumentEdited(), c.undo + c.redo > 0);
+  EXPECT_EQ(document.undoHistory().undoSteps(), c.steps);
+  EXPECT_FALSE(document.canRedo());
+  EXPECT_EQ(document.isDocumentEdited(), c.steps > 0);
   EXPECT_TRUE(frameGridHolds(document, LengthRule::AsEntered));
 }
 
@@ -58,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                        d._nDurationModifyColumn = 20;
                        ColumnCommands(d).modifyColumns({});
                      },
-                     1, 0},
+                     1},
         // Commands that change nothing are no edits.
         SnapshotCase{"InsertAfterNothingSelected",
                      [](MyDocument& d) {
@@ -66,51 +65,56 @@ INSTANTIATE_TEST_SUITE_P(
                        d._nDurationModifyColumn = 20;
                        ColumnCommands(d).modifyColumns({});
                      },
-                     0, 0},
+                     0},
         SnapshotCase{"InsertLessThanAFrame",
                      [](MyDocument& d) {
                        d._nindexModifyColumn = kAtEnd;
                        d._nDurationModifyColumn = 9;
                        ColumnCommands(d).modifyColumns({});
                      },
-                     0, 0},
-        SnapshotCase{"Remove", [](MyDocument& d) { ColumnCommands(d)._editRemoveColumns({2}); }, 1,
                      0},
+        SnapshotCase{"Remove", [](MyDocument& d) { ColumnCommands(d)._editRemoveColumns({2}); }, 1},
         SnapshotCase{"RemoveWithNothingSelected",
                      [](MyDocument& d) {
                        EXPECT_THROW(ColumnCommands(d)._editRemoveColumns({}), VeltranoError);
                      },
-                     0, 0},
+                     0},
         SnapshotCase{"InterpolateAll",
-                     [](MyDocument& d) { TableInterpolation(d)._InterpolateAll(); }, 1, 1},
+                     [](MyDocument& d) { TableInterpolation(d)._InterpolateAll(); }, 1},
         SnapshotCase{"InterpolateNoSelection",
-                     [](MyDocument& d) { TableInterpolation(d)._InterpolateSelection({}); }, 0, 0},
+                     [](MyDocument& d) { TableInterpolation(d)._InterpolateSelection({}); }, 0},
         SnapshotCase{"TypedValue",
-                     [](MyDocument& d) { TypedEdit(d).setObjectValue("6000", 1, kF0); }, 1, 1},
+                     [](MyDocument& d) {
+                       TypedEdit(d).setObjectValue("6000", {1, kF0});
+                     },
+                     1},
         SnapshotCase{"TypedValueAlreadyShown",
-                     [](MyDocument& d) { TypedEdit(d).setObjectValue("1000", 1, kF0); }, 0, 0},
+                     [](MyDocument& d) {
+                       TypedEdit(d).setObjectValue("1000", {1, kF0});
+                     },
+                     0},
         SnapshotCase{"TypedValueWithInterpolation",
                      [](MyDocument& d) {
                        interpolateOn(d);
-                       TypedEdit(d).setObjectValue("6000", 1, kF0);
+                       TypedEdit(d).setObjectValue("6000", {1, kF0});
                      },
-                     2, 2},
-        SnapshotCase{"Rebuild", [](MyDocument& d) { TimeGridRebuild(d).saveoptionsFile(); }, 1, 0},
+                     1},
+        SnapshotCase{"Rebuild", [](MyDocument& d) { TimeGridRebuild(d).saveoptionsFile(); }, 1},
         SnapshotCase{"Anchors",
                      [](MyDocument& d) {
                        TableAnchors anchors(d);
-                       anchors.addAnchor(kAV, 1);
-                       anchors.removeAnchor(kAV, 1);
+                       anchors.addAnchor({1, kAV});
+                       anchors.removeAnchor({1, kAV});
                        anchors._anchorRemoveSelection({1});
                        anchors._anchorRemoveAll();
                      },
-                     0, 0},
-        SnapshotCase{"RangeCheck", [](MyDocument& d) { TableRows(d).checkDataRange(kF0); }, 0, 0}),
+                     0},
+        SnapshotCase{"RangeCheck", [](MyDocument& d) { TableRows(d).checkDataRange(kF0); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SnapshotsTaken, TypedEditUndoesToTheValueBeforeAndRedoesToTheClampedOne) {
   MyDocument document = tableDocument(3);
-  TypedEdit(document).setObjectValue("6000", 2, kF0);
+  TypedEdit(document).setObjectValue("6000", {2, kF0});
 
   document.doUndo();
   EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 1000, 1000));
@@ -118,28 +122,31 @@ TEST(SnapshotsTaken, TypedEditUndoesToTheValueBeforeAndRedoesToTheClampedOne) {
   EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 5000, 1000));
 }
 
-TEST(SnapshotsTaken, WithInterpolationTheFirstUndoShowsTheTypedValueBeforeTheLine) {
+TEST(SnapshotsTaken, WithInterpolationOneUndoTakesBackTheTypedValueAndItsLine) {
   MyDocument document = tableDocument(3);
   setRow(document, kF0, {1000, 1000, 2000});
   anchor(document, kF0, {1, 3});
   interpolateOn(document);
-  TypedEdit(document).setObjectValue("4000", 2, kF0);
+  TypedEdit(document).setObjectValue("4000", {2, kF0});
   ASSERT_THAT(rowValues(document, kF0), ElementsAre(1000, 1500, 2000));
 
   document.doUndo();
-  EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 4000, 2000));
-  document.doUndo();
   EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 1000, 2000));
+  EXPECT_FALSE(document.canUndo());
+  document.doRedo();
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 1500, 2000));
 }
 
-TEST(SnapshotsTaken, UndoBringsRemovedFramesBackButCannotRedoTheRemoval) {
+TEST(SnapshotsTaken, UndoBringsRemovedFramesBackAndRedoRemovesThemAgain) {
   MyDocument document = tableDocument(4);
   ColumnCommands(document)._editRemoveColumns({2, 3});
   ASSERT_THAT(frameTags(document), ElementsAre(10, 40));
 
   document.doUndo();
   EXPECT_THAT(frameTags(document), ElementsAre(10, 20, 30, 40));
-  EXPECT_FALSE(document.canRedo());
+  EXPECT_TRUE(frameGridHolds(document));
+  document.doRedo();
+  EXPECT_THAT(frameTags(document), ElementsAre(10, 40));
   EXPECT_TRUE(frameGridHolds(document));
 }
 

@@ -17,7 +17,7 @@ TEST(TableClipboard, CopiesRowsOfFramesAsTabSeparatedLines) {
       << "the names column and places past the table are left out";
 }
 
-TEST(TableClipboard, PasteGoesThroughTheTypedRulesWithOneSnapshotAndUndoesAtOnce) {
+TEST(TableClipboard, PasteGoesThroughTheTypedRulesAsOneUndoStep) {
   MyDocument document = tableDocument(4);
   document.getChannel(kCurrentChannel).m_bDoAnchor = 1;
   // Rows f2 and f1 are neighbours, f2 first.
@@ -31,8 +31,7 @@ TEST(TableClipboard, PasteGoesThroughTheTypedRulesWithOneSnapshotAndUndoesAtOnce
       << "the field past the last frame is left out";
   EXPECT_THAT(anchoredFrames(document, kF2), ElementsAre(2, 3));
   EXPECT_THAT(anchoredFrames(document, kF1), ElementsAre(3, 4));
-  EXPECT_EQ(document._arrayUndo.size(), 1u);
-  EXPECT_EQ(document._arrayRedo.size(), 1u);
+  EXPECT_EQ(document.undoHistory().undoSteps(), 1u);
   EXPECT_TRUE(frameGridHolds(document));
 
   document.doUndo();

@@ -35,7 +35,7 @@ TEST_P(TypedValue, IsClampedIntoTheCellsLimitsAndTheNoteSaysSo) {
 
   TableUpdate expected = cellEdited(2, c.row);
   expected.note = c.note;
-  EXPECT_EQ(TypedEdit(document).setObjectValue(c.typed, 2, c.row), expected);
+  EXPECT_EQ(TypedEdit(document).setObjectValue(c.typed, {2, c.row}), expected);
 
   const ImageAndTextCell cell = frameAt(document, "20")[c.row];
   EXPECT_EQ(cell._nValue, c.stored);
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TypedEdit, TextThatIsNotAWholeNumberIsRefusedAndTheCellKeepsItsValue) {
   for (const char* typed : {"abc", "25ms", "1.5", "", " 42 dB"}) {
     MyDocument document = tableDocument(3);
-    const TableUpdate update = TypedEdit(document).setObjectValue(typed, 2, kF0);
+    const TableUpdate update = TypedEdit(document).setObjectValue(typed, {2, kF0});
     EXPECT_EQ(update.view, TableUpdate::View::Unchanged) << typed;
     EXPECT_EQ(update.note, "\"" + std::string(typed) + "\" is not a whole number: f0 keeps 1000");
     EXPECT_EQ(frameAt(document, "20")[kF0]._nValue, 1000);
@@ -67,21 +67,21 @@ TEST(TypedEdit, TextThatIsNotAWholeNumberIsRefusedAndTheCellKeepsItsValue) {
 
 TEST(TypedEdit, TheValueAlreadyShownChangesNothing) {
   MyDocument document = tableDocument(3);
-  EXPECT_EQ(TypedEdit(document).setObjectValue("1000", 1, kF0), TableUpdate{});
-  EXPECT_EQ(TypedEdit(document).setObjectValue(" +1000 ", 1, kF0), TableUpdate{});
+  EXPECT_EQ(TypedEdit(document).setObjectValue("1000", {1, kF0}), TableUpdate{});
+  EXPECT_EQ(TypedEdit(document).setObjectValue(" +1000 ", {1, kF0}), TableUpdate{});
   EXPECT_FALSE(document.isDocumentEdited());
 }
 
 TEST(TypedEdit, TheHeaderColumnTakesNoValues) {
   MyDocument document = tableDocument(3);
-  EXPECT_EQ(TypedEdit(document).setObjectValue("7", 0, kAV), TableUpdate{});
+  EXPECT_EQ(TypedEdit(document).setObjectValue("7", {0, kAV}), TableUpdate{});
   EXPECT_EQ(frameAt(document, "0")[kAV].text, "0");
 }
 
 TEST(TypedEdit, AnchorSwitchMakesTheCellAnAnchor) {
   MyDocument document = tableDocument(3);
   document.getChannel(kCurrentChannel).m_bDoAnchor = 1;
-  TypedEdit(document).setObjectValue("70", 2, kAV);
+  TypedEdit(document).setObjectValue("70", {2, kAV});
   EXPECT_THAT(anchoredFrames(document, kAV), ElementsAre(2));
 }
 
@@ -91,7 +91,7 @@ TEST(TypedEdit, InterpolateSwitchRedrawsTheLineOverAnUnanchoredValue) {
   anchor(document, kF0, {1, 3});
   document.getChannel(kCurrentChannel).m_bDoInterpolate = 1;
 
-  EXPECT_EQ(TypedEdit(document).setObjectValue("4000", 2, kF0),
+  EXPECT_EQ(TypedEdit(document).setObjectValue("4000", {2, kF0}),
             (TableUpdate{.view = TableUpdate::View::Reload, .synthesize = true}));
 
   EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 1500, 2000));
@@ -106,7 +106,7 @@ TEST(TypedEdit, BothSwitchesSplitTheStretchAtTheTypedValue) {
   channel.m_bDoInterpolate = 1;
   channel.m_bDoAnchor = 1;
 
-  TypedEdit(document).setObjectValue("3000", 3, kF0);
+  TypedEdit(document).setObjectValue("3000", {3, kF0});
 
   EXPECT_THAT(rowValues(document, kF0), ElementsAre(1000, 2000, 3000, 2500, 2000));
   EXPECT_THAT(anchoredFrames(document, kF0), ElementsAre(1, 3, 5));

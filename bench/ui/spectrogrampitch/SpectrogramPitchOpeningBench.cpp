@@ -2,10 +2,10 @@
 // repeated), on the offscreen platform: how long until the window shows its pitch strip, how
 // long until the spectrogram follows, and the longest time the GUI thread was kept from its
 // events meanwhile. Also the rendering of one run's picture on its own.
+#include "analysis/AnalysisSignal.h"
 #include "document/DocumentOpen.h"
 #include "document/MyDocument.h"
 #include "document/WaveFile.h"
-#include "dsp/AnalysisSignal.h"
 #include "ui/analysis/SpectrogramPicture.h"
 #include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/analysis/pitchView.h"

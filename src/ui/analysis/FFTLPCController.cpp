@@ -1,12 +1,15 @@
 #include "FFTLPCController.h"
 
 #include "FFTLPCView.h"
+#include "analysis/FFTLPCRequest.h"
 #include "document/MyDocument.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/qtcanvas/PictureExport.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -75,6 +78,9 @@ void FFTLPCController::buildMenus() {
   close->setObjectName(QStringLiteral("performClose:"));
   close->setShortcut(QKeySequence::Close);
   connect(close, &QAction::triggered, this, &QWidget::close);
+  QAction* picture = file->addAction(tr("Export &Picture..."));
+  picture->setObjectName(QStringLiteral("exportPicture:"));
+  connect(picture, &QAction::triggered, this, &FFTLPCController::exportPicture);
   addSessionCommand(*file, "revertDocumentToSaved:");
   addSessionCommand(*file, "_fileSaveAudio:");
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
@@ -122,4 +128,25 @@ void FFTLPCController::specialWindowDidResize(const QSize& content) {
   const QRect view = _FFTLPCView->geometry();
   _groupDisplay->move(view.left(), view.bottom() + 1 + kChoiceGap);
   _FFTLPCView->update();
+}
+
+void FFTLPCController::exportPicture() {
+  const QString path = QFileDialog::getSaveFileName(this, tr("Export Picture"), QString(),
+                                                    tr("Pictures (*.png *.svg *.pdf)"));
+  if (!path.isEmpty()) exportPictureTo(path);
+}
+
+bool FFTLPCController::exportPictureTo(const QString& path) {
+  const AnalysisSettings& settings = m_session->document().m_analysis;
+  const std::optional<PrintSize> print =
+      pictureFormatOf(path) == PictureFormat::Png
+          ? std::nullopt
+          : std::optional<PrintSize>(
+                PrintSize{settings.m_dFFTWidth, settings.m_dFFTHeight, settings.m_bFFTInches != 0});
+  const QString failure =
+      ::exportPicture(path, _FFTLPCView->size(), print,
+                      [this](TextCanvas& canvas) { _FFTLPCView->drawRect(canvas); });
+  if (failure.isEmpty()) return true;
+  m_session->alert(tr("Error in exporting the picture"), failure, tr("OK"));
+  return false;
 }

@@ -36,6 +36,12 @@ public:
   // A row of the display choice was chosen.
   void actionFFTLPCdisplay(int row);
 
+  // File > Export Picture...: asks for a file, then writes the view's drawing there.
+  void exportPicture();
+  // Writes the view's drawing to `path` as PNG (at the view's size), SVG or PDF (at the print
+  // size of the FFT/LPC settings); a failure is shown in an alert. True when written.
+  bool exportPictureTo(const QString& path);
+
 protected:
   // Follows the resizes of the window's content.
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "FFTLPCView.h"
 
+#include "analysis/FFTLPCRequest.h"
 #include "document/MyDocument.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/QtCanvas.h"
@@ -20,11 +21,10 @@ constexpr int kControlsHeight = 50;
 } // namespace
 
 FFTLPCView::FFTLPCView(std::shared_ptr<DocumentSession> session, int column, QWidget* parent)
-    : QWidget(parent), m_session(std::move(session)), m_column(column) {
+    : QWidget(parent), m_session(std::move(session)), m_column(column),
+      m_resizeSettled([this] { return isRecalculating(); }) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  m_resizeSettled.setSingleShot(true);
-  m_resizeSettled.setInterval(kResizeSettleMS);
-  connect(&m_resizeSettled, &QTimer::timeout, this, &FFTLPCView::DoAnalysisOperation);
+  connect(&m_resizeSettled, &AnalysisViewProgress::settled, this, &FFTLPCView::DoAnalysisOperation);
   // The curves follow the signals: a new synthesis (after an edit and a play) or model.
   connect(m_session.get(), &DocumentSession::channelChanged, this, [this](int channel) {
     if (channel == kCurrentChannel || channel == kModelChannel) DoAnalysisOperation();
@@ -47,7 +47,7 @@ void FFTLPCView::setPosition(const QSize& frame) {
 }
 
 void FFTLPCView::DoAnalysisOperation() {
-  m_resizeSettled.stop();
+  m_resizeSettled.endLiveResize();
   // The rectangles follow the view at once; the curves they show until the new ones come are
   // the last run's, mapped onto them.
   m_layout = SetupDisplay(width(), height());
@@ -90,7 +90,7 @@ void FFTLPCView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   // Back at the size of the last analysis there is nothing to do again.
   if (event->size() == QSize(m_layout.m_nDisplayRange, m_layout.m_nDisplayVerticalRange))
-    m_resizeSettled.stop();
+    m_resizeSettled.endLiveResize();
   else
-    m_resizeSettled.start();
+    m_resizeSettled.resized();
 }

@@ -3,8 +3,8 @@
 #include "dsp/SpectrumAnalysis.h"
 #include "plot/FFTLPCGraph.h"
 #include "ui/common/AnalysisJob.h"
+#include "ui/common/AnalysisViewProgress.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -22,8 +22,8 @@ class FFTLPCView : public QWidget {
 
 public:
   // A resize starts the analysis once no other resize came for this long: the end of a live
-  // resize.
-  static constexpr int kResizeSettleMS = 200;
+  // resize, as in every analysis view.
+  static constexpr int kResizeSettleMS = AnalysisViewProgress::kSettleMS;
 
   FFTLPCView(std::shared_ptr<DocumentSession> session, int column, QWidget* parent = nullptr);
 
@@ -63,6 +63,6 @@ private:
   int m_nDisplayType = kSideBySide;
   FFTLPCLayout m_layout;
   FFTLPCSpectra m_spectra;
-  QTimer m_resizeSettled;
+  AnalysisViewProgress m_resizeSettled;
   AnalysisJob<FFTLPCSpectra> m_analysis; // last: cancelled and joined before the rest goes
 };

@@ -70,11 +70,6 @@ SpectrogramPitchController::SpectrogramPitchController(std::shared_ptr<DocumentS
   connect(_pitchView, &pitchView::trackArrived, this,
           [this] { _spectrogramView->setPitchTrack(_pitchView->track()); });
 
-  m_liveResizeEnd.setSingleShot(true);
-  m_liveResizeEnd.setInterval(kLiveResizeSettleMS);
-  connect(&m_liveResizeEnd, &QTimer::timeout, _spectrogramView,
-          &spectrogramView::viewDidEndLiveResize);
-
   connect(m_session.get(), &DocumentSession::documentChanged, this,
           &SpectrogramPitchController::refreshTitle);
   connect(m_session.get(), &DocumentSession::analysisSettingsChanged, this,
@@ -129,6 +124,5 @@ void SpectrogramPitchController::resizeEvent(QResizeEvent* event) {
 void SpectrogramPitchController::specialWindowDidResize() {
   placeViews();
   _spectrogramView->viewWillStartLiveResize();
-  m_liveResizeEnd.start();
   update();
 }

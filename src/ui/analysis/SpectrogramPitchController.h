@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/common/AnalysisViewProgress.h"
+
 #include <QSize>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -34,7 +35,7 @@ public:
   const std::int32_t _nChannel;
 
   // A resize counts as ended when the size has stayed put this long.
-  static constexpr int kLiveResizeSettleMS = 250;
+  static constexpr int kLiveResizeSettleMS = AnalysisViewProgress::kSettleMS;
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -52,6 +53,5 @@ private:
   pitchView* _pitchView;
   spectrogramView* _spectrogramView;
   QCheckBox* m_pitchOverSpectrogram;
-  QTimer m_liveResizeEnd;
   QSize m_placedSize;
 };

@@ -1,6 +1,6 @@
 #include "SpectrogramPitchLayout.h"
 
-#include "plot/PixelMath.h"
+#include "dsp/PixelMath.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/PitchTrack.h"
-#include "ui/common/AnalysisJob.h"
+#include "ui/document/AnalysisWait.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -11,8 +11,9 @@ class DocumentSession;
 class TextCanvas;
 
 // The pitch strip of the spectrogram-and-pitch window: the pitch track of one channel as blue
-// dots over the pitch band, with a time grid along the channel's length. The track is computed
-// in the background when the view is set up, and only then: a resize redraws the same track.
+// dots over the pitch band, with a time grid along the channel's length. The track comes from
+// the document's analysis cache when the view is set up, and only then: a resize redraws the
+// same track.
 class pitchView : public QWidget {
   Q_OBJECT
 
@@ -30,7 +31,7 @@ public:
 
   // The last track that arrived; null before one arrives and after a failed run.
   const std::shared_ptr<const PitchTrack>& track() const { return m_track; }
-  bool isComputing() const { return m_job.isRunning(); }
+  bool isComputing() const { return m_wait.isWaiting(); }
 
   std::int32_t _nChannel = 0;
 
@@ -42,10 +43,11 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  bool takeTrack();
   void installTrack(std::shared_ptr<const PitchTrack> track);
 
   std::shared_ptr<DocumentSession> m_session;
   std::shared_ptr<const PitchTrack> m_track;
   double m_dLengthMS = 0.0; // of the signal the track was computed from
-  AnalysisJob<PitchTrack> m_job;
+  AnalysisWait m_wait;
 };

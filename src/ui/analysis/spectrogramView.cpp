@@ -1,7 +1,7 @@
 #include "spectrogramView.h"
 
 #include "SpectrogramPitchLayout.h"
-#include "dsp/AnalysisSignal.h"
+#include "analysis/AnalysisSignal.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/TintedCanvas.h"
 #include "ui/document/DocumentSession.h"
@@ -10,16 +10,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
-#include <string>
-
-namespace {
-
-const std::string kComputing = "computing...";
-
-} // namespace
 
 spectrogramView::spectrogramView(std::shared_ptr<DocumentSession> session, QWidget* parent)
-    : QWidget(parent), m_session(std::move(session)) {}
+    : QWidget(parent), m_session(std::move(session)),
+      m_wait(m_session->analyses(), [this] { return takePicture(); }),
+      m_progress([this] { return isComputing(); }) {
+  connect(&m_progress, &AnalysisViewProgress::settled, this,
+          &spectrogramView::viewDidEndLiveResize);
+}
 
 void spectrogramView::setup(std::int32_t channel) {
   _nChannel = channel;
@@ -32,31 +30,32 @@ void spectrogramView::setPosition(QSizeF frame) {
 }
 
 void spectrogramView::viewWillStartLiveResize() {
-  m_bInLiveResize = true;
-  // A run for the old size would only be replaced.
-  m_job.cancel();
+  // The spectrogram of the old size would only be replaced.
+  m_wait.stop();
+  m_progress.resized();
   update();
 }
 
 void spectrogramView::viewDidEndLiveResize() {
-  m_bInLiveResize = false;
   DoSpectrogramOperation();
 }
 
 void spectrogramView::DoSpectrogramOperation() {
-  const MyDocument& document = m_session->document();
   m_rSpectrogram = viewBounds(width(), height());
-  m_dLengthMS = document.getChannel(_nChannel).m_dLengthMS;
-  const SpectrogramSize size{m_rSpectrogram.right, m_rSpectrogram.bottom};
-  m_job.start(
-      // A model above the synthesis rate is converted on the worker, not here.
-      [source = analysisSource(document, _nChannel),
-       settings = analysisSettings(document, _nChannel), size](std::stop_token stop) {
-        return computeSpectrogramPicture(source.signal(), settings, size, stop);
-      },
-      [this](SpectrogramPicture picture) { installPicture(std::move(picture)); },
-      [this](const VeltranoError&) { installPicture({}); });
+  m_dLengthMS = m_session->document().getChannel(_nChannel).m_dLengthMS;
+  m_wait.wait(_nChannel);
   update();
+}
+
+bool spectrogramView::takePicture() {
+  const SpectrogramSize size{m_rSpectrogram.right, m_rSpectrogram.bottom};
+  const CachedAnalysis<Spectrogram>* cached = m_session->analyses().spectrogram(_nChannel, size);
+  if (!cached) return false;
+  // A failed spectrogram leaves an empty picture.
+  installPicture(cached->result ? pictureOf(*cached->result,
+                                            analysisSettings(m_session->document(), _nChannel))
+                                : SpectrogramPicture{});
+  return true;
 }
 
 void spectrogramView::installPicture(SpectrogramPicture picture) {
@@ -81,16 +80,16 @@ void spectrogramView::draw(TextCanvas& canvas, const ImageDrawer& drawImage) con
   canvas.fillRect(bounds);
   canvas.setStrokeColor(RGBAColor::black());
   canvas.frameRect(bounds);
-  if (m_bInLiveResize) return;
+  if (inLiveResize()) return;
 
   if (m_picture.hasImage()) drawImage(m_picture.m_bmpImage);
   DrawFormantTrack(canvas, m_picture.m_phsnFormants, m_picture.m_rSpectrogram,
                    m_picture.m_nFrequencyRangeHz, m_picture.m_nFormantsFrames, 1);
   const AnalysisSettings settings = analysisSettings(m_session->document(), _nChannel);
   TimeGrids(canvas, m_rSpectrogram, 0, true, 0.0, std::trunc(m_dLengthMS), settings.m_nSpecTimeGrid,
-            false);
+            false, "ms");
   DrawAnyGrid(canvas, m_rSpectrogram, 0, settings.m_nSpecfrequencyRange,
-              settings.m_nSpecFrequencyGrid, 1, true);
+              settings.m_nSpecFrequencyGrid, 1, true, "Hz");
   if (m_bDrawPitch && m_pitchTrack && m_pitchTrack->m_bHavePitch && m_picture.hasImage()) {
     // On the image's own axis: the frequency range its run had.
     const Rect& r = m_picture.m_rSpectrogram;
@@ -99,11 +98,7 @@ void spectrogramView::draw(TextCanvas& canvas, const ImageDrawer& drawImage) con
                    r.bottom, r.bottom - r.top, r.right - r.left, m_picture.m_nFrequencyRangeHz, 0,
                    1);
   }
-  if (isComputing()) {
-    const TextSize size = canvas.measureText(kComputing);
-    canvas.setFillColor(RGBAColor::black());
-    canvas.drawText(kComputing, (bounds.right - size.width) / 2, (bounds.bottom - size.height) / 2);
-  }
+  m_progress.drawComputingNote(canvas, bounds.right, bounds.bottom);
 }
 
 void spectrogramView::paintEvent(QPaintEvent*) {

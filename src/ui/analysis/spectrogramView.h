@@ -2,7 +2,8 @@
 
 #include "SpectrogramPicture.h"
 #include "document/PitchTrack.h"
-#include "ui/common/AnalysisJob.h"
+#include "ui/common/AnalysisViewProgress.h"
+#include "ui/document/AnalysisWait.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -15,9 +16,10 @@ class TextCanvas;
 
 // The spectrogram of the spectrogram-and-pitch window: one channel's grey-scale spectrogram,
 // one analysis frame per pixel column and one level per pixel row, with its formant dots, a
-// time grid and a frequency grid. Each run computes in the background for the view's size and
-// hands over a picture rendered once; the grids are drawn over it on every redraw. During a
-// live resize the view shows white only, and a new run starts when the resize ends.
+// time grid and a frequency grid. The spectrogram of the view's size comes from the document's
+// analysis cache and is rendered into a picture once; the grids are drawn over it on every
+// redraw. During a live resize the view shows white only, and asks for the spectrogram of its
+// new size when the resize has settled.
 class spectrogramView : public QWidget {
   Q_OBJECT
 
@@ -28,10 +30,11 @@ public:
   void setup(std::int32_t channel);
   // Places the view in its window's content from the window's frame size.
   void setPosition(QSizeF frame);
+  // A resize step: the view shows white only until the resize has settled.
   void viewWillStartLiveResize();
-  // Starts a run for the size the resize left.
+  // Asks for the spectrogram of the size the resize left.
   void viewDidEndLiveResize();
-  bool inLiveResize() const { return m_bInLiveResize; }
+  bool inLiveResize() const { return m_progress.inLiveResize(); }
 
   // The pitch track drawn over the spectrogram, on its frequency axis, when `drawsPitch`.
   void setPitchTrack(std::shared_ptr<const PitchTrack> track);
@@ -45,7 +48,7 @@ public:
   void draw(TextCanvas& canvas, const ImageDrawer& drawImage) const;
 
   const SpectrogramPicture& picture() const { return m_picture; }
-  bool isComputing() const { return m_job.isRunning(); }
+  bool isComputing() const { return m_wait.isWaiting(); }
 
   std::int32_t _nChannel = 0;
 
@@ -60,14 +63,15 @@ protected:
 
 private:
   void DoSpectrogramOperation();
+  bool takePicture();
   void installPicture(SpectrogramPicture picture);
 
   std::shared_ptr<DocumentSession> m_session;
   SpectrogramPicture m_picture;
-  Rect m_rSpectrogram{}; // the size of the latest run, over which the grids are drawn
+  Rect m_rSpectrogram{}; // the size asked for last, over which the grids are drawn
   double m_dLengthMS = 0.0;
-  bool m_bInLiveResize = false;
   std::shared_ptr<const PitchTrack> m_pitchTrack;
   bool m_bDrawPitch = false;
-  AnalysisJob<SpectrogramPicture> m_job;
+  AnalysisWait m_wait;
+  AnalysisViewProgress m_progress;
 };

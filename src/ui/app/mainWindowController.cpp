@@ -3,9 +3,11 @@
 #include "RecentFiles.h"
 #include "VeltranoApplication.h"
 #include "document/MyDocument.h"
+#include "ui/analysis/CompareWithModelWindow.h"
 #include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
+#include "ui/dataentry/CopySynthesisProgress.h"
 #include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/dataentry/dataentryTraceContoller.h"
 #include "ui/document/DocumentSession.h"
@@ -242,12 +244,16 @@ void mainWindowController::buildMenus() {
                      "_analysisSpectrogramPitchModel:"),
           &QAction::triggered, this,
           [this] { SpectrogramPitchController::open(*m_session, kModelChannel); });
+  connect(addCommand(*analysis, tr("&Compare with Model"), "_analysisCompareWithModel:"),
+          &QAction::triggered, this, [this] { CompareWithModelWindow::open(*m_session); });
 
   QMenu* dataEntry = menuBar()->addMenu(tr("&Data Entry"));
   connect(addCommand(*dataEntry, tr("&Graphical Data Entry"), "_dataentryGraphical:"),
           &QAction::triggered, this, [this] { dataentryGraphicalController::open(*m_session); });
   connect(addCommand(*dataEntry, tr("&Trace over Model"), "_dataentryTrace:"), &QAction::triggered,
           this, [this] { dataentryTraceContoller::open(*m_session); });
+  connect(addCommand(*dataEntry, tr("&Copy Synthesis"), "_dataentryCopySynthesis:"),
+          &QAction::triggered, this, [this] { CopySynthesisProgress::start(*m_session, this); });
 
   QMenu* options = menuBar()->addMenu(tr("&Options"));
   connect(addCommand(*options, tr("&Parameters..."), "_optionsParameters:"), &QAction::triggered,

@@ -1,6 +1,6 @@
 #include "ParameterDrawingView.h"
 
-#include "dsp/AnalysisSignal.h"
+#include "analysis/AnalysisSignal.h"
 #include "plot/Canvas.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/StripMapping.h"
@@ -192,9 +192,9 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
   TimeGrids(canvas, bounds, 0, true, 0.0,
             std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS),
-            settings.m_nSpecTimeGrid, m_style.labelsTime);
+            settings.m_nSpecTimeGrid, m_style.labelsTime, "ms");
   const ValueGrid grid = valueGrid(settings);
-  DrawAnyGrid(canvas, bounds, grid.lo, grid.hi, grid.step, 1, true);
+  DrawAnyGrid(canvas, bounds, grid.lo, grid.hi, grid.step, 1, true, grid.unit);
   drawUnderValues(canvas);
 
   if (m_style.drawsTrace) drawTrace(canvas, traceColor(document));

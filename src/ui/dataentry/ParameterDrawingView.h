@@ -71,6 +71,7 @@ protected:
     int lo = 0;
     int hi = 0;
     int step = 0;
+    const char* unit = ""; // named at the top of the labels ("Hz", "dB"); empty: none
   };
 
   // What a stroke pressed now does: the rows it draws, and those its release limits to their

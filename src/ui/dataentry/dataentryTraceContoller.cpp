@@ -78,11 +78,6 @@ dataentryTraceContoller::dataentryTraceContoller(std::shared_ptr<DocumentSession
   connect(&this->session(), &DocumentSession::tableRebuilt, this,
           &dataentryTraceContoller::setupViews);
 
-  m_liveResizeEnd.setSingleShot(true);
-  m_liveResizeEnd.setInterval(kLiveResizeSettleMS);
-  connect(&m_liveResizeEnd, &QTimer::timeout, _viewSpectrogram,
-          &viewSpectrogram::viewDidEndLiveResize);
-
   choose(Chooser::F0);
   const bool viewOldData = this->session().document()._bShowGridData != 0;
   _ViewOldData->setChecked(viewOldData);
@@ -129,7 +124,6 @@ void dataentryTraceContoller::placeViews(int width, int frameHeight) {
     _viewSpectrogram->setup();
   } else if (*computed != _viewSpectrogram->size() || _viewSpectrogram->inLiveResize()) {
     _viewSpectrogram->viewWillStartLiveResize();
-    m_liveResizeEnd.start();
   }
 }
 
@@ -163,7 +157,7 @@ void dataentryTraceContoller::actionEnterAllData() {
     showAlertSheet(this, kEnterErrorTitle, QStringLiteral("Unable to allocate memory"),
                    QStringLiteral("Close"));
   }
-  // What was entered before a failure stays; the snapshot taken first undoes it all.
+  // What was entered before a failure stays; the undo step recorded first undoes it all.
   if (entering) session().refreshTable();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "DataEntryWindowBase.h"
+#include "ui/common/AnalysisViewProgress.h"
 
-#include <QTimer>
 #include <memory>
 
 class QCheckBox;
@@ -37,7 +37,7 @@ public:
   void choose(Chooser chooser) override;
   void chooseColor(int entry, const RGBAColor& color) override;
 
-  // Takes one undo snapshot and enters the model's pitch track as f0, its formant tracks as
+  // One undo step: enters the model's pitch track as f0, its formant tracks as
   // f1 ... f5 and the spectrogram's levels at them as a1f ... a5f, from the last finished
   // analyses. Nothing changes, and a sheet says why, while they have no formant tracks.
   void actionEnterAllData();
@@ -51,7 +51,7 @@ public:
   viewAmplitudes& amplitudes() const { return *_viewAmplitudes; }
 
   // A resize counts as ended when the size has stayed put this long.
-  static constexpr int kLiveResizeSettleMS = 250;
+  static constexpr int kLiveResizeSettleMS = AnalysisViewProgress::kSettleMS;
 
 private:
   void placeViews(int width, int frameHeight) override;
@@ -66,5 +66,4 @@ private:
   viewAmplitudes* _viewAmplitudes;
   QPushButton* _EnterAllData;
   QCheckBox* _ViewOldData;
-  QTimer m_liveResizeEnd;
 };

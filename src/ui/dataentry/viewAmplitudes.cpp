@@ -37,7 +37,7 @@ void viewAmplitudes::enterValues(const ModelSpectrogram& spectrogram) {
 
 // The grid is labelled up to 80 dB although the scale reaches 90.
 ParameterDrawingView::ValueGrid viewAmplitudes::valueGrid(const AnalysisSettings&) const {
-  return {0, 80, 20};
+  return {0, 80, 20, "dB"};
 }
 
 RGBAColor viewAmplitudes::traceColor(const MyDocument&) const {

@@ -22,7 +22,8 @@ ValueAxis viewF0::valueAxis() const {
 }
 
 ParameterDrawingView::ValueGrid viewF0::valueGrid(const AnalysisSettings& settings) const {
-  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid};
+  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid,
+          "Hz"};
 }
 
 RGBAColor viewF0::traceColor(const MyDocument& document) const {

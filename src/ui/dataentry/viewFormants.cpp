@@ -19,7 +19,7 @@ void viewFormants::setColor(const RGBAColor& color, int formant) {
 }
 
 ParameterDrawingView::ValueGrid viewFormants::valueGrid(const AnalysisSettings& settings) const {
-  return {0, settings.m_nSpecfrequencyRange, settings.m_nSpecFrequencyGrid};
+  return {0, settings.m_nSpecfrequencyRange, settings.m_nSpecFrequencyGrid, "Hz"};
 }
 
 // The stroke keeps the colour the grids leave.

@@ -1,7 +1,5 @@
 #include "viewPitch.h"
 
-#include "dsp/AnalysisSignal.h"
-#include "dsp/PitchTrack.h"
 #include "plot/PlotPrimitives.h"
 #include "table/EnterAllData.h"
 #include "ui/document/DocumentSession.h"
@@ -16,27 +14,20 @@ viewPitch::viewPitch(std::shared_ptr<DocumentSession> session, std::shared_ptr<T
                      QWidget* parent)
     : ModelTracingView(std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
                        {.labelsTime = true, .timeChannel = kModelChannel}, std::move(traced),
-                       parent) {}
+                       parent),
+      m_wait(this->session().analyses(), [this] { return takeTrack(); }) {}
 
 void viewPitch::setup() {
-  DoPitchCepstral();
+  m_wait.wait(kModelChannel);
   ModelTracingView::setup();
 }
 
-void viewPitch::DoPitchCepstral() {
-  const MyDocument& document = session().document();
-  m_job.start(
-      // A model above the synthesis rate is converted on the worker, not here.
-      [source = analysisSource(document, kModelChannel),
-       settings = document.m_analysis](std::stop_token stop) {
-        const SharedSignal signal = source.signal();
-        return computePitchTrack(signal.span(), signal.sampleRate, settings, 0, stop);
-      },
-      [this](PitchTrack track) {
-        installTrack(std::make_shared<const PitchTrack>(std::move(track)));
-      },
-      // Without a track there is nothing to show or enter.
-      [this](const VeltranoError&) { installTrack(std::make_shared<const PitchTrack>()); });
+bool viewPitch::takeTrack() {
+  const CachedAnalysis<PitchTrack>* cached = session().analyses().pitchTrack(kModelChannel);
+  if (!cached) return false;
+  // Without a track there is nothing to show or enter.
+  installTrack(cached->result ? cached->result : std::make_shared<const PitchTrack>());
+  return true;
 }
 
 void viewPitch::installTrack(std::shared_ptr<const PitchTrack> track) {
@@ -59,14 +50,15 @@ ValueAxis viewPitch::valueAxis() const {
 }
 
 ParameterDrawingView::ValueGrid viewPitch::valueGrid(const AnalysisSettings& settings) const {
-  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid};
+  return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid,
+          "Hz"};
 }
 
 RGBAColor viewPitch::traceColor(const MyDocument& document) const {
   return document.m_ColorTracing[kColorEntry];
 }
 
-// A click takes its snapshots even while f0 is not chosen; the release limits the f0 the stroke
+// A click is an undo step even while f0 is not chosen; the release limits the f0 the stroke
 // drew.
 std::optional<ParameterDrawingView::StrokeRows> viewPitch::strokeAtPress() const {
   return StrokeRows{activeParameters(), {kF0}};

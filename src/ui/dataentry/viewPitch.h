@@ -2,14 +2,15 @@
 
 #include "ModelTracingView.h"
 #include "document/PitchTrack.h"
-#include "ui/common/AnalysisJob.h"
+#include "ui/document/AnalysisWait.h"
 
 #include <memory>
 
 // The pitch view of the trace-over-model window, lowest of the three: the model's cepstral
 // pitch track as blue dots under the table's f0 (0 ... 300 Hz) in the first tracing colour,
-// over the model's length. The track is computed in the background at every set-up. Any press
-// is a stroke: it takes the undo snapshot, draws f0 while f0 is chosen, and its release keeps
+// over the model's length. The track is taken from the document's analysis cache at every
+// set-up (computed there in the background when it has none). Any press is a stroke: one undo
+// step that draws f0 while f0 is chosen, and its release keeps
 // every f0 of the table within f0's range.
 class viewPitch : public ModelTracingView {
   Q_OBJECT
@@ -27,13 +28,13 @@ public:
 
   // The last track that arrived (empty after a run that failed); null before the first.
   const std::shared_ptr<const PitchTrack>& track() const { return m_track; }
-  bool isComputing() const { return m_job.isRunning(); }
+  bool isComputing() const { return m_wait.isWaiting(); }
 
 signals:
   void trackArrived();
 
 private:
-  void DoPitchCepstral();
+  bool takeTrack();
   void installTrack(std::shared_ptr<const PitchTrack> track);
   ValueGrid valueGrid(const AnalysisSettings& settings) const override;
   // f0 on the pitch display band, as the grid and the model's pitch track.
@@ -43,5 +44,5 @@ private:
   void drawUnderValues(TextCanvas& canvas) const override;
 
   std::shared_ptr<const PitchTrack> m_track;
-  AnalysisJob<PitchTrack> m_job;
+  AnalysisWait m_wait;
 };

@@ -1,12 +1,12 @@
 #include "viewSpectrogram.h"
 
 #include "DrawingTracks.h"
-#include "dsp/AnalysisSignal.h"
-#include "plot/ImageCanvas.h"
-#include "plot/PixelMath.h"
+#include "analysis/AnalysisSignal.h"
+#include "dsp/PixelMath.h"
+#include "dsp/SpectrogramLevels.h"
 #include "plot/PlotPrimitives.h"
-#include "plot/SpectrogramImage.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/qtcanvas/SpectrogramQImage.h"
 
 #include <algorithm>
 #include <limits>
@@ -17,7 +17,6 @@ namespace {
 constexpr int kFormants = 5;
 // Amplitudes read from the spectrogram are on the amplitude view's scale.
 constexpr int kAmplitudeFullScale = 90;
-const std::string kComputing = "computing...";
 
 // The formant (0 ... 4) a formant row stands for, and the row of its parallel amplitude.
 int formantOfRow(std::int32_t row) {
@@ -32,25 +31,18 @@ std::int16_t toInt16(int v) {
                                                    std::numeric_limits<std::int16_t>::max()));
 }
 
-// The run's picture: its levels in grey with the formant dots over them, up to 5000 Hz.
-QImage pictureOf(const ModelSpectrogram& model, bool formantTracking) {
-  const Spectrogram& s = model.spectrogram;
-  if (!s.m_bHaveSpectrogram) return {};
-  ImageCanvas canvas(s.m_nDisplayRange, s.m_nDisplayVerticalRange);
-  drawSpectrogramImage(canvas, s, model.dynamicRange, viewSpectrogram::kFormantTrackRangeHz,
-                       formantTracking);
-  return QImage(reinterpret_cast<const uchar*>(canvas.pixels().data()), canvas.width(),
-                canvas.height(), canvas.width() * 4, QImage::Format_RGB32)
-      .copy();
-}
-
 } // namespace
 
 viewSpectrogram::viewSpectrogram(std::shared_ptr<DocumentSession> session,
                                  std::shared_ptr<TracedCells> traced, QWidget* parent)
     : ModelTracingView(std::move(session), formantTracks(),
                        {.fullScale = 5000, .timeChannel = kModelChannel}, std::move(traced),
-                       parent) {}
+                       parent),
+      m_wait(this->session().analyses(), [this] { return takeRun(); }),
+      m_progress([this] { return isComputing(); }) {
+  connect(&m_progress, &AnalysisViewProgress::settled, this,
+          &viewSpectrogram::viewDidEndLiveResize);
+}
 
 void viewSpectrogram::setup() {
   DoSpectrogramOperation();
@@ -71,45 +63,40 @@ void viewSpectrogram::setColor(const RGBAColor& color, int formant) {
 }
 
 void viewSpectrogram::viewWillStartLiveResize() {
-  m_bInLiveResize = true;
-  // A run for the old size would only be replaced.
-  m_job.cancel();
+  // The spectrogram of the old size would only be replaced.
+  m_wait.stop();
+  m_progress.resized();
   update();
 }
 
 void viewSpectrogram::viewDidEndLiveResize() {
-  m_bInLiveResize = false;
   DoSpectrogramOperation();
   update();
 }
 
 void viewSpectrogram::DoSpectrogramOperation() {
-  const MyDocument& document = session().document();
   m_runSize = size();
-  const SpectrogramSize spectrogramSize{width(), height()};
-  m_job.start(
-      // A model above the synthesis rate is converted on the worker, not here.
-      [source = analysisSource(document, kModelChannel),
-       settings = analysisSettings(document, kModelChannel),
-       spectrogramSize](std::stop_token stop) {
-        const SharedSignal signal = source.signal();
-        TraceSpectrogram run{computeModelSpectrogram(signal.span(), signal.sampleRate, settings,
-                                                     spectrogramSize, 0, stop),
-                             {}};
-        run.image = pictureOf(run.model, settings.m_bSpecDrawFormantTracking != 0);
-        return run;
-      },
-      [this](TraceSpectrogram run) {
-        m_run = std::make_shared<const TraceSpectrogram>(std::move(run));
-        m_failure.reset();
-        update();
-        emit runArrived();
-      },
-      [this](const VeltranoError& error) {
-        m_failure = error;
-        update();
-        emit runArrived();
-      });
+  m_wait.wait(kModelChannel);
+}
+
+bool viewSpectrogram::takeRun() {
+  const CachedAnalysis<Spectrogram>* cached =
+      session().analyses().spectrogram(kModelChannel, {m_runSize->width(), m_runSize->height()});
+  if (!cached) return false;
+  if (cached->result) {
+    const AnalysisSettings settings = analysisSettings(session().document(), kModelChannel);
+    const ModelSpectrogram model{*cached->result, settings.m_nSpecfrequencyRange,
+                                 settings.m_nSpecDynamicRange};
+    m_run = std::make_shared<const TraceSpectrogram>(TraceSpectrogram{
+        model, spectrogramQImage(model.spectrogram, model.dynamicRange, kFormantTrackRangeHz,
+                                 settings.m_bSpecDrawFormantTracking != 0)});
+    m_failure.reset();
+  } else {
+    m_failure = cached->failure;
+  }
+  update();
+  emit runArrived();
+  return true;
 }
 
 void viewSpectrogram::enterValues() {
@@ -132,7 +119,7 @@ int viewSpectrogram::amplitudeUnder(QPointF at) const {
 }
 
 ParameterDrawingView::ValueGrid viewSpectrogram::valueGrid(const AnalysisSettings& settings) const {
-  return {0, settings.m_nSpecfrequencyRange, settings.m_nSpecFrequencyGrid};
+  return {0, settings.m_nSpecfrequencyRange, settings.m_nSpecFrequencyGrid, "Hz"};
 }
 
 RGBAColor viewSpectrogram::traceColor(const MyDocument&) const {
@@ -161,8 +148,5 @@ void viewSpectrogram::drawBehindGrids(TextCanvas&, const ImageDrawer& drawImage)
 }
 
 void viewSpectrogram::drawOverValues(TextCanvas& canvas) const {
-  if (!isComputing()) return;
-  const TextSize size = canvas.measureText(kComputing);
-  canvas.setFillColor(RGBAColor::black());
-  canvas.drawText(kComputing, (width() - size.width) / 2, (height() - size.height) / 2);
+  m_progress.drawComputingNote(canvas, width(), height());
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "ModelTracingView.h"
+#include "document/VeltranoError.h"
 #include "table/EnterAllData.h"
-#include "ui/common/AnalysisJob.h"
+#include "ui/common/AnalysisViewProgress.h"
+#include "ui/document/AnalysisWait.h"
 
 #include <QImage>
 #include <QSize>
@@ -18,9 +20,10 @@ struct TraceSpectrogram {
 
 // The spectrogram view of the trace-over-model window, in the middle: the model's spectrogram
 // with its automatic formant tracks (blue dots), the table's f1 ... f5 over it (0 ... 5000 Hz)
-// in their tracing colours where their amplitudes are heard. A run computes in the background
-// for the view's size, into storage of its own that replaces the last finished run's when it
-// arrives; until then the view keeps showing and using the last finished one. Tracing a
+// in their tracing colours where their amplitudes are heard. The spectrogram of the view's size
+// comes from the document's analysis cache (computed there in the background when it has none)
+// and replaces the last finished run's when it arrives; until then the view keeps showing and
+// using the last finished one. Tracing a
 // formant also sets its amplitude from the level under the pointer; the release keeps both
 // within their ranges.
 class viewSpectrogram : public ModelTracingView {
@@ -38,17 +41,17 @@ public:
   // The colour of formant `formant` + 1 (0 ... 4): the document's tracing colour formant + 1.
   void setColor(const RGBAColor& color, int formant);
 
-  // While the view is being resized it shows only its outline, and no run is wanted; the end of
-  // the resize starts one for the new size.
+  // While the view is being resized it shows only its outline, and no run is wanted; once the
+  // resize has settled the view asks for the spectrogram of its new size.
   void viewWillStartLiveResize();
   void viewDidEndLiveResize();
-  bool inLiveResize() const { return m_bInLiveResize; }
+  bool inLiveResize() const { return m_progress.inLiveResize(); }
 
   // The size of the latest run started; none before the first.
   const std::optional<QSize>& runSize() const { return m_runSize; }
   // The last run that finished; null before the first.
   const TraceSpectrogram* completedRun() const { return m_run.get(); }
-  bool isComputing() const { return m_job.isRunning(); }
+  bool isComputing() const { return m_wait.isWaiting(); }
   // Why the latest run ended without a result; none after one that finished.
   const std::optional<VeltranoError>& failure() const { return m_failure; }
 
@@ -70,17 +73,18 @@ signals:
 
 private:
   void DoSpectrogramOperation();
+  bool takeRun();
   ValueGrid valueGrid(const AnalysisSettings& settings) const override;
   RGBAColor traceColor(const MyDocument& document) const override;
   std::optional<StrokeRows> strokeAtPress() const override;
   void traced(std::int32_t frame, std::int32_t value, QPointF at) override;
-  bool showsOnlyOutline() const override { return m_bInLiveResize; }
+  bool showsOnlyOutline() const override { return inLiveResize(); }
   void drawBehindGrids(TextCanvas& canvas, const ImageDrawer& drawImage) const override;
   void drawOverValues(TextCanvas& canvas) const override;
 
   std::shared_ptr<const TraceSpectrogram> m_run;
   std::optional<VeltranoError> m_failure;
   std::optional<QSize> m_runSize;
-  bool m_bInLiveResize = false;
-  AnalysisJob<TraceSpectrogram> m_job;
+  AnalysisWait m_wait;
+  AnalysisViewProgress m_progress;
 };

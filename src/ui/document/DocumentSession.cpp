@@ -28,12 +28,14 @@ constexpr int kPlayDelayMS = 100;
 } // namespace
 
 DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QString& untitledName)
-    : m_document(std::move(document)), m_untitledName(untitledName), m_columns(*m_document),
-      m_model(new FrameTableModel(*m_document, this)) {
+    : m_document(std::move(document)), m_analyses(*m_document), m_untitledName(untitledName),
+      m_columns(*m_document), m_model(new FrameTableModel(*m_document, this)) {
+  // The analyses of changed inputs go before any view asks for them again.
+  connect(this, &DocumentSession::channelChanged, &m_analyses, &AnalysisCache::dropStale);
+  connect(this, &DocumentSession::analysisSettingsChanged, &m_analyses, &AnalysisCache::dropStale);
   // The model follows first, so that every other observer reads the new layout.
   connect(this, &DocumentSession::tableRebuilt, m_model, &FrameTableModel::reload);
-  connect(this, &DocumentSession::cellChanged, m_model,
-          [this](int frame, int parameter) { m_model->cellChanged(parameter, frame); });
+  connect(this, &DocumentSession::cellChanged, m_model, &FrameTableModel::cellChanged);
   connect(this, &DocumentSession::allCellsChanged, m_model, &FrameTableModel::allCellsChanged);
   connect(this, &DocumentSession::documentChanged, this, &DocumentSession::validateActions);
 
@@ -104,7 +106,7 @@ void DocumentSession::apply(const TableUpdate& update) {
   case TableUpdate::View::Unchanged:
     break;
   case TableUpdate::View::Cell:
-    emit cellChanged(update.cell.frame, update.cell.parameter);
+    emit cellChanged(update.cell);
     break;
   case TableUpdate::View::Reload:
     emit allCellsChanged();
@@ -199,9 +201,10 @@ void DocumentSession::startSynthesis() {
   }
   m_synthesizedEdits = m_edits;
   emit synthesisRunning(true);
-  m_synthesis.start([input](std::stop_token) { return runSynthesisWithWorkstationState(*input); },
-                    [this](SynthesisResult result) { installSignal(std::move(result)); },
-                    [this](const VeltranoError& error) { synthesisFailed(error); });
+  m_synthesis.start(
+      [input](std::stop_token stop) { return runSynthesisWithWorkstationState(*input, stop); },
+      [this](SynthesisResult result) { installSignal(std::move(result)); },
+      [this](const VeltranoError& error) { synthesisFailed(error); });
 }
 
 void DocumentSession::installSignal(SynthesisResult result) {

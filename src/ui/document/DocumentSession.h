@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AnalysisCache.h"
 #include "audio/AudioPlayer.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
@@ -48,6 +49,8 @@ public:
   MyDocument& document() { return *m_document; }
   const MyDocument& document() const { return *m_document; }
   FrameTableModel& tableModel() { return *m_model; }
+  // The pitch tracks and spectrograms of the document's channels, shared by every view.
+  AnalysisCache& analyses() { return m_analyses; }
 
   // The frame table's columns as they are now; cells are reached through them by address.
   const FrameColumns& columns() const { return m_columns; }
@@ -131,7 +134,7 @@ public:
   void alert(const VeltranoError& error, const QString& buttonText);
 
 signals:
-  void cellChanged(int frame, int parameter);
+  void cellChanged(CellAddress cell);
   void allCellsChanged();
   // The frame table was replaced (columns changed, undo, redo, revert): read it again.
   void tableRebuilt();
@@ -162,6 +165,7 @@ private:
   void startPlayback(int channel, AudioPlayer::Generation ticket);
 
   std::unique_ptr<MyDocument> m_document;
+  AnalysisCache m_analyses; // goes before the document, its runs joined
   QString m_untitledName;
   FrameColumns m_columns;
   FrameTableModel* m_model;

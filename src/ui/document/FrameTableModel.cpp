@@ -24,7 +24,8 @@ int FrameTableModel::columnCount(const QModelIndex& parent) const {
 
 std::optional<CellAddress> FrameTableModel::addressOf(const QModelIndex& index) const {
   if (!index.isValid()) return std::nullopt;
-  const CellAddress address{index.column(), index.row()};
+  // Rows are parameters, columns frames.
+  const CellAddress address{.frame = index.column(), .parameter = index.row()};
   if (!m_columns.contains(m_document, address)) return std::nullopt;
   return address;
 }
@@ -74,12 +75,12 @@ Qt::ItemFlags FrameTableModel::flags(const QModelIndex& index) const {
 
 bool FrameTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (role != Qt::EditRole || !addressOf(index) || index.column() == 0) return false;
-  emit edited(index.row(), index.column(), value.toString());
+  emit edited(*addressOf(index), value.toString());
   return true;
 }
 
-void FrameTableModel::cellChanged(int row, int column) {
-  const QModelIndex changed = index(row, column);
+void FrameTableModel::cellChanged(CellAddress cell) {
+  const QModelIndex changed = index(cell.parameter, cell.frame);
   emit dataChanged(changed, changed);
 }
 

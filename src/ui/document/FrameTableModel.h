@@ -26,20 +26,19 @@ public:
 
   // Whether parameter `row` is shown, as the header frame says.
   bool isRowShown(int row) const;
+  // The cell's address when the index names a cell of the current table.
+  std::optional<CellAddress> addressOf(const QModelIndex& index) const;
 
   // Call after the frame table was replaced: the columns are laid out afresh.
   void reload();
   // Call after cells changed in place: one cell, or every cell.
-  void cellChanged(int row, int column);
+  void cellChanged(CellAddress cell);
   void allCellsChanged();
 
 signals:
-  void edited(int row, int column, const QString& text);
+  void edited(CellAddress cell, const QString& text);
 
 private:
-  // The cell's address when the index names a cell of the current table.
-  std::optional<CellAddress> addressOf(const QModelIndex& index) const;
-
   const MyDocument& m_document;
   FrameColumns m_columns;
 };

@@ -188,16 +188,16 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("_analysisFFTLPC:")) return analysedColumn() > 1;
   if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
     return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
-  if (command == QLatin1String("_dataentryTrace:"))
+  if (command == QLatin1String("_dataentryTrace:") ||
+      command == QLatin1String("_dataentryCopySynthesis:") ||
+      command == QLatin1String("_analysisCompareWithModel:"))
     return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
   return true;
 }
 
-void mainTable::typedEdit(int row, int column, const QString& text) {
+void mainTable::typedEdit(CellAddress cell, const QString& text) {
   m_session.edit(
-      [&] {
-        return TypedEdit(m_session.document()).setObjectValue(text.toStdString(), column, row);
-      },
+      [&] { return TypedEdit(m_session.document()).setObjectValue(text.toStdString(), cell); },
       QStringLiteral("OK"));
 }
 
@@ -245,11 +245,11 @@ void mainTable::InterpolateSelection() {
 
 void mainTable::showContextMenu(const QPoint& position) {
   const QModelIndex index = indexAt(position);
-  m_contextCell = index.isValid() ? QPoint(index.column(), index.row()) : QPoint(-1, -1);
+  m_contextCell = m_session.tableModel().addressOf(index);
   // Only the command that applies to the cell: none for names and hidden rows.
   const std::optional<ImageAndTextCell> cell =
-      index.isValid() ? m_session.cell({index.column(), index.row()}) : std::nullopt;
-  const bool anchorable = cell && index.column() > 0 && rowHeight(index.row()) >= 10;
+      m_contextCell ? m_session.cell(*m_contextCell) : std::nullopt;
+  const bool anchorable = cell && m_contextCell->frame > 0 && rowHeight(index.row()) >= 10;
   m_addAnchor->setEnabled(anchorable && cell->_bAnchor != 1);
   m_removeAnchor->setEnabled(anchorable && cell->_bAnchor == 1);
   m_contextMenu->popup(viewport()->mapToGlobal(position));
@@ -264,13 +264,12 @@ void mainTable::removeAnchor() {
 }
 
 void mainTable::setContextAnchor(bool anchor) {
-  const QPoint cell = m_contextCell;
   // Rows of hidden parameters are too thin to be meant by a click.
-  if (cell.y() < 0 || rowHeight(cell.y()) < 10) return;
+  if (!m_contextCell || rowHeight(m_contextCell->parameter) < 10) return;
+  const CellAddress cell = *m_contextCell;
   TableAnchors anchors(m_session.document());
-  const bool reached =
-      anchor ? anchors.addAnchor(cell.y(), cell.x()) : anchors.removeAnchor(cell.y(), cell.x());
-  if (reached) m_session.apply({.view = TableUpdate::View::Cell, .cell = {cell.x(), cell.y()}});
+  const bool reached = anchor ? anchors.addAnchor(cell) : anchors.removeAnchor(cell);
+  if (reached) m_session.apply({.view = TableUpdate::View::Cell, .cell = cell});
 }
 
 void mainTable::copy() {

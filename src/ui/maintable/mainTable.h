@@ -1,6 +1,9 @@
 #pragma once
 
+#include "document/FrameTable.h"
+
 #include <QTableView>
+#include <optional>
 #include <vector>
 
 class DocumentSession;
@@ -74,7 +77,7 @@ private:
   bool isWholeColumn(const QItemSelectionRange& range) const;
   void selectRowOfName(const QModelIndex& index);
   void applyLayout();
-  void typedEdit(int row, int column, const QString& text);
+  void typedEdit(CellAddress cell, const QString& text);
   void showContextMenu(const QPoint& position);
   void setContextAnchor(bool anchor);
 
@@ -83,5 +86,5 @@ private:
   QMenu* m_contextMenu;
   QAction* m_addAnchor;
   QAction* m_removeAnchor;
-  QPoint m_contextCell{-1, -1}; // (column, row) of the last right click
+  std::optional<CellAddress> m_contextCell; // of the last right click
 };

@@ -94,9 +94,11 @@ TEST_F(SpectrogramPitchWindow, ThePitchStripDrawsTheVoicedFramesOverItsGrids) {
   EXPECT_EQ(canvas.filledRects[0].color, RGBAColor::white());
   ASSERT_FALSE(canvas.framedRects.empty());
   EXPECT_EQ(canvas.framedRects[0].color, RGBAColor::black());
-  // The band 0 ... 300 every 50 Hz, labelled up the left edge; times every 100 ms.
-  for (const char* label : {"0", "50", "300"})
+  // The band 0 ... 300 every 50 Hz, labelled up the left edge every 100 Hz: the strip is too
+  // low for a label at every line. Times every 100 ms.
+  for (const char* label : {"0", "100", "300"})
     EXPECT_TRUE(hasText(canvas, label)) << label;
+  EXPECT_FALSE(hasText(canvas, "50"));
   EXPECT_TRUE(hasText(canvas, "100"));
 
   const PitchTrack& track = *window->pitch().track();

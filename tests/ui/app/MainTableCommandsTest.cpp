@@ -1,6 +1,7 @@
 #include "FrameReadout.h"
 #include "ModalWait.h"
 #include "TempDir.h"
+#include "TypeIntoCell.h"
 #include "document/ConfigurationFile.h"
 #include "document/MyDocument.h"
 #include "table/ColumnCommands.h"
@@ -60,20 +61,7 @@ protected:
     window->command(QString::fromLatin1(command))->trigger();
   }
 
-  // Types into the cell as a user does: a click, the text, Return; returns once the editor has
-  // handed the text over and closed.
-  void type(int row, int column, const QString& text) {
-    QWidget* viewport = table().viewport();
-    const QPoint centre = table().visualRect(table().model()->index(row, column)).center();
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, centre);
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, centre);
-    QPointer<QWidget> editor = QApplication::focusWidget();
-    ASSERT_NE(editor, viewport);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 2000));
-  }
+  void type(int row, int column, const QString& text) { typeIntoCell(table(), row, column, text); }
 
   void selectCells(int row, int column, int lastRow, int lastColumn) {
     const QItemSelection span(table().model()->index(row, column),
@@ -232,7 +220,7 @@ TEST_F(MainTableCommands, UndoAndRedoWalkTheStatesAndFollowTheirRules) {
   EXPECT_FALSE(enabled("redo:"));
 }
 
-TEST_F(MainTableCommands, RemovedFramesComeBackWithUndo) {
+TEST_F(MainTableCommands, RemovedFramesComeBackWithUndoAndGoAgainWithRedo) {
   selectFrames(5, 20);
   trigger("_editRemoveColumns:");
   EXPECT_EQ(table().model()->columnCount(), 5);
@@ -241,7 +229,9 @@ TEST_F(MainTableCommands, RemovedFramesComeBackWithUndo) {
   trigger("undo:");
   EXPECT_EQ(table().model()->columnCount(), 21);
   EXPECT_EQ(table().model()->headerData(20, Qt::Horizontal).toString(), "200");
-  EXPECT_FALSE(enabled("redo:")); // a removal takes no redo snapshot
+  ASSERT_TRUE(enabled("redo:"));
+  trigger("redo:");
+  EXPECT_EQ(table().model()->columnCount(), 5);
 }
 
 TEST_F(MainTableCommands, RemovingWithoutSelectionShowsTheAlert) {

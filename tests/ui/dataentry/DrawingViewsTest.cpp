@@ -60,7 +60,7 @@ TEST_F(DrawingViews, MovingThePointerWithoutAButtonSelectsItsFrameInTheMainTable
   QTest::mouseMove(entry->windowHandle(), f0.mapTo(entry, QPoint(middleOf(7), 40)));
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return table().selectedColumnIndexes() == std::vector{7}; }, 2000));
-  EXPECT_TRUE(doc()._arrayUndo.empty()) << "moving draws nothing";
+  EXPECT_FALSE(doc().canUndo()) << "moving draws nothing";
 }
 
 TEST_F(DrawingViews, AQuickStrokeChangesOnlyTheFramesOfItsDragEvents) {
@@ -95,12 +95,11 @@ TEST_F(DrawingViews, TheStrokeInProgressShowsItsPointerSamplesInTheTracksColour)
   EXPECT_TRUE(samples().empty());
 }
 
-TEST_F(DrawingViews, AClickWithoutDragTakesAnUndoAndARedoSnapshotAndChangesNothing) {
+TEST_F(DrawingViews, AClickWithoutDragIsOneUndoStepAndChangesNothing) {
   const std::vector<CellState> before = cellStates(doc());
   session()._bSynthesize = 0;
   QTest::mouseClick(&view("_viewF0"), Qt::LeftButton, {}, {middleOf(5), 30});
-  EXPECT_EQ(doc()._arrayUndo.size(), 1u);
-  EXPECT_EQ(doc()._arrayRedo.size(), 1u);
+  EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
   EXPECT_TRUE(doc().isDocumentEdited());
   EXPECT_EQ(session()._bSynthesize, 1);
   EXPECT_EQ(cellStates(doc()), before);
@@ -111,8 +110,7 @@ TEST_F(DrawingViews, APressWhoseReleaseWasLostEndsTheStrokeBeforeItStartsTheNext
   QTest::mousePress(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
   QTest::mouseMove(&f0, {middleOf(2), 50});
   QTest::mousePress(&f0, Qt::LeftButton, {}, {middleOf(3), 20});
-  EXPECT_EQ(doc()._arrayUndo.size(), 2u);
-  EXPECT_EQ(doc()._arrayRedo.size(), 1u) << "the first stroke ended";
+  EXPECT_EQ(doc().undoHistory().undoSteps(), 2u) << "the first stroke ended";
   QTest::mouseMove(&f0, {middleOf(3), 20});
   QTest::mouseRelease(&f0, Qt::LeftButton, {}, {middleOf(3), 20});
 
@@ -151,11 +149,10 @@ TEST_P(ChosenParameter, IsWhatAStrokeOverTheViewDraws) {
     if (after[i] != before[i]) written.push_back(std::get<1>(after[i]));
   if (c.parameter < 0) {
     EXPECT_TRUE(written.empty());
-    EXPECT_TRUE(doc()._arrayUndo.empty());
-    EXPECT_TRUE(doc()._arrayRedo.empty());
+    EXPECT_FALSE(doc().canUndo());
   } else {
     EXPECT_EQ(written, std::vector<int>{c.parameter});
-    EXPECT_EQ(doc()._arrayUndo.size(), 1u);
+    EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
   }
 }
 
@@ -172,9 +169,21 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 
 TEST_F(DrawingViews, F0AndFormantsAreShownOnlyWhereTheyAreHeard) {
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("10", 3, kAV); }, "OK"));
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("11", 4, kAV); }, "OK"));
-  ASSERT_TRUE(session().edit([&] { return TypedEdit(doc()).setObjectValue("10", 5, kA2F); }, "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("10", {3, kAV});
+      },
+      "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("11", {4, kAV});
+      },
+      "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("10", {5, kA2F});
+      },
+      "OK"));
 
   // f0 1000 is 33 px up the 100-px view.
   std::vector<QPoint> f0 = squares(drawn(view("_viewF0")));
@@ -224,8 +233,11 @@ TEST_F(DrawingViews, TheAmplitudeViewShowsOnlyTheTrackBeingDrawnWithItsName) {
 }
 
 TEST_F(DrawingViews, ShowTheTableAsOtherEditsLeftIt) {
-  ASSERT_TRUE(
-      session().edit([&] { return TypedEdit(doc()).setObjectValue("2400", 2, kF0); }, "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("2400", {2, kF0});
+      },
+      "OK"));
   std::vector<QPoint> f0 = squares(drawn(view("_viewF0")));
   EXPECT_EQ(std::count(f0.begin(), f0.end(), QPoint(30, 20)), 1);
 
@@ -272,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(
     Edits, EarlierEdit,
     ::testing::Values(EarlierEditCase{"TypedValue",
                                       [](MyDocument& d) {
-                                        return TypedEdit(d).setObjectValue("1200", 5, kF0);
+                                        return TypedEdit(d).setObjectValue("1200", {5, kF0});
                                       }},
                       EarlierEditCase{"FramesRemoved",
                                       [](MyDocument& d) {
@@ -282,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       }},
                       EarlierEditCase{"Interpolated",
                                       [](MyDocument& d) {
-                                        TypedEdit(d).setObjectValue("2000", 20, kF0);
+                                        TypedEdit(d).setObjectValue("2000", {20, kF0});
                                         for (const int frame : {1, 20})
                                           d._dataTableDictionary.setAnchor({frame, kF0}, 1);
                                         return TableInterpolation(d)._InterpolateAll();
@@ -292,8 +304,11 @@ INSTANTIATE_TEST_SUITE_P(
 } // namespace
 
 TEST_F(DrawingViews, OneStrokeThenUndoRestoresTheTableExactly) {
-  ASSERT_TRUE(
-      session().edit([&] { return TypedEdit(doc()).setObjectValue("1234", 8, kF0); }, "OK"));
+  ASSERT_TRUE(session().edit(
+      [&] {
+        return TypedEdit(doc()).setObjectValue("1234", {8, kF0});
+      },
+      "OK"));
   const std::vector<CellState> before = cellStates(doc());
   std::vector<QPoint> points;
   for (int x = 0; x < 600; x += 17)
@@ -308,28 +323,19 @@ TEST_F(DrawingViews, OneStrokeThenUndoRestoresTheTableExactly) {
   EXPECT_EQ(cellStates(doc()), drawnTable);
 }
 
-TEST_F(DrawingViews, ATableThatCannotBeSnapshottedIsReportedAndNotDrawn) {
+// The undo step keeps the table itself: a frame that goes missing during a stroke stops
+// neither the stroke nor its undo.
+TEST_F(DrawingViews, AFrameMissingFromTheGridStopsNeitherAStrokeNorItsUndo) {
   ParameterDrawingView& f0 = view("_viewF0");
-  // A frame goes missing between press and release: the release cannot take its snapshot.
+  const std::int32_t frames = doc()._dataTableDictionary.size();
   QTest::mousePress(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
   QTest::mouseMove(&f0, {middleOf(2), 50});
   eraseFrame(doc(), "60");
   QTest::mouseRelease(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
-  QMessageBox* alert = waitForModal<QMessageBox>();
-  ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->windowTitle(), "Error in saving the file");
-  EXPECT_EQ(alert->text(), "The frame table has no frame at 60 ms.");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(value(2, kF0), 1500);
-  alert->buttons().front()->click();
-  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000));
 
-  // With the table still short of a frame, a press cannot start a stroke.
-  const std::size_t undos = doc()._arrayUndo.size();
-  stroke(f0, {{middleOf(4), 50}, {middleOf(4), 50}});
-  alert = waitForModal<QMessageBox>();
-  ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->windowTitle(), "Error in saving the file");
-  alert->buttons().front()->click();
-  EXPECT_EQ(value(4, kF0), 1000);
-  EXPECT_EQ(doc()._arrayUndo.size(), undos);
+  session().action("undo:")->trigger();
+  EXPECT_EQ(value(2, kF0), 1000);
+  EXPECT_EQ(doc()._dataTableDictionary.size(), frames) << "the missing frame is back";
 }

@@ -1,11 +1,14 @@
 #include "FrameReadout.h"
 #include "TempDir.h"
 #include "TraceFixture.h"
+#include "TypeIntoCell.h"
 #include "cli/Cli.h"
 #include "table/EnterAllData.h"
 #include "table/TimeGridRebuild.h"
+#include "ui/app/mainWindowController.h"
 #include "ui/dataentry/DataEntryLayout.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/maintable/mainTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -48,15 +51,23 @@ std::vector<int> framesShown(const RecordingCanvas& canvas, int width, int frame
 
 } // namespace
 
-TEST_F(TraceWindow, IsOfferedOnlyForADocumentWithAModel) {
+// The commands that work on the model: tracing, copy synthesis and the comparison with it.
+class ModelCommand : public TraceWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ModelCommand, IsOfferedOnlyForADocumentWithAModel) {
+  const QString name = QString::fromLatin1(GetParam());
   mainWindowController* untitled = app.newDocument();
   ASSERT_NE(untitled, nullptr);
   untitled->validateCommands();
-  EXPECT_FALSE(untitled->command(QStringLiteral("_dataentryTrace:"))->isEnabled());
+  EXPECT_FALSE(untitled->command(name)->isEnabled());
   main->validateCommands();
-  EXPECT_TRUE(main->command(QStringLiteral("_dataentryTrace:"))->isEnabled());
+  EXPECT_TRUE(main->command(name)->isEnabled());
   untitled->document().updateChangeCount(MyDocument::Change::Cleared);
 }
+
+INSTANTIATE_TEST_SUITE_P(Commands, ModelCommand,
+                         ::testing::Values("_dataentryTrace:", "_dataentryCopySynthesis:",
+                                           "_analysisCompareWithModel:"));
 
 TEST_F(TraceWindow, OpensTitledWithF0ChosenAndOnlyThePitchViewTracing) {
   ASSERT_NE(openTrace(), nullptr);
@@ -121,7 +132,7 @@ TEST_F(TraceWindow, EntersNothingAndSaysWhyWhileFormantTrackingIsOff) {
   EXPECT_EQ(alert->buttons().front()->text(), "OK");
   dismiss(*alert);
   EXPECT_EQ(cellStates(doc()), before);
-  EXPECT_TRUE(doc()._arrayUndo.empty());
+  EXPECT_FALSE(doc().canUndo());
 }
 
 TEST_F(TraceWindow, EnteringAllDataIsOneEditThatOneUndoTakesBack) {
@@ -138,8 +149,7 @@ TEST_F(TraceWindow, EnteringAllDataIsOneEditThatOneUndoTakesBack) {
   EXPECT_NE(value(95, kF1), 500) << "a formant of the vowel";
   EXPECT_NE(value(95, kA1F), 30);
   EXPECT_EQ(value(50, kAV), avBefore);
-  EXPECT_EQ(doc()._arrayUndo.size(), 1u);
-  EXPECT_TRUE(doc()._arrayRedo.empty());
+  EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
   EXPECT_EQ(session()._bSynthesize, 1);
 
   session().action("undo:")->trigger();
@@ -165,6 +175,59 @@ TEST_F(TraceWindow, OnAFiveMillisecondTableEachFrameTakesThePitchAtItsOwnTime) {
   }
   EXPECT_NE(value(280, kF0), 1000) << "the end of the table is entered too";
 }
+
+namespace {
+
+enum class NextEdit { TypedValue, Stroke };
+
+// Entering all data, then one more edit in a real window: each is one step of its own.
+class EditsAfterEnteringAll : public TraceWindowTest,
+                              public ::testing::WithParamInterface<NextEdit> {
+protected:
+  void makeNextEdit() {
+    if (GetParam() == NextEdit::TypedValue) {
+      main->activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(main.data()));
+      typeIntoCell(main->table(), kF0, 5, QStringLiteral("1234"));
+      return;
+    }
+    click(button("_F0"));
+    stroke(trace->pitch(), {{middleOf(5), 30}, {middleOf(6), 30}, {middleOf(7), 30}});
+  }
+};
+
+TEST_P(EditsAfterEnteringAll, EachUndoTakesBackOneEditAndEachRedoBringsOneBack) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const std::vector<CellState> before = cellStates(doc());
+  click(button("_EnterAllData"));
+  const std::vector<CellState> entered = cellStates(doc());
+  ASSERT_NE(entered, before);
+  makeNextEdit();
+  const std::vector<CellState> edited = cellStates(doc());
+  ASSERT_NE(edited, entered);
+
+  QAction& undo = *session().action("undo:");
+  QAction& redo = *session().action("redo:");
+  undo.trigger();
+  EXPECT_EQ(cellStates(doc()), entered) << "the last edit only";
+  undo.trigger();
+  EXPECT_EQ(cellStates(doc()), before);
+  EXPECT_FALSE(undo.isEnabled());
+  ASSERT_TRUE(redo.isEnabled());
+  redo.trigger();
+  EXPECT_EQ(cellStates(doc()), entered);
+  redo.trigger();
+  EXPECT_EQ(cellStates(doc()), edited);
+  EXPECT_FALSE(redo.isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(TraceWindow, EditsAfterEnteringAll,
+                         ::testing::Values(NextEdit::TypedValue, NextEdit::Stroke),
+                         [](const auto& info) {
+                           return info.param == NextEdit::TypedValue ? "TypedValue" : "Stroke";
+                         });
+
+} // namespace
 
 TEST_F(TraceWindow, EntersTheTableTheCommandLineTracesAtTheOpeningSize) {
   ASSERT_NE(openTraceAndWait(), nullptr);
@@ -193,7 +256,7 @@ TEST_F(TraceWindow, PressedBeforeTheAnalysesArrivedItSaysSoAndChangesNothing) {
   EXPECT_EQ(alert->windowTitle(), "The model is still being analysed");
   dismiss(*alert);
   EXPECT_EQ(cellStates(doc()), before);
-  EXPECT_TRUE(doc()._arrayUndo.empty());
+  EXPECT_FALSE(doc().canUndo());
 }
 
 TEST_F(TraceWindow, PressedWhileAResizeHoldsBackTheFirstSpectrogramItSaysSo) {
@@ -206,7 +269,7 @@ TEST_F(TraceWindow, PressedWhileAResizeHoldsBackTheFirstSpectrogramItSaysSo) {
   ASSERT_NE(alert, nullptr);
   EXPECT_EQ(alert->windowTitle(), "The model is still being analysed");
   dismiss(*alert);
-  EXPECT_TRUE(doc()._arrayUndo.empty());
+  EXPECT_FALSE(doc().canUndo());
 }
 
 TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
@@ -234,17 +297,17 @@ TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
   EXPECT_EQ(cellStates(doc()), before);
 }
 
-TEST_F(TraceWindow, ATableThatCannotBeSnapshottedIsReportedAndNotEntered) {
+// The undo step keeps the table itself: a frame missing from the grid stops neither the entering
+// nor its undo.
+TEST_F(TraceWindow, ATableMissingAFrameOfTheGridIsEnteredAndUndone) {
   ASSERT_NE(openTraceAndWait(), nullptr);
   eraseFrame(doc(), frameKeyOf(doc(), 3));
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
-  QMessageBox* alert = alertShown();
-  ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->windowTitle(), "Error in entering data values");
-  dismiss(*alert);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_NE(cellStates(doc()), before);
+  session().action("undo:")->trigger();
   EXPECT_EQ(cellStates(doc()), before);
-  EXPECT_TRUE(doc()._arrayUndo.empty());
 }
 
 TEST_F(TraceWindow, ADrawnAmplitudeOfNinetyIsKeptAtItsMaximumOnRelease) {
@@ -276,8 +339,7 @@ TEST_F(TraceWindow, TracingAFormantSetsItAndItsAmplitudeFromTheSpectrogramUnderT
   stroke(trace->spectrogram(), {at, at});
   EXPECT_EQ(value(frame, kF2), 2500);
   EXPECT_EQ(value(frame, kA2F), std::min(level, 87));
-  EXPECT_EQ(doc()._arrayUndo.size(), 1u);
-  EXPECT_EQ(doc()._arrayRedo.size(), 1u);
+  EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
 }
 
 TEST_F(TraceWindow, TracingAFormantBeforeTheFirstSpectrogramArrivedSetsItsAmplitudeTo0) {

@@ -99,7 +99,7 @@ TEST_F(SessionTest, AViewHoldingCellAddressesReadsTheRightCellsThroughEveryRebui
   EXPECT_EQ(view.read(), (std::vector<int>{1000, 1002, 1017}));
 
   // A value typed meanwhile is read where it was typed, until revert brings the saved table.
-  ASSERT_TRUE(session.edit([&] { return TypedEdit(doc).setObjectValue("2222", 5, kF0); }, "OK"));
+  ASSERT_TRUE(session.edit([&] { return TypedEdit(doc).setObjectValue("2222", {5, kF0}); }, "OK"));
   EXPECT_EQ(view.read(), (std::vector<int>{1000, 2222, 1017}));
   session.revertDocumentToSaved();
   QMessageBox* question = nullptr;

@@ -13,10 +13,14 @@
 #include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/FFTLPCView.h"
 #include "ui/analysis/SpectrogramPitchController.h"
+#include "ui/analysis/pitchView.h"
 #include "ui/analysis/spectrogramView.h"
 #include "ui/dataentry/dataentryGraphicalController.h"
+#include "ui/dataentry/dataentryTraceContoller.h"
+#include "ui/dataentry/viewPitch.h"
 #include "ui/settings/optionFFTLPC.h"
 #include "ui/settings/optionFile.h"
+#include "ui/settings/optionPitch.h"
 #include "ui/settings/optionSpectrogram.h"
 #include "ui/settings/optionsParameters.h"
 
@@ -184,4 +188,42 @@ TEST_F(WindowsFollow, TheModelsFormantsAreThoseTheCommandLineGivesWithTheOrderTy
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(size.right));
   EXPECT_EQ(formantsPrinted(out.str()), shown);
   EXPECT_NE(shown, before) << "the order made no difference to the formants";
+}
+
+TEST_F(WindowsFollow, OnePitchTrackServesBothWindowsOfTheModelAndNewSettingsComputeItOnce) {
+  window->close();
+  open(app.openDocument(std::filesystem::path(VELTRANO_TEST_DATA_DIR) / "front-center-11025.wav"));
+  const AnalysisCache& analyses = session().analyses();
+  const int before = analyses.pitchTrackComputations();
+  // Opened together, before either track can have arrived.
+  SpectrogramPitchController* spectrogramWindow =
+      SpectrogramPitchController::open(session(), kModelChannel);
+  QPointer<dataentryTraceContoller> trace = dataentryTraceContoller::open(session());
+  ASSERT_NE(spectrogramWindow, nullptr);
+  ASSERT_NE(trace, nullptr);
+  const pitchView& strip = spectrogramWindow->pitch();
+  const auto bothTracked = [&] {
+    return strip.track() && !strip.isComputing() && trace->pitch().track() &&
+           !trace->pitch().isComputing();
+  };
+  ASSERT_TRUE(QTest::qWaitFor(bothTracked, kResultWaitMS));
+  EXPECT_EQ(analyses.pitchTrackComputations(), before + 1);
+  EXPECT_EQ(strip.track(), trace->pitch().track()) << "one track, shared";
+  const std::shared_ptr<const PitchTrack> first = strip.track();
+
+  window->activateWindow();
+  auto* sheet = openSheet<optionPitch>("_optionsPitch:");
+  ASSERT_NE(sheet, nullptr);
+  type(sheet->findChild<QLineEdit*>("_WindowLength"), "40");
+  click(sheet->okButton());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.track() != first && !strip.isComputing(); },
+                              kResultWaitMS));
+  // The trace window, opened again, takes the track of the new settings.
+  trace->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  trace = dataentryTraceContoller::open(session());
+  ASSERT_NE(trace, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor(bothTracked, kResultWaitMS));
+  EXPECT_EQ(trace->pitch().track(), strip.track());
+  EXPECT_EQ(analyses.pitchTrackComputations(), before + 2);
 }

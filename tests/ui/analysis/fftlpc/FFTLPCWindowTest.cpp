@@ -168,8 +168,9 @@ TEST_F(FFTLPCWindow, WithAModelBothDisplaysDrawWhatTheyShouldAndTheChoiceIsRemem
   EXPECT_EQ(window->view().displayType(), kOverlay);
   const RecordingCanvas overlay = drawing(*window);
   EXPECT_EQ(framed(overlay), (std::vector<Rect>{{0, 0, 324, 790}}));
-  EXPECT_FALSE(drew(overlay, "Synthesized"));
-  EXPECT_FALSE(drew(overlay, "Model"));
+  // Overlaid, a legend names the two.
+  EXPECT_TRUE(drew(overlay, "Synthesized"));
+  EXPECT_TRUE(drew(overlay, "Model"));
 
   FFTLPCController* next = openFFTLPC(40);
   ASSERT_NE(next, nullptr);
@@ -221,7 +222,10 @@ TEST_F(FFTLPCWindow, AfterAnEditAndANewSynthesisTheCurvesFollowTheTable) {
   const int frames = document().getChannel(kCurrentChannel).m_nColumnNum;
   for (int frame = 1; frame <= frames; ++frame)
     ASSERT_TRUE(session().edit(
-        [&] { return TypedEdit(document()).setObjectValue("300", frame, kF1); }, "OK"));
+        [&] {
+          return TypedEdit(document()).setObjectValue("300", {frame, kF1});
+        },
+        "OK"));
   EXPECT_EQ(window->view().spectra().synthesis->lpc.levels, before) << "not synthesized yet";
 
   bool synthesized = false;

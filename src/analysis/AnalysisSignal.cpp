@@ -1,8 +1,8 @@
 #include "AnalysisSignal.h"
 
-#include "Resampling.h"
 #include "document/MyDocument.h"
 #include "document/SettingsConversions.h"
+#include "dsp/Resampling.h"
 
 SharedSignal analysisSignal(const MyDocument& document, int channel) {
   return analysisSource(document, channel).signal();

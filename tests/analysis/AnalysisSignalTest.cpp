@@ -1,4 +1,4 @@
-#include "dsp/AnalysisSignal.h"
+#include "analysis/AnalysisSignal.h"
 
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
