@@ -42,6 +42,14 @@ mainTable::mainTable(DocumentSession& session, QWidget* parent)
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The frames scroll by whole columns, so that the names never cover part of a cell.
+  horizontalScrollBar()->setSingleStep(kColumnWidth);
+  connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+    QScrollBar& bar = *horizontalScrollBar();
+    const int lastWhole = bar.maximum() - bar.maximum() % kColumnWidth;
+    const int whole = std::min((value + kColumnWidth / 2) / kColumnWidth * kColumnWidth, lastWhole);
+    if (whole != value) bar.setValue(whole);
+  });
 
   // The names: a view of column 0 alone over the table's left edge, sharing its model,
   // selection and vertical scrolling.

@@ -410,6 +410,25 @@ TEST_F(MainTableCommands, RevertToDefaultConfigurationAsksThenDeletesTheFile) {
   }
 }
 
+TEST_F(MainTableCommands, TheNamesNeverCoverPartOfACellWhereverTheFramesScroll) {
+  doc()._nindexModifyColumn = kAtEnd;
+  doc()._nDurationModifyColumn = 1000;
+  table().modifyColumns();
+  QScrollBar* sideways = table().horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 1000);
+  const int namesRight = table().namesColumn()->geometry().right() - table().frameWidth();
+  for (const int value : {1, 24, 26, 49, 1234, 1630, sideways->maximum()}) {
+    sideways->setValue(value);
+    for (int column = 1; column < table().model()->columnCount(); ++column) {
+      const QRect cell = table().visualRect(table().model()->index(kF0, column));
+      EXPECT_TRUE(cell.left() > namesRight || cell.right() <= namesRight)
+          << "scrolled to " << value << ": column " << column << " at " << cell.left();
+    }
+  }
+  QTest::keyClick(sideways, Qt::Key_Right);
+  EXPECT_EQ(sideways->value() % 50, 0);
+}
+
 TEST_F(MainTableCommands, SelectingAColumnScrollsOnlySideways) {
   doc()._nindexModifyColumn = kAtEnd;
   doc()._nDurationModifyColumn = 1000;
