@@ -22,6 +22,13 @@
 
 namespace {
 
+// A widget's place on its parent as the layout gives it: y from the bottom edge up.
+WindowBox boxOf(const QWidget& widget) {
+  const QRect g = widget.geometry();
+  return WindowBox{g.x(), widget.parentWidget()->height() - g.y() - g.height(), g.width(),
+                   g.height()};
+}
+
 namespace fs = std::filesystem;
 
 using TraceWindow = TraceWindowTest;
@@ -107,15 +114,36 @@ TEST_F(TraceWindow, AFormantLightsItsAmplitudeTooAndAnAmplitudeOnlyItself) {
 TEST_F(TraceWindow, PutsTheEnterButtonAndTheCheckBoxBetweenTheF0AndF1ChoosersAtEverySize) {
   ASSERT_NE(openTraceAndWait(), nullptr);
   sizeAndWait(900, 601);
-  const auto boxOf = [](const QWidget& widget) {
-    const QRect g = widget.geometry();
-    return WindowBox{g.x(), widget.parentWidget()->height() - g.y() - g.height(), g.width(),
-                     g.height()};
-  };
-  EXPECT_EQ(boxOf(button("_EnterAllData")), enterAllDataBox());
-  EXPECT_EQ(boxOf(button("_ViewOldData")), viewOldDataBox());
+  EXPECT_EQ(boxOf(button("_EnterAllData")), enterAllDataBox(601));
+  EXPECT_EQ(boxOf(button("_ViewOldData")), viewOldDataBox(601));
   EXPECT_EQ(boxOf(trace->spectrogram()), drawingViewBox(DrawingViewRow::Formants, 900, 601));
   EXPECT_EQ(boxOf(button("_A3F")), chooserBox(Chooser::A3F, 601));
+}
+
+TEST_F(TraceWindow, EveryControlStaysVisibleAndUsableAtEverySizeFromTheOpeningOne) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const QSize opening = trace->size();
+  EXPECT_EQ(boxOf(button("_EnterAllData")).y, 99) << "where it always was at the opening size";
+  for (const QSize size : {opening, QSize(900, 601), QSize(1500, 850), QSize(1920, 1150)}) {
+    sizeAndWait(size.width(), size.height());
+    const QWidget& board = *trace->centralWidget();
+    std::vector<const QWidget*> controls;
+    for (const QWidget* child : board.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && !qobject_cast<const ParameterDrawingView*>(child))
+        controls.push_back(child);
+    ASSERT_GE(controls.size(), 21u) << "13 choosers, 6 wells, Enter All and Old Data";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      EXPECT_TRUE(board.rect().contains(controls[i]->geometry()))
+          << controls[i]->objectName().toStdString() << " at " << size.width() << " x "
+          << size.height();
+      // The amplitude choosers overlap by a few pixels by design; none hides another's middle.
+      for (std::size_t j = 0; j < controls.size(); ++j)
+        EXPECT_TRUE(i == j || !controls[i]->geometry().contains(controls[j]->geometry().center()))
+            << controls[i]->objectName().toStdString() << " and "
+            << controls[j]->objectName().toStdString() << " at " << size.width() << " x "
+            << size.height();
+    }
+  }
 }
 
 TEST_F(TraceWindow, EntersNothingAndSaysWhyWhileFormantTrackingIsOff) {
