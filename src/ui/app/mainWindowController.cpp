@@ -23,12 +23,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUrl>
@@ -117,12 +119,23 @@ void mainWindowController::refreshTitle() {
 }
 
 void mainWindowController::placeAtOpeningFrame() {
-  resize(kOpeningWidth, kOpeningHeight);
+  // Tall enough for every row of the table, menu, header, scroll bar and status bar included,
+  // where the screen has the room.
+  const int tableHeight = m_table->horizontalHeader()->sizeHint().height() +
+                          m_table->verticalHeader()->length() + 2 * m_table->frameWidth() +
+                          m_table->horizontalScrollBar()->sizeHint().height();
+  const int wanted = std::max(kOpeningHeight, tableHeight + menuBar()->sizeHint().height() +
+                                                  statusBar()->sizeHint().height());
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen) {
+    resize(kOpeningWidth, wanted);
+    return;
+  }
   const QRect available = screen->availableGeometry();
-  const int top = available.bottom() + 1 - kOpeningBottomFromScreenBottom - kOpeningHeight;
-  move(available.left(), std::max(available.top(), top));
+  const int height = std::min(wanted, available.height());
+  resize(kOpeningWidth, height);
+  const int top = available.bottom() + 1 - kOpeningBottomFromScreenBottom - height;
+  move(available.left(), std::clamp(top, available.top(), available.bottom() + 1 - height));
 }
 
 QAction* mainWindowController::addCommand(QMenu& menu, const QString& title, const char* name,

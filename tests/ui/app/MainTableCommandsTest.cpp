@@ -430,6 +430,7 @@ TEST_F(MainTableCommands, TheNamesNeverCoverPartOfACellWhereverTheFramesScroll) 
 }
 
 TEST_F(MainTableCommands, SelectingAColumnScrollsOnlySideways) {
+  window->resize(1200, 300); // too low for every row
   doc()._nindexModifyColumn = kAtEnd;
   doc()._nDurationModifyColumn = 1000;
   table().modifyColumns();

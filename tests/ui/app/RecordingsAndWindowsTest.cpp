@@ -16,10 +16,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +202,14 @@ TEST_F(RecordingsAndWindows, NewWindowsCascade) {
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->pos() - first->pos(), QPoint(24, 24));
+  // However many open, each stays on the screen.
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  for (int more = 0; more < 10; ++more) {
+    mainWindowController* window = app.newDocument();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(available.contains(window->frameGeometry().topLeft())) << more;
+    EXPECT_LE(window->frameGeometry().bottom(), available.bottom()) << more;
+  }
 }
 
 TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
