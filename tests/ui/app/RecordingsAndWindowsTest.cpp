@@ -75,6 +75,17 @@ protected:
         window->document().updateChangeCount(MyDocument::Change::Cleared);
     QApplication::closeAllWindows();
   }
+  // Yes to reverting, then `answer` to the question about a window's unsaved changes.
+  void revertToDefaultConfigurationAnswering(const QString& answer) {
+    QTimer::singleShot(0, [answer] {
+      QMessageBox* revert = waitForModal<QMessageBox>();
+      ASSERT_NE(revert, nullptr);
+      for (QAbstractButton* button : revert->buttons())
+        if (button->text() == "Yes") button->click();
+      answerNextBox(answer);
+    });
+    app.fileRevertDefaultConfiguration();
+  }
   int firstF0(mainWindowController* window) {
     return frameAt(window->document(), "10")[kF0]._nValue;
   }
@@ -301,15 +312,7 @@ TEST_F(RecordingsAndWindows, RevertToDefaultConfigurationKeepsTheFileWhileAWindo
   const fs::path configuration = applicationConfigurationPath();
   ASSERT_TRUE(fs::exists(configuration));
   window->document().updateChangeCount(MyDocument::Change::Done);
-  // Yes to reverting, then Cancel to the window's question about its unsaved changes.
-  QTimer::singleShot(0, [] {
-    QMessageBox* revert = waitForModal<QMessageBox>();
-    ASSERT_NE(revert, nullptr);
-    for (QAbstractButton* button : revert->buttons())
-      if (button->text() == "Yes") button->click();
-    answerNextBox("Cancel");
-  });
-  app.fileRevertDefaultConfiguration();
+  revertToDefaultConfigurationAnswering("Cancel");
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(fs::exists(configuration)) << "a document still open keeps its settings' file";
 }
@@ -320,14 +323,7 @@ TEST_F(RecordingsAndWindows, ACancelledRevertToDefaultConfigurationClosesNoWindo
   ASSERT_NE(clean, nullptr);
   ASSERT_NE(edited, nullptr);
   edited->document().updateChangeCount(MyDocument::Change::Done);
-  QTimer::singleShot(0, [] {
-    QMessageBox* revert = waitForModal<QMessageBox>();
-    ASSERT_NE(revert, nullptr);
-    for (QAbstractButton* button : revert->buttons())
-      if (button->text() == "Yes") button->click();
-    answerNextBox("Cancel");
-  });
-  app.fileRevertDefaultConfiguration();
+  revertToDefaultConfigurationAnswering("Cancel");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_FALSE(clean.isNull());
   EXPECT_TRUE(clean->isVisible()) << "asked before any window closed";
@@ -335,14 +331,7 @@ TEST_F(RecordingsAndWindows, ACancelledRevertToDefaultConfigurationClosesNoWindo
   EXPECT_TRUE(fs::exists(applicationConfigurationPath()));
 
   // Discarding the changes closes every window, each asked once, and removes the file.
-  QTimer::singleShot(0, [] {
-    QMessageBox* revert = waitForModal<QMessageBox>();
-    ASSERT_NE(revert, nullptr);
-    for (QAbstractButton* button : revert->buttons())
-      if (button->text() == "Yes") button->click();
-    answerNextBox("Discard");
-  });
-  app.fileRevertDefaultConfiguration();
+  revertToDefaultConfigurationAnswering("Discard");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(clean.isNull() || !clean->isVisible());
   EXPECT_TRUE(edited.isNull() || !edited->isVisible());
