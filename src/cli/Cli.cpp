@@ -106,23 +106,28 @@ const std::vector<Subcommand>& subcommands() {
            std::to_string(kMaxViewHeight) + " (default " + std::to_string(kOpeningViewHeight) +
            ")\n" + kSetOption + "example:\n  veltrano-cli spectrum take.wav --frame 12\n"},
       {"trace",
-       "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
+       "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H] [--skip-existing]  "
+       "enter the model's "
        "pitch, formants and formant amplitudes into the table and save it",
        kSaves, runTrace, kTakesSettings,
        "arguments:\n  IN              a WAV recording (or a document with a model)\n"
        "  OUT.stk         the parameter file to write (not IN)\noptions:\n"
-       "  --out-dir DIR   trace each IN into DIR/NAME.stk (DIR must exist; default: none)\n" +
+       "  --out-dir DIR   trace each IN into DIR/NAME.stk (DIR must exist; default: none)\n"
+       "  --skip-existing with --out-dir, leave outputs newer than their recordings\n"
+       "                  (default: off)\n" +
            sizeOptions() + kSetOption + "example:\n  veltrano-cli trace take.wav take.stk\n"},
       {"copy-synthesis",
-       "copy-synthesis IN OUT.stk | IN... --out-dir DIR [--refine]  fill every frame of the table "
-       "from the "
-       "model (pitch, voicing, formants, bandwidths, amplitudes, noise, gain) and save it",
+       "copy-synthesis IN OUT.stk | IN... --out-dir DIR [--refine] [--skip-existing]  fill every "
+       "frame of the table from the model (pitch, voicing, formants, bandwidths, amplitudes, "
+       "noise, gain) and save it",
        kSaves, runCopySynthesis, kTakesSettings,
        std::string("arguments:\n  IN              a WAV recording (or a document with a model)\n"
                    "  OUT.stk         the parameter file to write (not IN)\noptions:\n"
                    "  --out-dir DIR   make the copy of each IN there (DIR must exist; default: "
                    "none)\n"
                    "  --refine        refine the bandwidths and tilt of every voiced frame\n"
+                   "                  (default: off)\n"
+                   "  --skip-existing with --out-dir, leave outputs newer than their recordings\n"
                    "                  (default: off)\n") +
            kSetOption + "example:\n  veltrano-cli copy-synthesis take.wav take.stk --refine\n"},
       {"compare",
@@ -132,6 +137,19 @@ const std::vector<Subcommand>& subcommands() {
        "arguments:\n  ORIGINAL        the recording\n"
        "  COPY            the copy's sound, a WAV file (as synth writes it)\n"
        "example:\n  veltrano-cli compare take.wav take-copy.wav\n"},
+      {"export-klattgrid",
+       "export-klattgrid IN OUT.KlattGrid  write IN's table as a Praat KlattGrid text file", kSaves,
+       runExportKlattGrid, SettingsOption::Refused,
+       "arguments:\n  IN              a parameter file (or a recording's new table)\n"
+       "  OUT.KlattGrid   the Praat text file to write\n"
+       "example:\n  veltrano-cli export-klattgrid vowel.stk vowel.KlattGrid\n"},
+      {"import-klattgrid",
+       "import-klattgrid IN.KlattGrid OUT.stk  read a Praat KlattGrid text file into a table "
+       "at the configured frame interval and save it",
+       kSaves, runImportKlattGrid, kTakesSettings,
+       std::string("arguments:\n  IN.KlattGrid    a Praat KlattGrid text file\n"
+                   "  OUT.stk         the parameter file to write\noptions:\n") +
+           kSetOption + "example:\n  veltrano-cli import-klattgrid vowel.KlattGrid vowel.stk\n"},
       {"settings",
        "settings [IN]         print NAME=VALUE for every analysis and file setting in use in a "
        "new document (or in IN)",
@@ -189,12 +207,15 @@ void printHelp(std::ostream& out) {
          "  --refine        copy-synthesis: refine the bandwidths and tilt of every voiced frame\n"
          "                  by synthesizing and comparing with the recording, a few times\n"
          "                  slower (default: off)\n"
+         "  --skip-existing  trace, copy-synthesis: leave every output that exists and was\n"
+         "                  written after its input as it is, so that a stopped run goes on\n"
+         "                  where it stopped (default: off)\n"
          "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, copy-synthesis,\n"
-         "                  settings: use VALUE\n"
-         "                  for the setting NAME (a name that settings lists, such as\n"
-         "                  spectrogram.lpc_order or pitch.window_ms), converted as the settings\n"
-         "                  sheets convert it (spectrogram.lpc_order=15 is 14); repeatable, the\n"
-         "                  last of a name wins (default: the configuration's settings)\n"
+         "                  import-klattgrid, settings: use VALUE for the setting NAME (a name\n"
+         "                  that settings lists, such as spectrogram.lpc_order or\n"
+         "                  pitch.window_ms), converted as the settings sheets convert it\n"
+         "                  (spectrogram.lpc_order=15 is 14); repeatable, the last of a name\n"
+         "                  wins (default: the configuration's settings)\n"
          "Options may stand anywhere after the command, each at most once but --set.\n"
          "\ntimes: time_ms of pitch and formants is where each analysis frame starts, in ms\n"
          "from the start of the recording: pitch frame i at i times the pitch step (10 ms\n"

@@ -27,8 +27,9 @@ TEST(Cli, VersionHelpAndBadUsage) {
 }
 
 TEST(Cli, EachCommandsHelpGivesItsUsageArgumentsOptionsAndAnExample) {
-  for (const std::string name : {"info", "new", "convert", "synth", "pitch", "formants",
-                                 "spectrogram", "spectrum", "trace", "settings"}) {
+  for (const std::string name :
+       {"info", "new", "convert", "synth", "pitch", "formants", "spectrogram", "spectrum", "trace",
+        "copy-synthesis", "compare", "export-klattgrid", "import-klattgrid", "settings"}) {
     const CliRun asked = cli({name, "--help"});
     EXPECT_EQ(asked.code, 0) << name << asked.err;
     EXPECT_EQ(asked.err, "");
