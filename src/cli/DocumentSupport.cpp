@@ -18,9 +18,8 @@ void reportConfigurationWarnings(const CommandArgs& args, const MyDocument& doc,
     io.report(doc.configurationFile.string() +
               ": not used, the built-in value is taken: " + unused);
   if (args.configurationNamed() && !doc.m_strConfigurationIgnored.empty())
-    io.report(args.configuration().file->string() +
-              ": not used as the configuration, the built-in settings are: " +
-              doc.m_strConfigurationIgnored);
+    io.report(args.configuration().file->string() + ": not used as the configuration (" +
+              doc.m_strConfigurationIgnored + "); the built-in settings are used");
 }
 
 // The settings given with --set; a time grid they give that the table cannot take is bad usage.

@@ -134,6 +134,8 @@ const HostileFile kHostileFiles[] = {
      "Memory Error: Unable to allocate memory for a recording of 200000000 "
      "samples"},
     {"Empty", "info", file("empty.stk", ""), 1, "cannot be opened: the file is empty"},
+    {"PlainText", "info", file("notes.txt", "hello world\n"), 1,
+     "cannot be opened: The file is not a WAV file or parameter file."},
     {"NotText", "info", file("noise.stk", "\xff\xfe\x80 noise"), 1,
      "cannot be opened: The file is neither WAV nor UTF-8 text."},
     {"Folder", "pitch",

@@ -322,7 +322,7 @@ std::string builtInEndingIn(const std::string& end) {
 }
 
 const FailCase kFailCases[] = {
-    {"Empty", [] { return std::string(); }, "line 0"},
+    {"Empty", [] { return std::string(); }, "not a WAV file or parameter file"},
     {"LineFeedsAlone", [] { return builtInEndingIn("\n"); },
      "its lines end in LF alone: lines must end in CR LF"},
     {"ReturnsAlone", [] { return builtInEndingIn("\r"); },

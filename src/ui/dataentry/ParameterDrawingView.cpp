@@ -1,13 +1,16 @@
 #include "ParameterDrawingView.h"
 
+#include "analysis/AnalysisSignal.h"
 #include "plot/Canvas.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/StripMapping.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/QtCanvas.h"
 
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -86,7 +89,7 @@ void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
 
 std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPress() const {
   if (!hasActiveParameter()) return std::nullopt;
-  return StrokeRows{activeParameters(), {}};
+  return StrokeRows{activeParameters(), activeParameters()};
 }
 
 void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
@@ -112,8 +115,12 @@ std::optional<std::int32_t> ParameterDrawingView::frameUnder(double x) const {
   return *strip + 1;
 }
 
+ValueAxis ParameterDrawingView::valueAxis() const {
+  return fullScaleValues(height(), m_style.fullScale);
+}
+
 std::optional<std::int32_t> ParameterDrawingView::valueUnder(double y) const {
-  return valueAt(fullScaleValues(height(), m_style.fullScale), y);
+  return valueAt(valueAxis(), y);
 }
 
 void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
@@ -151,8 +158,13 @@ void ParameterDrawingView::endStroke() {
   m_drawing = false;
   m_trace.clear();
   // The stroke's cells are written; the table, the sibling views and this one show them.
-  session().endStroke();
+  const std::size_t limited = session().endStroke();
   update();
+  if (auto* frame = qobject_cast<QMainWindow*>(window()); frame && limited > 0)
+    frame->statusBar()->showMessage(
+        limited == 1 ? tr("1 drawn value was limited to its parameter's range")
+                     : tr("%1 drawn values were limited to their parameters' ranges").arg(limited),
+        10000);
 }
 
 void ParameterDrawingView::paintEvent(QPaintEvent*) {
@@ -171,7 +183,8 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   if (showsOnlyOutline()) return;
   drawBehindGrids(canvas, drawImage);
 
-  const AnalysisSettings& settings = document.m_analysis;
+  // The grids of the model's spectrogram under the views.
+  const AnalysisSettings settings = analysisSettings(document, kModelChannel);
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
   TimeGrids(canvas, bounds, 0, true, 0.0,
             std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS),
@@ -208,7 +221,7 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
   canvas.setStrokeColor(color);
   canvas.setFillColor(color);
   const StripAxis time = frameStrips(width(), document.getChannel(kCurrentChannel).m_nColumnNum);
-  const ValueAxis values = fullScaleValues(height(), m_style.fullScale);
+  const ValueAxis values = valueAxis();
   const FrameColumns& columns = session().columns();
   std::vector<OvalBox> squares;
   for (std::int32_t frame = 1; frame < columns.count(); ++frame) {

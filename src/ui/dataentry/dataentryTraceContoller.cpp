@@ -117,8 +117,8 @@ void dataentryTraceContoller::placeViews(int width, int frameHeight) {
   place(*_viewPitch, drawingViewBox(DrawingViewRow::F0, width, frameHeight));
   place(*_viewSpectrogram, drawingViewBox(DrawingViewRow::Formants, width, frameHeight));
   place(*_viewAmplitudes, drawingViewBox(DrawingViewRow::Amplitudes, width, frameHeight));
-  place(*_EnterAllData, enterAllDataBox());
-  place(*_ViewOldData, viewOldDataBox());
+  place(*_EnterAllData, enterAllDataBox(frameHeight));
+  place(*_ViewOldData, viewOldDataBox(frameHeight));
   const std::optional<QSize>& computed = _viewSpectrogram->runSize();
   if (!computed) {
     _viewSpectrogram->setup();
