@@ -242,6 +242,25 @@ TEST_F(RecordingsAndWindows, NewWindowsCascade) {
   }
 }
 
+TEST_F(RecordingsAndWindows, ADocumentsChildWindowsCascadeInsteadOfCoveringEachOther) {
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  DocumentSession& session = window->session();
+  const QList<QWidget*> children = {FFTLPCController::open(session, 3),
+                                    SpectrogramPitchController::open(session, kCurrentChannel),
+                                    openDataEntryWindow<dataentryGraphicalController>(session),
+                                    SpectrogramPitchController::open(session, kCurrentChannel)};
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  for (int i = 0; i < children.size(); ++i) {
+    ASSERT_NE(children[i], nullptr);
+    EXPECT_TRUE(available.contains(children[i]->frameGeometry().topLeft())) << i;
+    // No two corners less than a cascade step apart.
+    for (int j = 0; j < i; ++j)
+      EXPECT_GE((children[i]->pos() - children[j]->pos()).manhattanLength(), 24)
+          << i << " covers " << j;
+  }
+}
+
 TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
   RecordingFolder files(false);
   QPointer<mainWindowController> window = app.newDocument();
