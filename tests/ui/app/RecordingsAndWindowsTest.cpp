@@ -136,6 +136,24 @@ TEST_F(RecordingsAndWindows, ANewTableForARecordingAsksBeforeItsFirstSaveReplace
   EXPECT_TRUE(window->saveDocument()) << "once saved there, the location is the document's";
 }
 
+TEST_F(RecordingsAndWindows, SavingOverAReadOnlyFileAsksFirstAndKeepsItReadOnly) {
+  RecordingFolder files(true);
+  QPointer<mainWindowController> window = app.openDocument(files.table());
+  ASSERT_NE(window, nullptr);
+  const std::string saved = "another program's table";
+  std::ofstream(files.table(), std::ios::binary) << saved;
+  fs::permissions(files.table(), fs::perms(0444));
+
+  answerNextBox("Cancel");
+  EXPECT_FALSE(window->saveDocument());
+  EXPECT_EQ(bytesOf(files.table()), saved);
+
+  answerNextBox("Overwrite");
+  EXPECT_TRUE(window->saveDocument());
+  EXPECT_NE(bytesOf(files.table()), saved);
+  EXPECT_EQ(fs::status(files.table()).permissions(), fs::perms(0444));
+}
+
 TEST_F(RecordingsAndWindows, SaveAsNeverWritesATableOverARecordingAndGivesItTheStkExtension) {
   RecordingFolder files(false);
   const std::string recording = bytesOf(files.recording());
