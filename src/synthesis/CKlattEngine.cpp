@@ -348,18 +348,16 @@ public:
 class ParallelAndOutput {
 public:
   explicit ParallelAndOutput(klatt_global_t& g)
-      : m_g(g), m_p1(g.par1), m_nasal(g.nasal_pole_par), m_p2(g.par2), m_p3(g.par3), m_p4(g.par4),
-        m_p5(g.par5), m_p6(g.par6), m_lowpass(g.output_lowpass), m_gainFrication(g.gain_frication),
-        m_gainBypass(g.gain_bypass), m_gainOutput(g.gain_output), m_tap(g.output_tap) {}
+      : m_g(g), m_glottalPair(g.par1, g.nasal_pole_par), m_pair65(g.par6, g.par5),
+        m_pair43(g.par4, g.par3), m_p2(g.par2), m_lowpass(g.output_lowpass),
+        m_gainFrication(g.gain_frication), m_gainBypass(g.gain_bypass), m_gainOutput(g.gain_output),
+        m_tap(g.output_tap) {}
 
   ~ParallelAndOutput() {
-    m_g.par1 = m_p1;
-    m_g.nasal_pole_par = m_nasal;
+    m_glottalPair.storeMemories(m_g.par1, m_g.nasal_pole_par);
+    m_pair65.storeMemories(m_g.par6, m_g.par5);
+    m_pair43.storeMemories(m_g.par4, m_g.par3);
     m_g.par2 = m_p2;
-    m_g.par3 = m_p3;
-    m_g.par4 = m_p4;
-    m_g.par5 = m_p5;
-    m_g.par6 = m_p6;
     m_g.output_lowpass = m_lowpass;
   }
 
@@ -369,23 +367,20 @@ public:
   [[gnu::always_inline]] std::int32_t step(const SignalRing& ring, std::size_t at) {
     const double par_glotout = ring.par_glotout[at];
     const double noise = ring.noise[at];
-    const double formant1 = m_p1.resonate(par_glotout);
-    const double nasal = m_nasal.resonate(par_glotout);
+    const DoublePair formant1Nasal = m_glottalPair.resonate(DoublePair{par_glotout, par_glotout});
     const double sourc = m_gainFrication * noise + par_glotout - m_previous;
     m_previous = par_glotout;
-    const double formant6 = m_p6.resonate(sourc);
-    const double formant5 = m_p5.resonate(sourc);
-    const double formant4 = m_p4.resonate(sourc);
-    const double formant3 = m_p3.resonate(sourc);
+    const DoublePair formant65 = m_pair65.resonate(DoublePair{sourc, sourc});
+    const DoublePair formant43 = m_pair43.resonate(DoublePair{sourc, sourc});
     const double formant2 = m_p2.resonate(sourc);
 
     double out = ring.cascade[at];
-    out += formant1;
-    out += nasal;
-    out = formant6 - out;
-    out = formant5 - out;
-    out = formant4 - out;
-    out = formant3 - out;
+    out += formant1Nasal[0];
+    out += formant1Nasal[1];
+    out = formant65[0] - out;
+    out = formant65[1] - out;
+    out = formant43[0] - out;
+    out = formant43[1] - out;
     out = formant2 - out;
     const double bypass = m_gainBypass * sourc;
     out = bypass - out;
@@ -422,7 +417,10 @@ public:
 
 private:
   klatt_global_t& m_g;
-  klatt_resonator_t m_p1, m_nasal, m_p2, m_p3, m_p4, m_p5, m_p6, m_lowpass;
+  // The first formant and the nasal pole take the glottal output, the upper formants its first
+  // difference.
+  ResonatorPair m_glottalPair, m_pair65, m_pair43;
+  klatt_resonator_t m_p2, m_lowpass;
   double m_gainFrication, m_gainBypass, m_gainOutput;
   double m_previous = 0.0; // the parallel glottal output of the sample before
   std::uint8_t m_tap;

@@ -22,6 +22,34 @@ struct klatt_resonator_t {
   }
 };
 
+// Two doubles side by side: one register of the processor's basic vector set, where it has one.
+using DoublePair = double __attribute__((vector_size(16)));
+
+// Two resonators at once, one in each lane, each by the same products and sums in the same order
+// as klatt_resonator_t::resonate.
+struct ResonatorPair {
+  DoublePair a, b, c, p1, p2;
+
+  ResonatorPair(const klatt_resonator_t& first, const klatt_resonator_t& second)
+      : a{first.a, second.a}, b{first.b, second.b}, c{first.c, second.c}, p1{first.p1, second.p1},
+        p2{first.p2, second.p2} {}
+
+  DoublePair resonate(DoublePair x) {
+    const DoublePair y = a * x + b * p1 + c * p2;
+    p2 = p1;
+    p1 = y;
+    return y;
+  }
+
+  // Hands the memories back to the two resonators.
+  void storeMemories(klatt_resonator_t& first, klatt_resonator_t& second) const {
+    first.p1 = p1[0];
+    first.p2 = p2[0];
+    second.p1 = p1[1];
+    second.p2 = p2[1];
+  }
+};
+
 // Coefficients of a resonator at `frequency` Hz with `bandwidth` Hz, for a sample rate given as
 // -pi/rate and 2*pi/rate; `gain` scales a (parallel formants), leaving the memories alone.
 inline void set_resonator(klatt_resonator_t& r, int frequency, int bandwidth, double negPiPerRate,
