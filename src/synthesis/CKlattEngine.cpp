@@ -279,58 +279,91 @@ sourceStep(klatt_global_t& g, klatt_frame_t& frame, KlattCarryState& carry,
 // first, N poles in all. Stage 0 is the zero and stage s > 0 pole s - 1; the stages are skewed
 // by one sample each (stage s works on sample c - s), so one step's stages do not wait for one
 // another, while every stage still takes its samples in order and every sample meets the stages
-// in order. The filters are worked on as locals so that their memories stay in registers.
+// in order. Neighbouring poles share a two-lane step (stages 2k + 1 and 2k + 2 in pair k), and
+// the filters are worked on as locals so that their memories stay in registers.
 template <std::size_t N> class SkewedCascade {
 public:
   // Samples from a stage's input to the branch's output.
   static constexpr std::int32_t kDepth = static_cast<std::int32_t>(N);
 
   SkewedCascade(klatt_global_t& g) : m_g(g), m_zero(g.nasal_zero) {
-    m_poles[0] = g.nasal_pole_casc;
-    for (std::size_t k = 1; k < N; ++k)
-      m_poles[k] = *formant(k);
+    for (std::size_t k = 0; k < kPairs; ++k)
+      m_pairs[k] = ResonatorPair(pole(2 * k), pole(2 * k + 1));
+    if constexpr (kOddPole) m_last = pole(N - 1);
   }
 
   ~SkewedCascade() {
     m_g.nasal_zero = m_zero;
-    m_g.nasal_pole_casc = m_poles[0];
-    for (std::size_t k = 1; k < N; ++k)
-      *formant(k) = m_poles[k];
+    for (std::size_t k = 0; k < kPairs; ++k)
+      m_pairs[k].storeMemories(pole(2 * k), pole(2 * k + 1));
+    if constexpr (kOddPole) pole(N - 1) = m_last;
   }
 
   SkewedCascade(const SkewedCascade&) = delete;
   SkewedCascade& operator=(const SkewedCascade&) = delete;
 
-  // Takes the glottal output of sample c, gives the branch's output of sample c - N.
+  // Takes the glottal output of sample c, gives the branch's output of sample c - N. The stages
+  // run last to first, so each reads its input before the stage before replaces it.
   template <bool Checked>
   [[gnu::always_inline]] void step(std::int32_t c, std::int32_t count, SignalRing& ring) {
-    poleSteps<Checked>(c, count, std::make_index_sequence<N>{});
-    if (inFrame<Checked>(c, count)) m_held[0] = m_zero.antiresonate(ring.glotout[slot(c)]);
-    if (inFrame<Checked>(c - kDepth, count)) ring.cascade[slot(c - kDepth)] = m_held[N];
+    const auto active = [&](std::size_t stage) {
+      return inFrame<Checked>(c - static_cast<std::int32_t>(stage), count);
+    };
+    if constexpr (kOddPole)
+      if (active(N)) m_lastOut = m_last.resonate(kPairs > 0 ? m_pairOut[kPairs - 1][1] : m_zeroOut);
+    pairSteps(active, std::make_index_sequence<kPairs>{});
+    if (active(0)) m_zeroOut = m_zero.antiresonate(ring.glotout[slot(c)]);
+    if (active(N)) ring.cascade[slot(c - kDepth)] = output();
   }
 
 private:
-  // Pole k > 0 is the formant k - 1 places below the highest in use.
-  klatt_resonator_t* formant(std::size_t k) const {
+  static constexpr std::size_t kPairs = N / 2;
+  static constexpr bool kOddPole = N % 2 == 1;
+
+  // Pole 0 is the nasal pole, pole k > 0 the formant k - 1 places below the highest in use.
+  klatt_resonator_t& pole(std::size_t k) const {
     klatt_resonator_t* const formants[] = {&m_g.casc8, &m_g.casc7, &m_g.casc6, &m_g.casc5,
                                            &m_g.casc4, &m_g.casc3, &m_g.casc2, &m_g.casc1};
-    return formants[8 - (N - 1) + (k - 1)];
+    return k == 0 ? m_g.nasal_pole_casc : *formants[8 - (N - 1) + (k - 1)];
   }
 
-  // Stages N ... 1 of one step, the last first, so each reads its input before the stage before
-  // replaces it: stage N - K for K = 0 ... N - 1.
-  template <bool Checked, std::size_t... K>
-  void poleSteps(std::int32_t c, std::int32_t count, std::index_sequence<K...>) {
-    ((inFrame<Checked>(c - static_cast<std::int32_t>(N - K), count)
-          ? void(m_held[N - K] = m_poles[N - 1 - K].resonate(m_held[N - 1 - K]))
-          : void()),
+  // The last stage's latest output.
+  double output() const {
+    if constexpr (kOddPole) return m_lastOut;
+    if constexpr (kPairs > 0) return m_pairOut[kPairs - 1][1];
+    return m_zeroOut;
+  }
+
+  // Pairs kPairs - 1 ... 0: pair kPairs - 1 - K for K = 0 ... kPairs - 1.
+  template <class Active, std::size_t... K>
+  [[gnu::always_inline]] void pairSteps(const Active& active, std::index_sequence<K...>) {
+    (pairStep<kPairs - 1 - K>(active(2 * (kPairs - 1 - K) + 1), active(2 * (kPairs - 1 - K) + 2)),
      ...);
+  }
+
+  // Pair k's input is stage 2k's output and its own first lane's.
+  template <std::size_t k> [[gnu::always_inline]] void pairStep(bool first, bool second) {
+    DoublePair input;
+    if constexpr (k == 0)
+      input = DoublePair{m_zeroOut, m_pairOut[0][0]};
+    else
+      input = __builtin_shufflevector(m_pairOut[k - 1], m_pairOut[k], 1, 2);
+    if (first && second) {
+      m_pairOut[k] = m_pairs[k].resonate(input);
+      return;
+    }
+    if (first) m_pairOut[k][0] = m_pairs[k].resonateLane(0, input[0]);
+    if (second) m_pairOut[k][1] = m_pairs[k].resonateLane(1, input[1]);
   }
 
   klatt_global_t& m_g;
   klatt_resonator_t m_zero;
-  std::array<klatt_resonator_t, N> m_poles;
-  std::array<double, N + 1> m_held{};
+  std::array<ResonatorPair, kPairs> m_pairs;
+  klatt_resonator_t m_last{}; // pole N - 1 when N is odd
+  // The stages' latest outputs.
+  double m_zeroOut = 0.0;
+  std::array<DoublePair, kPairs> m_pairOut{};
+  double m_lastOut = 0.0;
 };
 
 // The all-parallel model's cascade branch: silent.

@@ -30,6 +30,7 @@ using DoublePair = double __attribute__((vector_size(16)));
 struct ResonatorPair {
   DoublePair a, b, c, p1, p2;
 
+  ResonatorPair() = default;
   ResonatorPair(const klatt_resonator_t& first, const klatt_resonator_t& second)
       : a{first.a, second.a}, b{first.b, second.b}, c{first.c, second.c}, p1{first.p1, second.p1},
         p2{first.p2, second.p2} {}
@@ -38,6 +39,14 @@ struct ResonatorPair {
     const DoublePair y = a * x + b * p1 + c * p2;
     p2 = p1;
     p1 = y;
+    return y;
+  }
+
+  // One lane alone, for a step where the other has nothing to do.
+  double resonateLane(int lane, double x) {
+    const double y = a[lane] * x + b[lane] * p1[lane] + c[lane] * p2[lane];
+    p2[lane] = p1[lane];
+    p1[lane] = y;
     return y;
   }
 
