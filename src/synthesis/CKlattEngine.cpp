@@ -279,24 +279,26 @@ sourceStep(klatt_global_t& g, klatt_frame_t& frame, KlattCarryState& carry,
 // first, N poles in all. Stage 0 is the zero and stage s > 0 pole s - 1; the stages are skewed
 // by one sample each (stage s works on sample c - s), so one step's stages do not wait for one
 // another, while every stage still takes its samples in order and every sample meets the stages
-// in order. Neighbouring poles share a two-lane step (stages 2k + 1 and 2k + 2 in pair k), and
-// the filters are worked on as locals so that their memories stay in registers.
+// in order. Neighbouring stages share a two-lane step (stages 2k and 2k + 1 in pair k, the zero
+// in the first lane of pair 0), and the filters are worked on as locals so that their memories
+// stay in registers.
 template <std::size_t N> class SkewedCascade {
 public:
   // Samples from a stage's input to the branch's output.
   static constexpr std::int32_t kDepth = static_cast<std::int32_t>(N);
 
-  SkewedCascade(klatt_global_t& g) : m_g(g), m_zero(g.nasal_zero) {
-    for (std::size_t k = 0; k < kPairs; ++k)
-      m_pairs[k] = ResonatorPair(pole(2 * k), pole(2 * k + 1));
-    if constexpr (kOddPole) m_last = pole(N - 1);
+  SkewedCascade(klatt_global_t& g) : m_g(g) {
+    m_pairs[0] = ResonatorPair(g.nasal_zero, pole(0));
+    for (std::size_t k = 1; k < kPairs; ++k)
+      m_pairs[k] = ResonatorPair(pole(2 * k - 1), pole(2 * k));
+    if constexpr (kOddStage) m_last = pole(N - 1);
   }
 
   ~SkewedCascade() {
-    m_g.nasal_zero = m_zero;
-    for (std::size_t k = 0; k < kPairs; ++k)
-      m_pairs[k].storeMemories(pole(2 * k), pole(2 * k + 1));
-    if constexpr (kOddPole) pole(N - 1) = m_last;
+    m_pairs[0].storeMemories(m_g.nasal_zero, pole(0));
+    for (std::size_t k = 1; k < kPairs; ++k)
+      m_pairs[k].storeMemories(pole(2 * k - 1), pole(2 * k));
+    if constexpr (kOddStage) pole(N - 1) = m_last;
   }
 
   SkewedCascade(const SkewedCascade&) = delete;
@@ -309,16 +311,16 @@ public:
     const auto active = [&](std::size_t stage) {
       return inFrame<Checked>(c - static_cast<std::int32_t>(stage), count);
     };
-    if constexpr (kOddPole)
-      if (active(N)) m_lastOut = m_last.resonate(kPairs > 0 ? m_pairOut[kPairs - 1][1] : m_zeroOut);
-    pairSteps(active, std::make_index_sequence<kPairs>{});
-    if (active(0)) m_zeroOut = m_zero.antiresonate(ring.glotout[slot(c)]);
+    if constexpr (kOddStage)
+      if (active(N)) m_lastOut = m_last.resonate(m_pairOut[kPairs - 1][1]);
+    pairSteps(active, ring.glotout[slot(c)], std::make_index_sequence<kPairs>{});
     if (active(N)) ring.cascade[slot(c - kDepth)] = output();
   }
 
 private:
-  static constexpr std::size_t kPairs = N / 2;
-  static constexpr bool kOddPole = N % 2 == 1;
+  static constexpr std::size_t kStages = N + 1;
+  static constexpr std::size_t kPairs = kStages / 2;
+  static constexpr bool kOddStage = kStages % 2 == 1;
 
   // Pole 0 is the nasal pole, pole k > 0 the formant k - 1 places below the highest in use.
   klatt_resonator_t& pole(std::size_t k) const {
@@ -329,39 +331,43 @@ private:
 
   // The last stage's latest output.
   double output() const {
-    if constexpr (kOddPole) return m_lastOut;
-    if constexpr (kPairs > 0) return m_pairOut[kPairs - 1][1];
-    return m_zeroOut;
+    if constexpr (kOddStage) return m_lastOut;
+    return m_pairOut[kPairs - 1][1];
   }
 
   // Pairs kPairs - 1 ... 0: pair kPairs - 1 - K for K = 0 ... kPairs - 1.
   template <class Active, std::size_t... K>
-  [[gnu::always_inline]] void pairSteps(const Active& active, std::index_sequence<K...>) {
-    (pairStep<kPairs - 1 - K>(active(2 * (kPairs - 1 - K) + 1), active(2 * (kPairs - 1 - K) + 2)),
+  [[gnu::always_inline]] void pairSteps(const Active& active, double glottal,
+                                        std::index_sequence<K...>) {
+    (pairStep<kPairs - 1 - K>(active(2 * (kPairs - 1 - K)), active(2 * (kPairs - 1 - K) + 1),
+                              glottal),
      ...);
   }
 
-  // Pair k's input is stage 2k's output and its own first lane's.
-  template <std::size_t k> [[gnu::always_inline]] void pairStep(bool first, bool second) {
+  // Pair k's input is stage 2k - 1's output (the glottal output for the zero) and its own first
+  // lane's.
+  template <std::size_t k>
+  [[gnu::always_inline]] void pairStep(bool first, bool second, double glottal) {
+    ResonatorPair& pair = m_pairs[k];
     DoublePair input;
     if constexpr (k == 0)
-      input = DoublePair{m_zeroOut, m_pairOut[0][0]};
+      input = DoublePair{glottal, m_pairOut[0][0]};
     else
       input = __builtin_shufflevector(m_pairOut[k - 1], m_pairOut[k], 1, 2);
     if (first && second) {
-      m_pairOut[k] = m_pairs[k].resonate(input);
+      m_pairOut[k] = k == 0 ? pair.antiresonateFirst(input) : pair.resonate(input);
       return;
     }
-    if (first) m_pairOut[k][0] = m_pairs[k].resonateLane(0, input[0]);
-    if (second) m_pairOut[k][1] = m_pairs[k].resonateLane(1, input[1]);
+    if (first)
+      m_pairOut[k][0] =
+          k == 0 ? pair.antiresonateLane(0, input[0]) : pair.resonateLane(0, input[0]);
+    if (second) m_pairOut[k][1] = pair.resonateLane(1, input[1]);
   }
 
   klatt_global_t& m_g;
-  klatt_resonator_t m_zero;
   std::array<ResonatorPair, kPairs> m_pairs;
-  klatt_resonator_t m_last{}; // pole N - 1 when N is odd
+  klatt_resonator_t m_last{}; // pole N - 1 when the stages are odd in number
   // The stages' latest outputs.
-  double m_zeroOut = 0.0;
   std::array<DoublePair, kPairs> m_pairOut{};
   double m_lastOut = 0.0;
 };
@@ -469,7 +475,7 @@ void synthesizeFrame(klatt_global_t& g, klatt_frame_t& frame, KlattCarryState& c
   const std::int32_t count = g.frame_samples;
   double tiltMemory = 0.0;
   klatt_resonator_t lowpass = g.voicing_lowpass;
-  SignalRing ring;
+  SignalRing ring{};
   Cascade cascade(g);
   ParallelAndOutput parallel(g);
   g.sample_pos = 0;

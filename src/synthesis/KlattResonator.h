@@ -42,14 +42,27 @@ struct ResonatorPair {
     return y;
   }
 
-  // One lane alone, for a step where the other has nothing to do.
-  double resonateLane(int lane, double x) {
-    const double y = a[lane] * x + b[lane] * p1[lane] + c[lane] * p2[lane];
-    p2[lane] = p1[lane];
-    p1[lane] = y;
+  // An antiresonator in the first lane (it remembers its inputs), a resonator in the second.
+  DoublePair antiresonateFirst(DoublePair x) {
+    const DoublePair y = a * x + b * p1 + c * p2;
+    p2 = p1;
+    p1 = DoublePair{x[0], y[1]};
     return y;
   }
 
+  // One lane alone, for a step where the other has nothing to do.
+  double resonateLane(int lane, double x) { return stepLane(lane, x, false); }
+  double antiresonateLane(int lane, double x) { return stepLane(lane, x, true); }
+
+private:
+  double stepLane(int lane, double x, bool remembersInput) {
+    const double y = a[lane] * x + b[lane] * p1[lane] + c[lane] * p2[lane];
+    p2[lane] = p1[lane];
+    p1[lane] = remembersInput ? x : y;
+    return y;
+  }
+
+public:
   // Hands the memories back to the two resonators.
   void storeMemories(klatt_resonator_t& first, klatt_resonator_t& second) const {
     first.p1 = p1[0];
