@@ -54,21 +54,20 @@ struct ResonatorPair {
   double resonateLane(int lane, double x) { return stepLane(lane, x, false); }
   double antiresonateLane(int lane, double x) { return stepLane(lane, x, true); }
 
-private:
-  double stepLane(int lane, double x, bool remembersInput) {
-    const double y = a[lane] * x + b[lane] * p1[lane] + c[lane] * p2[lane];
-    p2[lane] = p1[lane];
-    p1[lane] = remembersInput ? x : y;
-    return y;
-  }
-
-public:
   // Hands the memories back to the two resonators.
   void storeMemories(klatt_resonator_t& first, klatt_resonator_t& second) const {
     first.p1 = p1[0];
     first.p2 = p2[0];
     second.p1 = p1[1];
     second.p2 = p2[1];
+  }
+
+private:
+  double stepLane(int lane, double x, bool remembersInput) {
+    const double y = a[lane] * x + b[lane] * p1[lane] + c[lane] * p2[lane];
+    p2[lane] = p1[lane];
+    p1[lane] = remembersInput ? x : y;
+    return y;
   }
 };
 
