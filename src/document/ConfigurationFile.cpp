@@ -52,7 +52,10 @@ MyDocument::MyDocument(const fs::path& configurationPath, MissingConfiguration m
   std::error_code ec;
   const fs::file_status status = fs::status(configurationFile, ec);
   if (status.type() == fs::file_type::not_found) {
-    if (missing == MissingConfiguration::Create) saveConfig(&m_strConfigurationWarning);
+    if (missing == MissingConfiguration::Create)
+      saveConfig(&m_strConfigurationWarning);
+    else
+      m_strConfigurationIgnored = "there is no such file";
     return;
   }
   std::string reason;
@@ -65,12 +68,11 @@ MyDocument::MyDocument(const fs::path& configurationPath, MissingConfiguration m
     m_strConfigurationIgnored = reason;
 }
 
-std::uint8_t MyDocument::saveConfig(std::string* reason) {
+std::uint8_t MyDocument::saveConfig(std::string* reason) const {
   if (configurationFile.empty()) {
     if (reason) *reason = "the document has no configuration file";
     return 0;
   }
-  m_Channel[kCurrentChannel].updateIntervalMS();
   const std::vector<std::uint8_t> image = buildConfigurationImage(*this);
   // The application's folder is made with its first settings.
   return writeFileAtomically(configurationFile,

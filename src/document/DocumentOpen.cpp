@@ -81,6 +81,7 @@ std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
   if (!doc->readFromData(bytes, "stk", &reason))
     throw VeltranoError(std::string(kUnknownFileError), reason);
   const bool hasModel = doc->m_Channel[kModelChannel].m_hData != nullptr;
+  if (hasModel) doc->modelURL = path;
   if (use == TableUse::Needed || !hasModel) buildTable(*doc);
   return doc;
 }
@@ -127,6 +128,7 @@ void loadModelRecording(MyDocument& document, const std::filesystem::path& path)
     throw VeltranoError(std::string(kUnknownFileError),
                         refusal.empty() ? "The file is not a WAV recording." : refusal);
   document.m_Channel[kModelChannel] = std::move(model);
+  document.modelURL = path;
   document.m_strOpenWarning.clear();
   for (const std::string& warning : warnings)
     document.addOpenWarning(warning);
@@ -145,8 +147,6 @@ void setModelSamples(Channels& model, std::span<const float> samples, double rat
   model.m_dwFileLength = static_cast<double>(samples.size());
   model.m_dLengthMS = model.m_dwFileLength * 1000 / rate;
   model.m_nChannelType = 1;
-  model.m_nResolutionBits = 32;
-  model.m_nDataType = 3;
   model.m_pPitchTrack.reset();
   model.m_pRateCopies = makeRateCopies();
 }

@@ -2,6 +2,7 @@
 #include "StkText.h"
 #include "VeltranoError.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -124,6 +125,11 @@ std::int32_t MyDocument::Read_STK_FileType(std::string_view bytes, std::string* 
   try {
     if (!isValidUtf8(bytes))
       throw VeltranoError("Error in reading the file", "The file is neither WAV nor UTF-8 text.");
+    // Line 0 of a parameter file holds three fields; text without them is some other file.
+    const std::string_view lineZero = bytes.substr(0, bytes.find('\n'));
+    if (std::ranges::count(lineZero, '\t') < 2)
+      throw VeltranoError("Error in reading the file",
+                          "The file is not a WAV file or parameter file.");
     applyParameterText(parseParameterText(bytes, m_Channel[kCurrentChannel].m_Parameters), true);
     return 0;
   } catch (const VeltranoError& error) {
@@ -152,7 +158,6 @@ void MyDocument::applyParameterText(ParameterText&& text, bool fromFile) {
   std::copy(text.rows.begin(), text.rows.end(), channel.m_snppDataImage_Col_Row.begin());
 
   channel.m_bCascade_Parallel = text.cascadeParallel;
-  channel.m_bParallel = text.cascadeParallel == 0 ? 1 : 0;
   channel.m_nNumberofAnchors = text.announcedAnchors;
   channel.m_pAnchorPosition = std::move(text.anchorPositions);
   channel.m_AnchorPositionDict = std::move(text.anchorNames);
@@ -160,7 +165,6 @@ void MyDocument::applyParameterText(ParameterText&& text, bool fromFile) {
   for (int p = 0; p < kParameterCount; ++p)
     channel.m_Parameters[p].bSelected = text.shown[p];
   channel.m_nParameterNumber = text.shownCount;
-  channel.m_bSynthesize = 1;
   if (fromFile) {
     m_bver50 = text.version == "50" ? 1 : 0;
     m_bSaveAll = text.namedColumns == kParameterCount ? 1 : 0;

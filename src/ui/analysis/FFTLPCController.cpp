@@ -4,6 +4,7 @@
 #include "analysis/FFTLPCRequest.h"
 #include "document/MyDocument.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/WindowOpening.h"
 #include "ui/qtcanvas/PictureExport.h"
 
 #include <QAction>
@@ -29,12 +30,8 @@ constexpr int kChoiceGap = 4;
 FFTLPCController* FFTLPCController::open(DocumentSession& session, int column) {
   for (QWidget* window : session.windows())
     if (auto* earlier = qobject_cast<FFTLPCController*>(window)) earlier->close();
-  auto* controller = new FFTLPCController(session.shared_from_this(), column);
-  controller->setWindowTitle(QStringLiteral("FFT/LPC:: ") + controller->windowTitle());
-  controller->show();
-  controller->raise();
-  controller->activateWindow();
-  return controller;
+  return openInFront(session,
+                     [&] { return new FFTLPCController(session.shared_from_this(), column); });
 }
 
 FFTLPCController::FFTLPCController(std::shared_ptr<DocumentSession> session, int column,
@@ -42,7 +39,12 @@ FFTLPCController::FFTLPCController(std::shared_ptr<DocumentSession> session, int
     : QMainWindow(parent), m_session(std::move(session)) {
   setAttribute(Qt::WA_DeleteOnClose);
   m_session->addWindow(this);
-  setWindowTitle(m_session->displayName());
+  // The title follows the document's name (Save As).
+  const auto refreshTitle = [this] {
+    setWindowTitle(QStringLiteral("FFT/LPC:: ") + m_session->displayName());
+  };
+  refreshTitle();
+  connect(m_session.get(), &DocumentSession::documentChanged, this, refreshTitle);
 
   auto* content = new QWidget(this);
   setCentralWidget(content);
@@ -109,7 +111,7 @@ void FFTLPCController::windowDidLoad() {
 
 void FFTLPCController::actionFFTLPCdisplay(int row) {
   // The remembered choice keeps its meaning: 1 is side by side, the first row.
-  m_session->document().m_analysis.m_nSidebySide = 1 - row;
+  m_session->setSpectraSideBySide(row == 0);
   _FFTLPCView->setup(row);
 }
 

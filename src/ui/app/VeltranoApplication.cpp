@@ -8,7 +8,9 @@
 #include "document/VeltranoError.h"
 #include "mainWindowController.h"
 #include "ui/common/Alerts.h"
+#include "ui/common/WindowCascade.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/Workstation.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -23,8 +25,6 @@
 namespace {
 
 // New windows step down and right from the opening frame, starting over after a few.
-constexpr int kCascadeStep = 24;
-constexpr int kCascadeWindows = 10;
 
 void showOpenFailure(const QString& reason) {
   QApplication::beep();
@@ -93,7 +93,13 @@ bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 } // namespace
 
-VeltranoApplication::VeltranoApplication(QObject* parent) : QObject(parent) {}
+VeltranoApplication::VeltranoApplication(QObject* parent)
+    : QObject(parent), m_workstation(std::make_shared<Workstation>()) {
+  m_workstation->carry.setSameNoiseInEveryRun(storedSameNoiseInEverySynthesis());
+}
+
+// Windows still open hold their sessions, and the sessions the workstation.
+VeltranoApplication::~VeltranoApplication() = default;
 
 QString VeltranoApplication::nextUntitledName() {
   ++m_untitledCount;
@@ -112,9 +118,21 @@ mainWindowController* VeltranoApplication::newDocument() {
 mainWindowController*
 VeltranoApplication::windowOpenedFrom(const std::filesystem::path& path) const {
   for (mainWindowController* window : openWindows())
-    if (samePlace(window->openedFrom(), path) || samePlace(window->document().fileURL, path))
+    // A recording's table is that recording's document until it is saved under a name of its
+    // own.
+    if (samePlace(window->document().fileURL, path) ||
+        (!window->locationChosen() && samePlace(window->openedFrom(), path)))
       return window;
   return nullptr;
+}
+
+std::vector<std::filesystem::path> VeltranoApplication::openDocumentFiles() const {
+  std::vector<std::filesystem::path> files;
+  for (mainWindowController* window : openWindows())
+    for (const std::filesystem::path& file :
+         {window->document().fileURL, window->document().modelURL, window->openedFrom()})
+      if (!file.empty()) files.push_back(file);
+  return files;
 }
 
 std::vector<mainWindowController*> VeltranoApplication::openWindows() const {
@@ -207,12 +225,13 @@ mainWindowController* VeltranoApplication::makeWindowControllers(
   const std::string configurationWarning = document->m_strConfigurationWarning;
   // A location the workstation chose beside a recording is asked about before its first save.
   const bool locationChosen = document->fileURL.empty() || document->fileURL == openedFrom;
-  auto* window = new mainWindowController(
-      *this, std::make_shared<DocumentSession>(std::move(document), untitledName), openedFrom,
-      locationChosen);
-  // New windows cascade from the opening frame instead of covering each other.
-  window->move(window->pos() + QPoint(kCascadeStep, kCascadeStep) *
-                                   static_cast<int>(openWindows().size() % kCascadeWindows));
+  auto session =
+      std::make_shared<DocumentSession>(std::move(document), untitledName, m_workstation);
+  session->setOtherDocumentFiles([application = QPointer<VeltranoApplication>(this)] {
+    return application ? application->openDocumentFiles() : std::vector<std::filesystem::path>{};
+  });
+  auto* window = new mainWindowController(*this, std::move(session), openedFrom, locationChosen);
+  window->move(window->pos() + cascadeOffset(*window, static_cast<int>(openWindows().size())));
   m_windows.emplace_back(window);
   window->show();
   if (!status.isEmpty()) window->statusBar()->showMessage(status, 10000);
@@ -246,10 +265,16 @@ void VeltranoApplication::fileRevertDefaultConfiguration() {
   box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
   box.exec();
   if (box.clickedButton() != yes) return;
-  // Each window asks about its unsaved changes; a window kept open keeps the configuration, so
-  // that no document is left with settings that are no longer on disk.
-  QApplication::closeAllWindows();
+  // Each window asks about its unsaved changes before any closes; a Cancel keeps every window,
+  // and the configuration with them, so that no document is left with settings that are no
+  // longer on disk.
+  const std::vector<mainWindowController*> windows = openWindows();
+  for (mainWindowController* window : windows)
+    if (!window->mayClose()) return;
+  for (mainWindowController* window : windows)
+    window->closeAnswered();
   if (!openWindows().empty()) return;
+  QApplication::closeAllWindows();
   std::string reason;
   if (!deleteConfigurationFile(applicationConfigurationPath(), &reason))
     QMessageBox::warning(

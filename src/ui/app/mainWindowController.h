@@ -8,6 +8,7 @@
 class DocumentSession;
 class MyDocument;
 class QAction;
+class QFileDialog;
 class QMenu;
 class VeltranoApplication;
 class mainTable;
@@ -28,7 +29,7 @@ public:
   ~mainWindowController() override;
 
   DocumentSession& session() const { return *m_session; }
-  MyDocument& document() const;
+  const MyDocument& document() const;
   mainTable& table() const { return *m_table; }
 
   // The command with this identifier (its menu command name), or null.
@@ -37,12 +38,18 @@ public:
   void validateCommands();
 
   const std::filesystem::path& openedFrom() const { return m_openedFrom; }
+  // Whether the document has been saved where the user chose, or was opened from its own file;
+  // false for a recording's table not saved yet.
+  bool locationChosen() const { return m_locationChosen; }
 
   // File commands. Save without a location asks for one, like Save As; true when it saved.
   bool saveDocument();
   // Asks for a location; `afterSave` runs once the document was saved there.
   void saveDocumentAs(std::function<void()> afterSave = {});
+  // File > Save Selected Only...: asks where, then exports the shown parameters there; the
+  // document keeps its file, title and changed mark.
   void saveSelectedOnly();
+  bool exportSelectedOnly(const std::filesystem::path& path);
   // Asks for a recording and loads it as the document's model; the table stays as it is.
   void loadModel();
   // Writes the document to `path`; on failure the user is told and false returned.
@@ -60,10 +67,19 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
-private:
+public:
   // Asks about unsaved changes; true when the window may close now.
   bool mayClose();
+  // Closes the window, its question about unsaved changes answered already (mayClose()).
+  void closeAnswered();
+
+private:
   bool askToReplace(const std::filesystem::path& path);
+  // A window-modal save panel for a parameter file, in the document's folder; it opens with
+  // open() and deletes itself when closed.
+  QFileDialog* parameterFilePanel(const QString& title);
+  // Says so and returns true when `path` is a recording, which no table is written over.
+  bool refusedAsRecording(const std::filesystem::path& path);
   bool askToLoadAsModel(const std::filesystem::path& recording);
   void fillRecentMenu(QMenu& menu);
   void buildMenus();
@@ -77,5 +93,6 @@ private:
   std::shared_ptr<DocumentSession> m_session;
   std::filesystem::path m_openedFrom;
   bool m_locationChosen;
+  bool m_closeAnswered = false;
   mainTable* m_table;
 };

@@ -50,7 +50,12 @@ DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> sessio
     : QMainWindow(parent), m_session(std::move(session)), m_board(new QWidget(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   m_session->addWindow(this);
-  setWindowTitle(titlePrefix + m_session->displayName());
+  // The title follows the document's name (Save As).
+  const auto refreshTitle = [this, titlePrefix] {
+    setWindowTitle(titlePrefix + m_session->displayName());
+  };
+  refreshTitle();
+  connect(m_session.get(), &DocumentSession::documentChanged, this, refreshTitle);
   setCentralWidget(m_board);
   m_board->installEventFilter(this);
 

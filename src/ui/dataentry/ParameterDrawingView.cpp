@@ -1,13 +1,16 @@
 #include "ParameterDrawingView.h"
 
+#include "analysis/AnalysisSignal.h"
 #include "plot/Canvas.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/StripMapping.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/QtCanvas.h"
 
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -50,6 +53,8 @@ ParameterDrawingView::ParameterDrawingView(std::shared_ptr<DocumentSession> sess
   connect(observed, &DocumentSession::cellChanged, this, redisplay);
   connect(observed, &DocumentSession::allCellsChanged, this, redisplay);
   connect(observed, &DocumentSession::tableRebuilt, this, redisplay);
+  // A tracing colour chosen in another window of the document.
+  connect(observed, &DocumentSession::viewSettingsChanged, this, redisplay);
   // The time grid spans channel 0's length, which a synthesis sets.
   connect(observed, &DocumentSession::channelChanged, this, redisplay);
 }
@@ -78,13 +83,13 @@ void ParameterDrawingView::setup() {
 }
 
 void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
-  session().document().m_ColorTracing[entry] = color;
-  update();
+  // The session's viewSettingsChanged redraws this view and its siblings.
+  session().setTracingColor(entry, color);
 }
 
 std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPress() const {
   if (!hasActiveParameter()) return std::nullopt;
-  return StrokeRows{activeParameters(), {}};
+  return StrokeRows{activeParameters(), activeParameters()};
 }
 
 void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
@@ -110,8 +115,12 @@ std::optional<std::int32_t> ParameterDrawingView::frameUnder(double x) const {
   return *strip + 1;
 }
 
+ValueAxis ParameterDrawingView::valueAxis() const {
+  return fullScaleValues(height(), m_style.fullScale);
+}
+
 std::optional<std::int32_t> ParameterDrawingView::valueUnder(double y) const {
-  return valueAt(fullScaleValues(height(), m_style.fullScale), y);
+  return valueAt(valueAxis(), y);
 }
 
 void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
@@ -121,17 +130,13 @@ void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
   // A stroke whose release went elsewhere (a dialog took the mouse) ends before the next.
   endStroke();
   m_trace.clear();
-  session().attempt(
-      [&] {
-        m_stroke.emplace(session().document(), std::move(rows->drawn), std::move(rows->limited));
-      },
-      QStringLiteral("OK"));
+  m_drawing = session().beginStroke(std::move(rows->drawn), std::move(rows->limited));
 }
 
 void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   const bool dragging = event->buttons() != Qt::NoButton;
-  if ((dragging && !m_stroke) || !isInside(at)) return;
+  if ((dragging && !m_drawing) || !isInside(at)) return;
   const std::optional<std::int32_t> frame = frameUnder(at.x());
   if (!frame) return;
   session().selectaColumn(*frame);
@@ -139,7 +144,7 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
   const std::optional<std::int32_t> value = valueUnder(at.y());
   if (!value) return;
   m_trace.push_back(at);
-  m_stroke->draw(*frame, *value);
+  session().drawStroke(*frame, *value);
   traced(*frame, *value, at);
   update();
 }
@@ -149,13 +154,17 @@ void ParameterDrawingView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ParameterDrawingView::endStroke() {
-  if (!m_stroke) return;
-  std::optional<DrawingStroke> stroke = std::exchange(m_stroke, std::nullopt);
+  if (!m_drawing) return;
+  m_drawing = false;
   m_trace.clear();
-  session().attempt([&] { stroke->finish(); }, QStringLiteral("OK"));
   // The stroke's cells are written; the table, the sibling views and this one show them.
-  session().refreshTable();
+  const std::size_t limited = session().endStroke();
   update();
+  if (auto* frame = qobject_cast<QMainWindow*>(window()); frame && limited > 0)
+    frame->statusBar()->showMessage(
+        limited == 1 ? tr("1 drawn value was limited to its parameter's range")
+                     : tr("%1 drawn values were limited to their parameters' ranges").arg(limited),
+        10000);
 }
 
 void ParameterDrawingView::paintEvent(QPaintEvent*) {
@@ -174,7 +183,8 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   if (showsOnlyOutline()) return;
   drawBehindGrids(canvas, drawImage);
 
-  const AnalysisSettings& settings = document.m_analysis;
+  // The grids of the model's spectrogram under the views.
+  const AnalysisSettings settings = analysisSettings(document, kModelChannel);
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
   TimeGrids(canvas, bounds, 0, true, 0.0,
             std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS),
@@ -211,7 +221,7 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
   canvas.setStrokeColor(color);
   canvas.setFillColor(color);
   const StripAxis time = frameStrips(width(), document.getChannel(kCurrentChannel).m_nColumnNum);
-  const ValueAxis values = fullScaleValues(height(), m_style.fullScale);
+  const ValueAxis values = valueAxis();
   const FrameColumns& columns = session().columns();
   std::vector<OvalBox> squares;
   for (std::int32_t frame = 1; frame < columns.count(); ++frame) {

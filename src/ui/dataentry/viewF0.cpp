@@ -10,10 +10,15 @@ constexpr int kColorEntry = 0;
 
 viewF0::viewF0(std::shared_ptr<DocumentSession> session, QWidget* parent)
     : ParameterDrawingView(std::move(session), {{kF0, "f0", "", kAV, kColorEntry}},
-                           {.fullScale = 3000, .labelsTime = true}, parent) {}
+                           {.labelsTime = true}, parent) {}
 
 void viewF0::setColor(const RGBAColor& color) {
   setTracingColor(kColorEntry, color);
+}
+
+ValueAxis viewF0::valueAxis() const {
+  const AnalysisSettings& settings = session().document().m_analysis;
+  return pitchBandValues(height(), settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh);
 }
 
 ParameterDrawingView::ValueGrid viewF0::valueGrid(const AnalysisSettings& settings) const {

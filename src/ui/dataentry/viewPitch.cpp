@@ -13,8 +13,8 @@ constexpr int kColorEntry = 0;
 viewPitch::viewPitch(std::shared_ptr<DocumentSession> session, std::shared_ptr<TracedCells> traced,
                      QWidget* parent)
     : ModelTracingView(std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
-                       {.fullScale = 3000, .labelsTime = true, .timeChannel = kModelChannel},
-                       std::move(traced), parent),
+                       {.labelsTime = true, .timeChannel = kModelChannel}, std::move(traced),
+                       parent),
       m_wait(this->session().analyses(), [this] { return takeTrack(); }) {}
 
 void viewPitch::setup() {
@@ -40,8 +40,13 @@ void viewPitch::setColor(const RGBAColor& color) {
   setTracingColor(kColorEntry, color);
 }
 
-void viewPitch::enterValues(const PitchTrack& track) {
-  markEntered(kF0, enterPitchTrack(session().document(), track));
+void viewPitch::showEntered(const std::vector<std::int32_t>& frames) {
+  markEntered(kF0, frames);
+}
+
+ValueAxis viewPitch::valueAxis() const {
+  const AnalysisSettings& settings = session().document().m_analysis;
+  return pitchBandValues(height(), settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh);
 }
 
 ParameterDrawingView::ValueGrid viewPitch::valueGrid(const AnalysisSettings& settings) const {
@@ -53,7 +58,8 @@ RGBAColor viewPitch::traceColor(const MyDocument& document) const {
   return document.m_ColorTracing[kColorEntry];
 }
 
-// A click is an undo step and keeps f0 within its range even while f0 is not chosen.
+// A click is an undo step even while f0 is not chosen; the release limits the f0 the stroke
+// drew.
 std::optional<ParameterDrawingView::StrokeRows> viewPitch::strokeAtPress() const {
   return StrokeRows{activeParameters(), {kF0}};
 }

@@ -1,9 +1,11 @@
 #include "viewSpectrogram.h"
 
 #include "DrawingTracks.h"
+#include "analysis/AnalysisSignal.h"
 #include "dsp/PixelMath.h"
 #include "dsp/SpectrogramLevels.h"
 #include "plot/PlotPrimitives.h"
+#include "ui/common/Alerts.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/SpectrogramQImage.h"
 
@@ -83,7 +85,7 @@ bool viewSpectrogram::takeRun() {
       session().analyses().spectrogram(kModelChannel, {m_runSize->width(), m_runSize->height()});
   if (!cached) return false;
   if (cached->result) {
-    const AnalysisSettings& settings = session().document().m_analysis;
+    const AnalysisSettings settings = analysisSettings(session().document(), kModelChannel);
     const ModelSpectrogram model{*cached->result, settings.m_nSpecfrequencyRange,
                                  settings.m_nSpecDynamicRange};
     m_run = std::make_shared<const TraceSpectrogram>(TraceSpectrogram{
@@ -95,12 +97,14 @@ bool viewSpectrogram::takeRun() {
   }
   update();
   emit runArrived();
+  // The failed spectrogram says so when it fails.
+  if (m_failure)
+    showAlertSheet(window(), QStringLiteral("Error in drawing BMP"),
+                   QString::fromStdString(m_failure->reason), QStringLiteral("Close"));
   return true;
 }
 
-void viewSpectrogram::enterValues() {
-  if (!m_run) return;
-  const std::vector<std::int32_t> frames = enterFormantTracks(session().document(), m_run->model);
+void viewSpectrogram::showEntered(const std::vector<std::int32_t>& frames) {
   for (int formant = 0; formant < kFormants; ++formant)
     markEntered(kF1 - formant, frames);
 }

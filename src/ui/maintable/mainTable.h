@@ -3,10 +3,12 @@
 #include "document/FrameTable.h"
 
 #include <QTableView>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class DocumentSession;
+class addColumns;
 class QAction;
 class QItemSelectionRange;
 class QMenu;
@@ -26,9 +28,9 @@ public:
   static constexpr int kColumnWidth = 50;
   static constexpr int kMinimumColumnWidth = 10;
 
-  explicit mainTable(DocumentSession& session, QWidget* parent = nullptr);
+  explicit mainTable(std::shared_ptr<DocumentSession> session, QWidget* parent = nullptr);
 
-  DocumentSession& session() const { return m_session; }
+  DocumentSession& session() const { return *m_session; }
 
   // Makes `column` the only selected column and scrolls it into view.
   void selectaColumn(int column);
@@ -40,13 +42,17 @@ public:
   // The single selected column: with several, the one most recently added to the selection;
   // -1 with none.
   int selectedColumn() const;
+  // The column an analysis of one frame takes: the selected column, else the current cell's;
+  // -1 with neither.
+  int analysedColumn() const;
 
   // Whether the table command named by the action's identifier can run now.
   bool validateMenuItem(const QAction& item) const;
 
   // Menu commands.
   void editAddColumns();
-  void modifyColumns();
+  // Inserts frames as the document's last choices say, or as `choices` (the sheet's, kept then).
+  void modifyColumns(const addColumns* choices = nullptr);
   void editRemoveColumns();
   void anchorRemoveAll();
   void anchorRemoveSelection();
@@ -78,7 +84,7 @@ private:
   void showContextMenu(const QPoint& position);
   void setContextAnchor(bool anchor);
 
-  DocumentSession& m_session;
+  std::shared_ptr<DocumentSession> m_session;
   QTableView* m_names;
   QMenu* m_contextMenu;
   QAction* m_addAnchor;

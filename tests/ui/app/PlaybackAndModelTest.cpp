@@ -1,5 +1,6 @@
 #include "FrameReadout.h"
 #include "ModalWait.h"
+#include "SessionChanges.h"
 #include "TempDir.h"
 #include "audio/AudioPlayer.h"
 #include "audio/CaptureAudioOutput.h"
@@ -7,6 +8,7 @@
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/mainWindowController.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/Workstation.h"
 #include "ui/maintable/mainTable.h"
 
 #include <QAbstractButton>
@@ -28,6 +30,11 @@
 namespace {
 
 constexpr std::size_t kFramesPerBuffer = 512;
+
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A stereo device, so that every buffer of a frame can be compared.
 CaptureSettings stereoCapture() {
@@ -59,16 +66,19 @@ private:
 class Playback : public ::testing::Test {
 protected:
   void SetUp() override {
-    gSoundPlayer().setOutputFactory([this]() -> std::unique_ptr<AudioOutput> {
+    player().setOutputFactory([this]() -> std::unique_ptr<AudioOutput> {
       ++outputsMade;
       return std::make_unique<CountingCapture>(settings, log, playsStarted);
     });
   }
   void TearDown() override {
-    gSoundPlayer().stopPlay();
-    if (window) window->document().updateChangeCount(MyDocument::Change::Cleared);
+    player().stopPlay();
+    if (window) window->session().discardChanges();
     QApplication::closeAllWindows();
+    // The sessions, and the player they share with the output factory above, go with the test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  AudioPlayer& player() { return app.workstation().player; }
 
   // Opens the window and waits for the synthesis that every document starts with.
   void open(mainWindowController* opened) {
@@ -87,18 +97,19 @@ protected:
   // Waits for the delayed start of the next play after `playsBefore` and the end of its data.
   void waitForPlayToEnd(int playsBefore) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return playsStarted > playsBefore; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gSoundPlayer().isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player().isPlaying(); }, 10000));
   }
   const MemoryBlock* currentSignal() {
     return window->document().getChannel(kCurrentChannel).m_hData.get();
   }
 
-  VeltranoApplication app;
-  QPointer<mainWindowController> window;
   CaptureSettings settings = stereoCapture();
   std::shared_ptr<CaptureLog> log = std::make_shared<CaptureLog>();
   std::atomic<int> outputsMade = 0; // the outputs are made on the play's worker
   std::atomic<int> playsStarted = 0;
+  // Its player, and the outputs that count into the members above, go first.
+  VeltranoApplication app;
+  QPointer<mainWindowController> window;
 };
 
 } // namespace
@@ -111,18 +122,18 @@ TEST_F(Playback, PlayCurrentSynthesizesOnlyAfterAnEdit) {
   waitForPlayToEnd(0);
   EXPECT_EQ(currentSignal(), opened) << "nothing changed: no synthesis";
 
-  window->session().refreshTable(); // as the drawing views do after a stroke
+  rewriteCells(window->session()); // as the drawing views do after a stroke
   trigger("_PlayCurrent:");
   waitForPlayToEnd(1);
   const MemoryBlock* resynthesized = currentSignal();
   EXPECT_NE(resynthesized, opened);
-  EXPECT_EQ(window->session()._bSynthesize, 0);
+  EXPECT_FALSE(window->session().needsSynthesis());
 
   trigger("_PlayCurrent:");
   waitForPlayToEnd(2);
   EXPECT_EQ(currentSignal(), resynthesized);
 
-  window->session().refreshTable();
+  rewriteCells(window->session());
   trigger("_PlayPrevious:");
   waitForPlayToEnd(3);
   EXPECT_EQ(currentSignal(), resynthesized) << "the previous signal never synthesizes";
@@ -148,13 +159,13 @@ TEST_F(Playback, APlayCommandDuringPlaybackStopsAtOnceAndStartsAgainAfterTheDela
   settings.bufferPeriod = std::chrono::milliseconds(50); // the play lasts about 200 ms
   open(app.newDocument());
   trigger("_PlayCurrent:");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gSoundPlayer().isPlaying(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player().isPlaying(); }, 10000));
 
   log = std::make_shared<CaptureLog>(); // the next output's own record
   QElapsedTimer sinceCommand;
   sinceCommand.start();
   trigger("_PlayCurrent:");
-  EXPECT_FALSE(gSoundPlayer().isPlaying()) << "the sound stops at once, it is no pause";
+  EXPECT_FALSE(player().isPlaying()) << "the sound stops at once, it is no pause";
   ASSERT_TRUE(QTest::qWaitFor([&] { return outputsMade == 2; }, 10000));
   EXPECT_GE(sinceCommand.elapsed(), 95);
   waitForPlayToEnd(1);
@@ -171,7 +182,7 @@ TEST_F(Playback, ThePlayOfAChangedTableSaysItIsSynthesizingUntilTheSignalIsThere
   QStringList messages;
   QObject::connect(window->statusBar(), &QStatusBar::messageChanged,
                    [&](const QString& message) { messages.push_back(message); });
-  window->session().refreshTable();
+  rewriteCells(window->session());
   trigger("_PlayCurrent:");
   waitForPlayToEnd(0);
   EXPECT_EQ(messages, (QStringList{"Synthesizing...", ""}));
@@ -181,7 +192,7 @@ TEST_F(Playback, AChannelWithoutSamplesPlaysNothingAndTheModelCommandIsOff) {
   open(app.newDocument());
   window->validateCommands();
   EXPECT_FALSE(window->command("_PlayAudio:")->isEnabled());
-  EXPECT_FALSE(window->session().PlayDocument(kModelChannel, gSoundPlayer().stopPlay()));
+  EXPECT_FALSE(window->session().PlayDocument(kModelChannel, player().stopPlay()));
   EXPECT_EQ(outputsMade, 0);
 }
 
@@ -214,7 +225,7 @@ TEST(ModelDocument, AWavOpensAsATableOfItsLengthSavedBesideItAsStk) {
   window->saveDocument();
   EXPECT_TRUE(std::filesystem::exists(folder / "vowel.stk"));
   EXPECT_EQ(std::filesystem::file_size(wav), wavBytes);
-  window->document().updateChangeCount(MyDocument::Change::Cleared);
+  window->session().discardChanges();
   QApplication::closeAllWindows();
 }
 
@@ -231,7 +242,45 @@ TEST(ModelDocument, AFileThatCannotBeOpenedIsNamedInTheReport) {
   });
   EXPECT_EQ(app.openDocument(folder / "notes.txt"), nullptr);
   EXPECT_TRUE(text.contains("notes.txt")) << text.toStdString();
-  EXPECT_TRUE(text.contains("line 0")) << text.toStdString();
+  EXPECT_TRUE(text.contains("not a WAV file or parameter file")) << text.toStdString();
+}
+
+TEST_F(Playback, SaveAudioOfARecordingsTableProposesASynthNameAndNeverReplacesARecording) {
+  TempDir folder;
+  const std::filesystem::path recording = folder / "prompt.wav";
+  std::filesystem::copy_file(std::string(VELTRANO_TEST_DATA_DIR) + "/mono16_22050.wav", recording);
+  const std::string recorded = fileBytes(recording);
+  std::ofstream(folder / "prompt-synth.wav") << "an earlier synthesis";
+  open(app.openDocument(recording));
+  trigger("_fileSaveAudio:");
+  QFileDialog* panel = waitForModal<QFileDialog>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->selectedFiles().value(0).section('/', -1), "prompt-synth-2.wav");
+
+  // Choosing the recording all the same, and the Yes to replacing it, is refused.
+  static_cast<QDialog*>(panel)->reject();
+  EXPECT_FALSE(window->session().saveAudioTo(QString::fromStdString(recording.string())));
+  QMessageBox* refusal = waitForModal<QMessageBox>();
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_TRUE(refusal->text().contains(QString::fromStdString(recording.string())))
+      << refusal->text().toStdString();
+  refusal->buttons().front()->click();
+  EXPECT_EQ(fileBytes(recording), recorded);
+
+  // Another open document's recording is refused too.
+  const std::filesystem::path other = folder / "other.wav";
+  std::filesystem::copy_file(recording, other);
+  QPointer<mainWindowController> first = window;
+  open(app.openDocument(other));
+  EXPECT_FALSE(first->session().saveAudioTo(QString::fromStdString(other.string())));
+  refusal = waitForModal<QMessageBox>();
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_TRUE(refusal->text().contains("other.wav"));
+  refusal->buttons().front()->click();
+  EXPECT_EQ(fileBytes(other), recorded);
+  EXPECT_TRUE(first->session().saveAudioTo(
+      QString::fromStdString((folder / "prompt-synth-2.wav").string())));
+  first->session().discardChanges();
 }
 
 TEST_F(Playback, SaveAudioOffersAudioWavAndWritesTheCurrentSignal) {

@@ -1,6 +1,7 @@
 #include "DataEntryFixture.h"
 #include "FrameReadout.h"
 #include "ModalWait.h"
+#include "SessionChanges.h"
 #include "table/ColumnCommands.h"
 #include "table/TableInterpolation.h"
 #include "table/TypedEdit.h"
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -49,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Pointer, PointerInTheF0View,
                          ::testing::Values(PointerCase{95, 50, 4, 1500},
                                            PointerCase{599, 50, 20, 1500},
                                            PointerCase{1, 0, 1, 3000}, PointerCase{0, 25, 1, 2250},
-                                           PointerCase{0, 99, 1, 30}));
+                                           // 3 Hz, limited to f0's minimum on release
+                                           PointerCase{0, 99, 1, 500}));
 
 } // namespace
 
@@ -95,11 +98,11 @@ TEST_F(DrawingViews, TheStrokeInProgressShowsItsPointerSamplesInTheTracksColour)
 
 TEST_F(DrawingViews, AClickWithoutDragIsOneUndoStepAndChangesNothing) {
   const std::vector<CellState> before = cellStates(doc());
-  session()._bSynthesize = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session().needsSynthesis(); }, 5000));
   QTest::mouseClick(&view("_viewF0"), Qt::LeftButton, {}, {middleOf(5), 30});
   EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
   EXPECT_TRUE(doc().isDocumentEdited());
-  EXPECT_EQ(session()._bSynthesize, 1);
+  EXPECT_TRUE(session().needsSynthesis());
   EXPECT_EQ(cellStates(doc()), before);
 }
 
@@ -168,18 +171,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DrawingViews, F0AndFormantsAreShownOnlyWhereTheyAreHeard) {
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("10", {3, kAV});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("10", {3, kAV});
       },
       "OK"));
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("11", {4, kAV});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("11", {4, kAV});
       },
       "OK"));
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("10", {5, kA2F});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("10", {5, kA2F});
       },
       "OK"));
 
@@ -197,6 +200,22 @@ TEST_F(DrawingViews, F0AndFormantsAreShownOnlyWhereTheyAreHeard) {
   EXPECT_EQ(value(5, kF2), 1500) << "hidden, not lost";
 }
 
+TEST_F(DrawingViews, DrawnValuesBeyondTheRangeAreLimitedOnReleaseAndTheStatusBarSaysSo) {
+  click(button("_F2"));
+  // The formant view's top is 5000 Hz; f2 reaches 3000.
+  stroke(view("_viewFormants"),
+         {{middleOf(3), 0}, {middleOf(3), 0}, {middleOf(4), 0}, {middleOf(5), 100}});
+  EXPECT_EQ(value(3, kF2), 3000);
+  EXPECT_EQ(value(4, kF2), 3000);
+  EXPECT_EQ(value(5, kF2), 2500) << "within the range, as drawn";
+  EXPECT_EQ(frameAt(doc(), keyOf(3))[kF2].text, "3000");
+  EXPECT_EQ(entry->statusBar()->currentMessage().toStdString(),
+            "2 drawn values were limited to their parameters' ranges");
+  stroke(view("_viewFormants"), {{middleOf(8), 0}, {middleOf(8), 0}});
+  EXPECT_EQ(entry->statusBar()->currentMessage().toStdString(),
+            "1 drawn value was limited to its parameter's range");
+}
+
 TEST_F(DrawingViews, TheAmplitudeViewShowsOnlyTheTrackBeingDrawnWithItsName) {
   RecordingCanvas idle = drawn(view("_viewOthers"));
   EXPECT_TRUE(squares(idle).empty());
@@ -205,27 +224,27 @@ TEST_F(DrawingViews, TheAmplitudeViewShowsOnlyTheTrackBeingDrawnWithItsName) {
 
   click(button("_AV"));
   stroke(view("_viewOthers"), {{middleOf(1), 0}, {middleOf(1), 0}});
-  ASSERT_EQ(value(1, kAV), 90);
+  ASSERT_EQ(value(1, kAV), 87) << "full scale, limited to av's maximum on release";
   RecordingCanvas shown = drawn(view("_viewOthers"));
   const std::vector<QPoint> av = squares(shown);
   ASSERT_EQ(av.size(), 20u);
-  EXPECT_EQ(av.front(), QPoint(0, 0)) << "full scale at the top edge";
+  EXPECT_EQ(av.front(), QPoint(0, 4)) << "87 dB, just below the top edge";
   EXPECT_EQ(av.back(), QPoint(570, 32)) << "60 dB";
   EXPECT_EQ(shown.texts.back(), (RecordingCanvas::Text{"AV", 40, 10, RGBAColor::black()}));
 }
 
 TEST_F(DrawingViews, ShowTheTableAsOtherEditsLeftIt) {
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("2400", {2, kF0});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("2400", {2, kF0});
       },
       "OK"));
   std::vector<QPoint> f0 = squares(drawn(view("_viewF0")));
   EXPECT_EQ(std::count(f0.begin(), f0.end(), QPoint(30, 20)), 1);
 
   ASSERT_TRUE(session().edit(
-      [&] {
-        return ColumnCommands(doc())._editRemoveColumns({3, 12});
+      [&](MyDocument& d) {
+        return ColumnCommands(d)._editRemoveColumns({3, 12});
       },
       "OK"));
   f0 = squares(drawn(view("_viewF0")));
@@ -251,7 +270,7 @@ class EarlierEdit : public DataEntryTest, public ::testing::WithParamInterface<E
 
 TEST_P(EarlierEdit, IsKeptByALaterStroke) {
   const EarlierEditCase& c = GetParam();
-  ASSERT_TRUE(session().edit([&] { return c.change(doc()); }, "OK"));
+  ASSERT_TRUE(session().edit([&](MyDocument& d) { return c.change(d); }, "OK"));
   const std::vector<CellState> changed = cellStates(doc());
   const std::string drawnKey = keyOf(10);
 
@@ -287,8 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DrawingViews, OneStrokeThenUndoRestoresTheTableExactly) {
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("1234", {8, kF0});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("1234", {8, kF0});
       },
       "OK"));
   const std::vector<CellState> before = cellStates(doc());
@@ -312,7 +331,7 @@ TEST_F(DrawingViews, AFrameMissingFromTheGridStopsNeitherAStrokeNorItsUndo) {
   const std::int32_t frames = doc()._dataTableDictionary.size();
   QTest::mousePress(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
   QTest::mouseMove(&f0, {middleOf(2), 50});
-  eraseFrame(doc(), "60");
+  changeDocument(session(), [](MyDocument& document) { eraseFrame(document, "60"); });
   QTest::mouseRelease(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(value(2, kF0), 1500);

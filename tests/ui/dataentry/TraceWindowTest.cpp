@@ -1,4 +1,5 @@
 #include "FrameReadout.h"
+#include "SessionChanges.h"
 #include "TempDir.h"
 #include "TraceFixture.h"
 #include "TypeIntoCell.h"
@@ -21,6 +22,13 @@
 #include <sstream>
 
 namespace {
+
+// A widget's place on its parent as the layout gives it: y from the bottom edge up.
+WindowBox boxOf(const QWidget& widget) {
+  const QRect g = widget.geometry();
+  return WindowBox{g.x(), widget.parentWidget()->height() - g.y() - g.height(), g.width(),
+                   g.height()};
+}
 
 namespace fs = std::filesystem;
 
@@ -62,7 +70,7 @@ TEST_P(ModelCommand, IsOfferedOnlyForADocumentWithAModel) {
   EXPECT_FALSE(untitled->command(name)->isEnabled());
   main->validateCommands();
   EXPECT_TRUE(main->command(name)->isEnabled());
-  untitled->document().updateChangeCount(MyDocument::Change::Cleared);
+  untitled->session().discardChanges();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ModelCommand,
@@ -107,19 +115,40 @@ TEST_F(TraceWindow, AFormantLightsItsAmplitudeTooAndAnAmplitudeOnlyItself) {
 TEST_F(TraceWindow, PutsTheEnterButtonAndTheCheckBoxBetweenTheF0AndF1ChoosersAtEverySize) {
   ASSERT_NE(openTraceAndWait(), nullptr);
   sizeAndWait(900, 601);
-  const auto boxOf = [](const QWidget& widget) {
-    const QRect g = widget.geometry();
-    return WindowBox{g.x(), widget.parentWidget()->height() - g.y() - g.height(), g.width(),
-                     g.height()};
-  };
-  EXPECT_EQ(boxOf(button("_EnterAllData")), enterAllDataBox());
-  EXPECT_EQ(boxOf(button("_ViewOldData")), viewOldDataBox());
+  EXPECT_EQ(boxOf(button("_EnterAllData")), enterAllDataBox(601));
+  EXPECT_EQ(boxOf(button("_ViewOldData")), viewOldDataBox(601));
   EXPECT_EQ(boxOf(trace->spectrogram()), drawingViewBox(DrawingViewRow::Formants, 900, 601));
   EXPECT_EQ(boxOf(button("_A3F")), chooserBox(Chooser::A3F, 601));
 }
 
+TEST_F(TraceWindow, EveryControlStaysVisibleAndUsableAtEverySizeFromTheOpeningOne) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const QSize opening = trace->size();
+  EXPECT_EQ(boxOf(button("_EnterAllData")).y, 99) << "where it always was at the opening size";
+  for (const QSize size : {opening, QSize(900, 601), QSize(1500, 850), QSize(1920, 1150)}) {
+    sizeAndWait(size.width(), size.height());
+    const QWidget& board = *trace->centralWidget();
+    std::vector<const QWidget*> controls;
+    for (const QWidget* child : board.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && !qobject_cast<const ParameterDrawingView*>(child))
+        controls.push_back(child);
+    ASSERT_GE(controls.size(), 21u) << "13 choosers, 6 wells, Enter All and Old Data";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      EXPECT_TRUE(board.rect().contains(controls[i]->geometry()))
+          << controls[i]->objectName().toStdString() << " at " << size.width() << " x "
+          << size.height();
+      // The amplitude choosers overlap by a few pixels by design; none hides another's middle.
+      for (std::size_t j = 0; j < controls.size(); ++j)
+        EXPECT_TRUE(i == j || !controls[i]->geometry().contains(controls[j]->geometry().center()))
+            << controls[i]->objectName().toStdString() << " and "
+            << controls[j]->objectName().toStdString() << " at " << size.width() << " x "
+            << size.height();
+    }
+  }
+}
+
 TEST_F(TraceWindow, EntersNothingAndSaysWhyWhileFormantTrackingIsOff) {
-  doc().m_analysis.m_bSpecDrawFormantTracking = 0;
+  changeDocument(session(), [&](MyDocument& d) { d.m_analysis.m_bSpecDrawFormantTracking = 0; });
   ASSERT_NE(openTraceAndWait(), nullptr);
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
@@ -150,10 +179,32 @@ TEST_F(TraceWindow, EnteringAllDataIsOneEditThatOneUndoTakesBack) {
   EXPECT_NE(value(95, kA1F), 30);
   EXPECT_EQ(value(50, kAV), avBefore);
   EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
-  EXPECT_EQ(session()._bSynthesize, 1);
+  EXPECT_TRUE(session().needsSynthesis());
 
   session().action("undo:")->trigger();
   EXPECT_EQ(cellStates(doc()), before);
+}
+
+TEST_F(TraceWindow, OnAFiveMillisecondTableEachFrameTakesThePitchAtItsOwnTime) {
+  ASSERT_TRUE(session().edit([](MyDocument& document) {
+    document.m_dNewLengthMS = document.getChannel(kCurrentChannel).m_dLengthMS;
+    document.m_nNewUpdateIntervalMS = 5;
+    document.m_dNewSampleRate = 11025.0;
+    return TimeGridRebuild(document).saveoptionsFile();
+  }));
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  click(button("_EnterAllData"));
+
+  const PitchTrack& pitch = *trace->pitch().track();
+  ASSERT_EQ(pitch.m_dPitchStepSize, 10.0);
+  ASSERT_EQ(frames(), 285);
+  for (int frame = 1; frame <= frames(); ++frame) {
+    const int pitchFrame = (frame - 1) / 2;
+    if (pitchFrame >= pitch.m_nFrameCount) break;
+    ASSERT_EQ(value(frame, kF0), static_cast<int>(std::trunc(pitch.m_hdPitchFile[pitchFrame])) * 10)
+        << "frame " << frame;
+  }
+  EXPECT_NE(value(280, kF0), 1000) << "the end of the table is entered too";
 }
 
 namespace {
@@ -214,7 +265,11 @@ TEST_F(TraceWindow, EntersTheTableTheCommandLineTracesAtTheOpeningSize) {
   click(button("_EnterAllData"));
   const TempDir dir;
   std::string reason;
-  ASSERT_EQ(doc().writeSafelyToURL(dir / "window.stk", "stk", &reason), 1) << reason;
+  std::uint8_t written = 0;
+  changeDocument(session(), [&](MyDocument& document) {
+    written = document.writeSafelyToURL(dir / "window.stk", "stk", &reason);
+  });
+  ASSERT_EQ(written, 1) << reason;
 
   std::ostringstream out, err;
   ASSERT_EQ(runCli({"trace", recording().string(), (dir / "command.stk").string(), "--config",
@@ -255,25 +310,33 @@ TEST_F(TraceWindow, PressedWhileAResizeHoldsBackTheFirstSpectrogramItSaysSo) {
 TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
   // libsamplerate converts by a factor of at most 256: 3 MHz cannot be brought to 11025 Hz. No
   // recording that opens is this fast; a model channel filled some other way could be.
-  Channels& model = doc().getChannel(kModelChannel);
   auto samples = std::make_shared<MemoryBlock>(30000 * sizeof(float));
   std::fill_n(samples->as<float>().begin(), 30000, 0.1f);
-  model.m_hData = std::move(samples);
-  model.m_dwFileLength = 30000;
-  model.m_dSampleRate = 3000000.0;
-  model.m_dLengthMS = 10.0;
+  changeDocument(session(), [&](MyDocument& document) {
+    Channels& model = document.getChannel(kModelChannel);
+    model.m_hData = std::move(samples);
+    model.m_dwFileLength = 30000;
+    model.m_dSampleRate = 3000000.0;
+    model.m_dLengthMS = 10.0;
+  });
   ASSERT_NE(openTrace(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !trace->spectrogram().isComputing() && !trace->pitch().isComputing(); }, 30000));
   EXPECT_EQ(trace->spectrogram().completedRun(), nullptr);
+  const auto dismissAlertTitled = [](const char* title) {
+    QMessageBox* alert = alertShown();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), title);
+    EXPECT_TRUE(alert->text().contains("3000000")) << alert->text().toStdString();
+    EXPECT_EQ(alert->buttons().front()->text(), "Close");
+    dismiss(*alert);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000));
+  };
+  // The failed spectrogram says so when it fails, and entering says so again.
+  dismissAlertTitled("Error in drawing BMP");
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
-  QMessageBox* alert = alertShown();
-  ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->windowTitle(), "Error in entering data values");
-  EXPECT_TRUE(alert->text().contains("3000000")) << alert->text().toStdString();
-  EXPECT_EQ(alert->buttons().front()->text(), "Close");
-  dismiss(*alert);
+  dismissAlertTitled("Error in entering data values");
   EXPECT_EQ(cellStates(doc()), before);
 }
 
@@ -281,7 +344,8 @@ TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
 // nor its undo.
 TEST_F(TraceWindow, ATableMissingAFrameOfTheGridIsEnteredAndUndone) {
   ASSERT_NE(openTraceAndWait(), nullptr);
-  eraseFrame(doc(), frameKeyOf(doc(), 3));
+  changeDocument(session(),
+                 [](MyDocument& document) { eraseFrame(document, frameKeyOf(document, 3)); });
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -332,22 +396,46 @@ TEST_F(TraceWindow, TracingAFormantBeforeTheFirstSpectrogramArrivedSetsItsAmplit
   EXPECT_NE(value(14, kF3), 2500) << "the formant is traced all the same";
 }
 
-TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinItsRange) {
+TEST_F(TraceWindow, AClickOnThePitchViewChangesNoValue) {
   ASSERT_NE(openTraceAndWait(), nullptr);
-  MyDocument& document = doc();
-  document._dataTableDictionary.setValue({3, kF0}, 6000);
-  document._dataTableDictionary.setValue({4, kF0}, 100);
-  click(button("_A2F"));
-  QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
-  EXPECT_EQ(value(3, kF0), 5000);
+  changeDocument(session(), [](MyDocument& document) {
+    document._dataTableDictionary.setValue({3, kF0}, 6000);
+    document._dataTableDictionary.setValue({4, kF0}, 0); // unvoiced, as entered from the track
+  });
+  for (const char* chosen : {"_A2F", "_F0"}) {
+    click(button(chosen));
+    QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
+    EXPECT_EQ(value(3, kF0), 6000) << chosen;
+    EXPECT_EQ(value(4, kF0), 0) << chosen << ": a pause stays a pause";
+    EXPECT_EQ(value(10, kF0), 1000) << chosen;
+  }
+  // A stroke writes back, limited, only the frames it drew.
+  const int bottom = trace->pitch().height() - 1;
+  stroke(trace->pitch(), {{middleOf(4), bottom}, {middleOf(4), bottom}});
   EXPECT_EQ(value(4, kF0), 500);
-  EXPECT_EQ(value(10, kF0), 1000) << "nothing drawn while f0 is not chosen";
-  EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
+  EXPECT_EQ(value(3, kF0), 6000);
+}
+
+TEST_F(TraceWindow, ThePitchViewDrawsAndTracesF0OnThePitchDisplayBand) {
+  AnalysisSettings band = doc().m_analysis;
+  band.m_nPitchDisplayLow = 100;
+  band.m_nPitchDisplayHigh = 200;
+  session().setAnalysisSettings(band);
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  sizeAndWait(kWindowWidth, kWindowHeight);
+  ASSERT_EQ(trace->pitch().height(), 100);
+  // The middle of the view is 150 Hz, the top 200 Hz.
+  stroke(trace->pitch(), {{middleOf(6), 50}, {middleOf(6), 50}, {middleOf(7), 0}});
+  EXPECT_EQ(value(6, kF0), 1500);
+  EXPECT_EQ(value(7, kF0), 2000);
+  const std::vector<QPoint> shown = squares(drawnBy(trace->pitch()));
+  const QPoint frame6(5 * trace->pitch().width() / frames(), 50);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), frame6), shown.end()) << "drawn where traced";
 }
 
 TEST_F(TraceWindow, WithoutOldDataTheViewsShowOnlyWhatWasTracedOrEnteredHere) {
   const RGBAColor kF1Colour{1.0, 0.0, 0.0, 1.0};
-  doc().m_ColorTracing[1] = kF1Colour;
+  changeDocument(session(), [&](MyDocument& d) { d.m_ColorTracing[1] = kF1Colour; });
   ASSERT_NE(openTraceAndWait(), nullptr);
   const int width = trace->pitch().width();
   EXPECT_EQ(framesShown(drawnBy(trace->pitch()), width, frames()).size(),
@@ -464,9 +552,10 @@ TEST_F(TraceWindow, ResizingShowsOnlyTheOutlineUntilTheSpectrogramOfTheNewSizeAr
 
 TEST_F(TraceWindow, ClosesWhenTheFileSettingsLayTheTableOnAnotherGrid) {
   ASSERT_NE(openTrace(), nullptr);
-  doc().m_dNewLengthMS = 300;
-  doc().m_nNewUpdateIntervalMS = 20;
-  doc().m_dNewSampleRate = 11025.0;
-  ASSERT_TRUE(session().edit([&] { return TimeGridRebuild(doc()).saveoptionsFile(); }, "OK"));
+  changeDocument(session(), [&](MyDocument& d) { d.m_dNewLengthMS = 300; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_nNewUpdateIntervalMS = 20; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_dNewSampleRate = 11025.0; });
+  ASSERT_TRUE(
+      session().edit([&](MyDocument& d) { return TimeGridRebuild(d).saveoptionsFile(); }, "OK"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return trace.isNull(); }, 2000));
 }

@@ -70,6 +70,22 @@ TEST_F(FFTLPCWindow, TheCommandIsOnlyForAColumnAboveOne) {
   EXPECT_TRUE(command()->isEnabled());
 }
 
+TEST_F(FFTLPCWindow, TakesTheCurrentCellsFrameWhenNoColumnIsSelected) {
+  openDocument();
+  mainTable& table = main->table();
+  for (const auto& [column, enabled] : {std::pair{1, false}, std::pair{6, true}}) {
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualRect(table.model()->index(kF1, column)).center());
+    ASSERT_TRUE(table.selectedColumnIndexes().empty());
+    EXPECT_EQ(command()->isEnabled(), enabled) << column;
+  }
+  EXPECT_FALSE(command()->statusTip().isEmpty()) << "the menu says what the command takes";
+  command()->trigger();
+  const QList<FFTLPCController*> open = fftlpcWindows();
+  ASSERT_EQ(open.size(), 1);
+  EXPECT_EQ(open.front()->view().column(), 6);
+}
+
 TEST_F(FFTLPCWindow, OpensOneWindowOfTheDocumentWithItsTitleSizeAndFrame) {
   openDocument();
   QPointer<FFTLPCController> first = openFFTLPC(4);
@@ -181,8 +197,9 @@ std::vector<double> column(const std::string& csv, int field) {
 }
 
 TEST_F(FFTLPCWindow, TheCommandLineGivesTheNumbersTheWindowDrawsForTheSameFrame) {
-  // Both synthesize the table from the engine's first state.
-  workstationCarryState().state() = KlattCarryState{};
+  // Both synthesize the table from the engine's first state: this application's carry state is
+  // its own, and no run came before.
+  ASSERT_EQ(app.workstation().carry.carried(), KlattCarryState{});
   openDocument(kVowel);
   FFTLPCController* window = openFFTLPC(31);
   ASSERT_NE(window, nullptr);
@@ -206,8 +223,8 @@ TEST_F(FFTLPCWindow, AfterAnEditAndANewSynthesisTheCurvesFollowTheTable) {
   const int frames = document().getChannel(kCurrentChannel).m_nColumnNum;
   for (int frame = 1; frame <= frames; ++frame)
     ASSERT_TRUE(session().edit(
-        [&] {
-          return TypedEdit(document()).setObjectValue("300", {frame, kF1});
+        [&](MyDocument& d) {
+          return TypedEdit(d).setObjectValue("300", {frame, kF1});
         },
         "OK"));
   EXPECT_EQ(window->view().spectra().synthesis->lpc.levels, before) << "not synthesized yet";
@@ -231,7 +248,8 @@ TEST_F(FFTLPCWindow, AfterAnEditAndANewSynthesisTheCurvesFollowTheTable) {
 
 TEST_F(FFTLPCWindow, AnAnalysisThatFailsShowsNoCurvesAndSaysWhy) {
   openDocument();
-  document().m_analysis.m_nLPCNumberofCoefficients = 1'000'000;
+  changeDocument(session(),
+                 [&](MyDocument& d) { d.m_analysis.m_nLPCNumberofCoefficients = 1'000'000; });
   clickColumnTitle(3);
   command()->trigger();
   QMessageBox* box = nullptr;
