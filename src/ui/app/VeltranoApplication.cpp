@@ -4,9 +4,12 @@
 #include "aboutApp.h"
 #include "document/ConfigurationFile.h"
 #include "document/DocumentOpen.h"
+#include "document/InputFile.h"
+#include "document/KlattGridFile.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
 #include "mainWindowController.h"
+#include "table/KlattGridExchange.h"
 #include "ui/common/Alerts.h"
 #include "ui/common/WindowCascade.h"
 #include "ui/document/DocumentSession.h"
@@ -23,8 +26,6 @@
 #include <optional>
 
 namespace {
-
-// New windows step down and right from the opening frame, starting over after a few.
 
 void showOpenFailure(const QString& reason) {
   QApplication::beep();
@@ -216,6 +217,34 @@ void VeltranoApplication::openDocumentDialog(QWidget* parent) {
       openDocument(std::filesystem::path(file.toStdString()));
   });
   panel->open();
+}
+
+void VeltranoApplication::importKlattGridDialog(QWidget* parent) {
+  auto* panel = new QFileDialog(parent, tr("Import Praat KlattGrid"));
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setFileMode(QFileDialog::ExistingFile);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  panel->setNameFilters({tr("Praat KlattGrid files (*.KlattGrid)"), tr("All files (*)")});
+  panel->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+  connect(panel, &QFileDialog::fileSelected, this, [this](const QString& file) {
+    importKlattGrid(std::filesystem::path(file.toStdString()));
+  });
+  panel->open();
+}
+
+mainWindowController* VeltranoApplication::importKlattGrid(const std::filesystem::path& path) {
+  std::unique_ptr<MyDocument> document;
+  try {
+    const InputFile file(path, std::string(kUnreadableFileError));
+    const KlattGrid grid = parseKlattGrid(file.readAll(kMaxKlattGridBytes, "a KlattGrid file"));
+    document = ::newDocument(workstationConfiguration());
+    applyKlattGrid(*document, grid);
+  } catch (const VeltranoError& e) {
+    showCouldNotOpen(path, e.name + ": " + e.reason);
+    return nullptr;
+  }
+  return makeWindowControllers(std::move(document), nextUntitledName(), {},
+                               tr("Imported %1").arg(QString::fromStdString(path.string())));
 }
 
 mainWindowController* VeltranoApplication::makeWindowControllers(

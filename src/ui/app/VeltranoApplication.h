@@ -38,6 +38,12 @@ public:
   int start(const QStringList& files);
   // File > Open: asks for the files to open.
   void openDocumentDialog(QWidget* parent);
+  // File > Import > Praat KlattGrid...: asks for a KlattGrid text file and imports it.
+  void importKlattGridDialog(QWidget* parent);
+  // A new document whose table is the KlattGrid at `path` laid out at the configured interval,
+  // in a window of its own; null (and the user told which file and why, with the line of a
+  // malformed one) when it is no KlattGrid the table can take.
+  mainWindowController* importKlattGrid(const std::filesystem::path& path);
 
   // Opens the window of a document whose frame table is built, with the document's session.
   // `openedFrom` is the file the user opened (empty for a new document); `status` a note for

@@ -192,6 +192,11 @@ void mainWindowController::buildMenus() {
           &QAction::triggered, this, &mainWindowController::saveSelectedOnly);
   addSessionCommand(*file, "revertDocumentToSaved:");
   addSessionCommand(*file, "_fileSaveAudio:");
+  QMenu* importMenu = file->addMenu(tr("&Import"));
+  connect(addCommand(*importMenu, tr("Praat &KlattGrid..."), "_fileImportKlattGrid:"),
+          &QAction::triggered, this, [this] { m_application.importKlattGridDialog(this); });
+  QMenu* exportMenu = file->addMenu(tr("E&xport"));
+  addSessionCommand(*exportMenu, "_fileExportKlattGrid:");
   connect(addCommand(*file, tr("&Load Model..."), "loadModel:"), &QAction::triggered, this,
           &mainWindowController::loadModel);
   file->addSeparator();

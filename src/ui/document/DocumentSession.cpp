@@ -4,8 +4,10 @@
 #include "Workstation.h"
 #include "document/AtomicFile.h"
 #include "document/DocumentOpen.h"
+#include "document/KlattGridFile.h"
 #include "document/SynthesisAudioFile.h"
 #include "table/ApplySettings.h"
+#include "table/KlattGridExchange.h"
 #include "ui/common/Alerts.h"
 
 #include <QAction>
@@ -50,6 +52,8 @@ DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QSt
   addAction(tr("Revert to Sa&ved"),
             "revertDocumentToSaved:", &DocumentSession::revertDocumentToSaved);
   addAction(tr("Save A&udio..."), "_fileSaveAudio:", &DocumentSession::fileSaveAudio);
+  addAction(tr("Praat &KlattGrid..."),
+            "_fileExportKlattGrid:", &DocumentSession::fileExportKlattGrid);
   // A single key each as well: function keys, which typing into a cell never uses.
   addAction(tr("Play &Current"), "_PlayCurrent:", &DocumentSession::PlayCurrent,
             {QKeySequence(Qt::CTRL | Qt::Key_1), QKeySequence(Qt::Key_F5)});
@@ -444,53 +448,81 @@ void DocumentSession::askToLayOutOverTheModel() {
   box->open();
 }
 
-void DocumentSession::fileSaveAudio() {
+QFileDialog* DocumentSession::exportPanel(const QString& filter, const QString& suggestedName) {
   auto* panel = new QFileDialog(hostWindow());
   panel->setAttribute(Qt::WA_DeleteOnClose);
   panel->setAcceptMode(QFileDialog::AcceptSave);
   panel->setOption(QFileDialog::DontUseNativeDialog);
   panel->setWindowModality(Qt::WindowModal);
-  panel->setNameFilter(tr("WAV files (*.wav)"));
-  panel->setDefaultSuffix(QStringLiteral("wav"));
-  panel->setLabelText(QFileDialog::Accept, tr("save as wav"));
-  panel->setLabelText(QFileDialog::FileName, tr("Save Audio as"));
+  panel->setNameFilter(filter);
   // Beside the document, under its name; an untitled one's in the documents folder.
   const std::filesystem::path& file = m_document->fileURL;
   panel->setDirectory(file.empty()
                           ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                           : QString::fromStdString(file.parent_path().string()));
-  panel->selectFile(
+  panel->selectFile(suggestedName);
+  return panel;
+}
+
+void DocumentSession::fileSaveAudio() {
+  const std::filesystem::path& file = m_document->fileURL;
+  QFileDialog* panel = exportPanel(
+      tr("WAV files (*.wav)"),
       file.empty() ? QStringLiteral("audio.wav")
                    : QString::fromStdString(proposedSynthesisAudioPath(file).filename().string()));
+  panel->setDefaultSuffix(QStringLiteral("wav"));
+  panel->setLabelText(QFileDialog::Accept, tr("save as wav"));
+  panel->setLabelText(QFileDialog::FileName, tr("Save Audio as"));
   connect(panel, &QFileDialog::fileSelected, this, &DocumentSession::saveAudioTo);
   panel->open();
 }
 
-bool DocumentSession::saveAudioTo(const QString& path) {
+void DocumentSession::fileExportKlattGrid() {
+  const std::filesystem::path& file = m_document->fileURL;
+  QFileDialog* panel =
+      exportPanel(tr("Praat KlattGrid files (*.KlattGrid)"),
+                  (file.empty() ? m_untitledName : QString::fromStdString(file.stem().string())) +
+                      QStringLiteral(".KlattGrid"));
+  panel->setDefaultSuffix(QStringLiteral("KlattGrid"));
+  connect(panel, &QFileDialog::fileSelected, this, &DocumentSession::exportKlattGridTo);
+  panel->open();
+}
+
+bool DocumentSession::writeExport(const QString& path, std::string_view bytes, const QString& title,
+                                  const QString& what) {
   std::vector<std::filesystem::path> kept = {m_document->fileURL, m_document->modelURL};
   if (m_otherDocumentFiles) std::ranges::copy(m_otherDocumentFiles(), std::back_inserter(kept));
   if (const std::optional<std::filesystem::path> open =
           sameFileAmong(std::filesystem::path(path.toStdString()), kept)) {
-    alert(tr("Save Audio"),
-          tr("\"%1\" is the recording or parameter file of an open document: save the audio "
+    alert(title,
+          tr("\"%1\" is the recording or parameter file of an open document: save the %2 "
              "under another name.")
-              .arg(QString::fromStdString(open->string())),
+              .arg(QString::fromStdString(open->string()), what),
           QStringLiteral("OK"));
     return false;
   }
-  const std::vector<std::byte> bytes = m_document->save_Wave_FileType();
   std::string reason;
-  const bool written = writeFileAtomically(
-      path.toStdString(),
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason);
+  const bool written = writeFileAtomically(path.toStdString(), bytes, &reason);
   if (!written) {
     // A short line for the log as well as the alert; a save that worked says nothing there.
     std::cerr << reason << '\n';
-    alert(tr("Save Audio"),
-          tr("The audio could not be saved: %1").arg(QString::fromStdString(reason)),
+    alert(title, tr("The %1 could not be saved: %2").arg(what, QString::fromStdString(reason)),
           QStringLiteral("OK"));
   }
   return written;
+}
+
+bool DocumentSession::saveAudioTo(const QString& path) {
+  const std::vector<std::byte> bytes = m_document->save_Wave_FileType();
+  return writeExport(path,
+                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                     tr("Save Audio"), tr("audio"));
+}
+
+bool DocumentSession::exportKlattGridTo(const QString& path) {
+  std::string text;
+  if (!guarded([&] { text = klattGridText(klattGridOf(*m_document)); })) return false;
+  return writeExport(path, text, tr("Export KlattGrid"), tr("KlattGrid"));
 }
 
 void DocumentSession::addWindow(QWidget* window) {

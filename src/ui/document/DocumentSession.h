@@ -25,10 +25,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class FrameTableModel;
 class QAction;
+class QFileDialog;
 class QWidget;
 struct Workstation;
 
@@ -156,6 +158,11 @@ public:
   // that is the model recording or parameter file of an open document is refused, with an alert
   // that names it.
   bool saveAudioTo(const QString& path);
+  // File > Export > Praat KlattGrid...: asks where to write the table as a KlattGrid text file
+  // that Praat reads and synthesizes, proposing NAME.KlattGrid beside the document.
+  void fileExportKlattGrid();
+  // Writes the table as a KlattGrid to `path`; refused and failed as saveAudioTo is.
+  bool exportKlattGridTo(const QString& path);
   // The model recordings and parameter files of the other open documents, which Save Audio
   // never writes over (the application gives them; this document's own are always kept).
   void setOtherDocumentFiles(std::function<std::vector<std::filesystem::path>()> files) {
@@ -209,6 +216,12 @@ signals:
   void columnSelectionRequested(int column);
 
 private:
+  // Writes `bytes` to the user's choice `path` for the command `title`, refusing the recording
+  // or parameter file of any open document; false (and the user told) on failure.
+  bool writeExport(const QString& path, std::string_view bytes, const QString& title,
+                   const QString& what);
+  // A window-modal save panel beside the document for `suggestedName` (under `filter`).
+  QFileDialog* exportPanel(const QString& filter, const QString& suggestedName);
   // A finished run's signal with the carry state the engine ended in.
   struct FinishedRun {
     SynthesisResult result;
