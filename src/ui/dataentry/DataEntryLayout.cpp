@@ -13,6 +13,7 @@ constexpr int kControlHeight = 25;
 constexpr int kFirstColumn = 5;
 constexpr int kSecondColumn = 50;
 constexpr int kWideControlWidth = 90; // both columns
+constexpr int kScrollBarHeight = 16;
 
 int dividedHeight(int height) {
   return height - kHeightTaken;
@@ -86,4 +87,8 @@ WindowBox enterAllDataBox() {
 
 WindowBox viewOldDataBox() {
   return {kFirstColumn, 73, kWideControlWidth, kControlHeight};
+}
+
+WindowBox timeScrollBarBox() {
+  return {kFirstColumn, kViewBottom, kWideControlWidth, kScrollBarHeight};
 }

@@ -38,3 +38,7 @@ WindowBox colorWellBox(int entry, int height);
 // the F0 and F1 choosers of the window's opening size.
 WindowBox enterAllDataBox();
 WindowBox viewOldDataBox();
+
+// The scroll bar over the views' time range, 90 x 16 in the left column at the bottom edge,
+// below the F0 chooser.
+WindowBox timeScrollBarBox();

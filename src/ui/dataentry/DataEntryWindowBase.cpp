@@ -1,7 +1,11 @@
 #include "DataEntryWindowBase.h"
 
+#include "ParameterDrawingView.h"
 #include "ui/common/ColorWell.h"
+#include "ui/common/SharedTimeRange.h"
+#include "ui/common/TimeRangeScrollBar.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -47,7 +51,9 @@ QRect onBoard(const WindowBox& box, int boardHeight) {
 
 DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> session,
                                          const QString& titlePrefix, QWidget* parent)
-    : QMainWindow(parent), m_session(std::move(session)), m_board(new QWidget(this)) {
+    : QMainWindow(parent), m_session(std::move(session)), m_board(new QWidget(this)),
+      m_timeRange(std::make_shared<SharedTimeRange>(tableLengthMS(m_session->document()))),
+      m_scrollBar(new TimeRangeScrollBar(*m_timeRange, m_board)) {
   setAttribute(Qt::WA_DeleteOnClose);
   m_session->addWindow(this);
   setWindowTitle(titlePrefix + m_session->displayName());
@@ -73,8 +79,12 @@ DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> sessio
     m_colorWells[entry] = well;
   }
 
+  m_scrollBar->setObjectName(QStringLiteral("_timeScrollBar"));
   buildMenus();
   connect(m_session.get(), &DocumentSession::timeGridChanged, this, &QWidget::close);
+  // Frames added or removed change the length the views share.
+  connect(m_session.get(), &DocumentSession::tableRebuilt, this,
+          [this] { m_timeRange->setLength(tableLengthMS(m_session->document())); });
   placeAtOpeningFrame();
 }
 
@@ -90,6 +100,33 @@ void DataEntryWindowBase::buildMenus() {
   play->addAction(m_session->action(QStringLiteral("_PlayAudio:")));
   for (QMenu* menu : {edit, play})
     connect(menu, &QMenu::aboutToShow, m_session.get(), &DocumentSession::validateActions);
+  buildViewMenu();
+}
+
+void DataEntryWindowBase::buildViewMenu() {
+  QMenu* view = menuBar()->addMenu(tr("&View"));
+  SharedTimeRange* range = m_timeRange.get();
+  const auto add = [&](const QString& title, const char* name, const QKeySequence& keys,
+                       void (SharedTimeRange::*command)()) {
+    QAction* action = view->addAction(title);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, range, command);
+    return action;
+  };
+  add(tr("Zoom In"), "zoomIn:", QKeySequence::ZoomIn, &SharedTimeRange::zoomIn);
+  add(tr("Zoom Out"), "zoomOut:", QKeySequence::ZoomOut, &SharedTimeRange::zoomOut);
+  QAction* toSelection =
+      add(tr("Zoom to Selection"), "zoomToSelection:", QKeySequence(Qt::CTRL | Qt::Key_E),
+          &SharedTimeRange::zoomToSelection);
+  add(tr("Show All"), "showAll:", QKeySequence(Qt::CTRL | Qt::Key_0), &SharedTimeRange::showAll);
+  connect(view, &QMenu::aboutToShow, this,
+          [this, toSelection] { toSelection->setEnabled(m_timeRange->selection().has_value()); });
+}
+
+void DataEntryWindowBase::shareTimeRange(std::initializer_list<ParameterDrawingView*> views) {
+  for (ParameterDrawingView* view : views)
+    view->shareTimeRange(m_timeRange);
 }
 
 void DataEntryWindowBase::placeAtOpeningFrame() {
@@ -127,6 +164,7 @@ void DataEntryWindowBase::specialWindowDidResize() {
   const int width = m_board->width();
   const int frameHeight = height();
   placeViews(width, frameHeight);
+  place(*m_scrollBar, timeScrollBarBox());
   for (int c = 0; c < kChooserCount; ++c)
     place(*m_choosers[c], chooserBox(static_cast<Chooser>(c), frameHeight));
   for (int entry = 0; entry < kColorWellCount; ++entry)

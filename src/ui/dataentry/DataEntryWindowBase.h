@@ -12,12 +12,18 @@
 #include <new>
 
 class ColorWell;
+class ParameterDrawingView;
 class QAbstractButton;
+class SharedTimeRange;
+class TimeRangeScrollBar;
 
 // What the two data-entry windows of a document share: three views stacked on one time axis
 // (placed by the subclass), the thirteen parameter choosers in their column beside them, the
 // six tracing-colour wells, the menus with the document's undo, redo and play commands, the
-// opening frame and the layout of all of it after every resize. A window closes when the file
+// opening frame and the layout of all of it after every resize. Its views share one visible
+// time range over the table's length: the View menu zooms it (Ctrl++ / Ctrl+- about the
+// pointer, or the middle when the pointer is not over a view), zooms to the selection and shows
+// all again; a scroll bar below the choosers scrolls it. A window closes when the file
 // settings lay the table out on another time grid, since its views no longer match it.
 class DataEntryWindowBase : public QMainWindow {
   Q_OBJECT
@@ -41,6 +47,10 @@ protected:
   // The window's content below the menu bar, which the views and controls are placed on.
   QWidget& board() const { return *m_board; }
 
+  // The time range the views share, and makes `views` show it.
+  SharedTimeRange& timeRange() const { return *m_timeRange; }
+  void shareTimeRange(std::initializer_list<ParameterDrawingView*> views);
+
   // Switches exactly these choosers on.
   void light(std::initializer_list<Chooser> on);
   // Shows `color` in well `entry` (0 ... 5).
@@ -56,12 +66,15 @@ private:
   virtual void placeViews(int width, int frameHeight) = 0;
 
   void buildMenus();
+  void buildViewMenu();
   void placeAtOpeningFrame();
   // Puts the views and controls where the layout says for the window's present size.
   void specialWindowDidResize();
 
   std::shared_ptr<DocumentSession> m_session;
   QWidget* m_board;
+  std::shared_ptr<SharedTimeRange> m_timeRange;
+  TimeRangeScrollBar* m_scrollBar;
   std::array<QAbstractButton*, kChooserCount> m_choosers{};
   std::array<ColorWell*, kColorWellCount> m_colorWells{};
 };

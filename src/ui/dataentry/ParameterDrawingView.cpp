@@ -3,11 +3,14 @@
 #include "plot/Canvas.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/StripMapping.h"
+#include "plot/VisibleRange.h"
+#include "ui/common/SharedTimeRange.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/QtCanvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +24,11 @@ constexpr std::int32_t kLowestAudibleAmplitude = 11;
 constexpr int kSquareSize = 4;
 constexpr double kLabelX = 40.0;
 constexpr double kLabelY = 10.0;
+// One notch of the wheel scrolls a tenth of the visible span.
+constexpr double kScrollShare = 0.1;
+constexpr double kDegreesPerNotch = 120.0;
+// The selection's band: a light blue the grids and tracks show through.
+constexpr RGBAColor kSelectionTint = {0.55, 0.7, 1.0, 0.3};
 
 std::int16_t toInt16(int v) {
   return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
@@ -77,6 +85,27 @@ void ParameterDrawingView::setup() {
   update();
 }
 
+void ParameterDrawingView::shareTimeRange(std::shared_ptr<SharedTimeRange> range) {
+  if (m_timeRange) disconnect(m_timeRange.get(), nullptr, this, nullptr);
+  m_timeRange = std::move(range);
+  if (m_timeRange) {
+    const auto redisplay = [this] { update(); };
+    connect(m_timeRange.get(), &SharedTimeRange::visibleChanged, this, redisplay);
+    connect(m_timeRange.get(), &SharedTimeRange::selectionChanged, this, redisplay);
+  }
+  update();
+}
+
+VisibleRange ParameterDrawingView::visibleRange() const {
+  if (m_timeRange) return m_timeRange->visible();
+  return VisibleRange(tableLengthMS(session().document()));
+}
+
+double tableLengthMS(const MyDocument& document) {
+  const Channels& channel = document.getChannel(kCurrentChannel);
+  return static_cast<double>(channel.m_nColumnNum) * channel.m_nUpdateIntervalMS;
+}
+
 void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
   session().document().m_ColorTracing[entry] = color;
   update();
@@ -104,7 +133,7 @@ bool ParameterDrawingView::isInside(QPointF at) const {
 
 std::optional<std::int32_t> ParameterDrawingView::frameUnder(double x) const {
   const std::int32_t strips = session().document().getChannel(kCurrentChannel).m_nColumnNum;
-  const std::optional<int> strip = stripUnder(frameStrips(width(), strips), x);
+  const std::optional<int> strip = stripAt(visibleFrameStrips(width(), strips, visibleRange()), x);
   const std::int32_t frames = session().columns().count() - 1;
   if (!strip || *strip < 0 || *strip >= frames) return std::nullopt;
   return *strip + 1;
@@ -116,6 +145,11 @@ std::optional<std::int32_t> ParameterDrawingView::valueUnder(double y) const {
 
 void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !isInside(event->position())) return;
+  if (m_timeRange && (event->modifiers() & Qt::ShiftModifier)) {
+    m_selectingFromMS = visibleTimeAt(event->position().x(), width(), visibleRange());
+    m_timeRange->select(std::nullopt);
+    return;
+  }
   std::optional<StrokeRows> rows = strokeAtPress();
   if (!rows) return;
   // A stroke whose release went elsewhere (a dialog took the mouse) ends before the next.
@@ -131,6 +165,16 @@ void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
 void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   const bool dragging = event->buttons() != Qt::NoButton;
+  if (m_timeRange)
+    m_timeRange->setPointer(isInside(at)
+                                ? std::optional(visibleTimeAt(at.x(), width(), visibleRange()))
+                                : std::nullopt);
+  if (dragging && m_selectingFromMS) {
+    const double atMS =
+        visibleTimeAt(std::clamp<double>(at.x(), 0, width()), width(), visibleRange());
+    m_timeRange->select(TimeSpanMS{*m_selectingFromMS, atMS});
+    return;
+  }
   if ((dragging && !m_stroke) || !isInside(at)) return;
   const std::optional<std::int32_t> frame = frameUnder(at.x());
   if (!frame) return;
@@ -145,7 +189,32 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ParameterDrawingView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) endStroke();
+  if (event->button() != Qt::LeftButton) return;
+  m_selectingFromMS.reset();
+  endStroke();
+}
+
+void ParameterDrawingView::wheelEvent(QWheelEvent* event) {
+  if (!m_timeRange) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  const QPoint delta = event->angleDelta();
+  const double notches = (delta.y() != 0 ? delta.y() : delta.x()) / kDegreesPerNotch;
+  const VisibleRange visible = visibleRange();
+  if (event->modifiers() & Qt::ControlModifier) {
+    const double around = visibleTimeAt(event->position().x(), width(), visible);
+    m_timeRange->show(visible.zoomedBy(std::pow(SharedTimeRange::kZoomStep, notches), around));
+  } else {
+    // Turning the wheel away from the user moves on to later times.
+    m_timeRange->show(visible.scrolledBy(-notches * kScrollShare * visible.spanMS()));
+  }
+  event->accept();
+}
+
+void ParameterDrawingView::leaveEvent(QEvent* event) {
+  if (m_timeRange) m_timeRange->setPointer(std::nullopt);
+  QWidget::leaveEvent(event);
 }
 
 void ParameterDrawingView::endStroke() {
@@ -173,12 +242,14 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   canvas.frameRect(bounds);
   if (showsOnlyOutline()) return;
   drawBehindGrids(canvas, drawImage);
+  drawSelection(canvas);
 
   const AnalysisSettings& settings = document.m_analysis;
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
-  TimeGrids(canvas, bounds, 0, true, 0.0,
-            std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS),
-            settings.m_nSpecTimeGrid, m_style.labelsTime, "ms");
+  const auto [firstMS, lastMS] = visibleShare(
+      std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS), visibleRange());
+  TimeGrids(canvas, bounds, 0, true, firstMS, lastMS, settings.m_nSpecTimeGrid, m_style.labelsTime,
+            "ms");
   const ValueGrid grid = valueGrid(settings);
   DrawAnyGrid(canvas, bounds, grid.lo, grid.hi, grid.step, 1, true, grid.unit);
   drawUnderValues(canvas);
@@ -200,6 +271,19 @@ void ParameterDrawingView::drawTrace(TextCanvas& canvas, const RGBAColor& color)
   canvas.drawOvals(points);
 }
 
+void ParameterDrawingView::drawSelection(TextCanvas& canvas) const {
+  if (!m_timeRange || !m_timeRange->selection()) return;
+  const StripAxis time = visibleTimeAxis(width(), visibleRange());
+  const std::optional<int> left = stripPixel(time, m_timeRange->selection()->startMS);
+  const std::optional<int> right = stripPixel(time, m_timeRange->selection()->endMS);
+  if (!left || !right) return;
+  const int from = std::clamp(*left, 0, width());
+  const int to = std::clamp(*right, 0, width());
+  if (from >= to) return;
+  canvas.setFillColor(kSelectionTint);
+  canvas.fillRect({0, toInt16(from), toInt16(height()), toInt16(to)});
+}
+
 bool isAudible(const DrawingTrack& track, const FrameValues& values) {
   return !track.audibleWith || values[*track.audibleWith] >= kLowestAudibleAmplitude;
 }
@@ -210,7 +294,8 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
       track.colorEntry ? document.m_ColorTracing[*track.colorEntry] : RGBAColor::black();
   canvas.setStrokeColor(color);
   canvas.setFillColor(color);
-  const StripAxis time = frameStrips(width(), document.getChannel(kCurrentChannel).m_nColumnNum);
+  const StripAxis time = visibleFrameStrips(
+      width(), document.getChannel(kCurrentChannel).m_nColumnNum, visibleRange());
   const ValueAxis values = fullScaleValues(height(), m_style.fullScale);
   const FrameColumns& columns = session().columns();
   std::vector<OvalBox> squares;
@@ -220,6 +305,8 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
     const std::optional<int> x = stripPixel(time, frame - 1);
     const std::optional<int> y = valueY(values, (*cells)[track.parameter]);
     if (!x || !y) break;
+    // Frames scrolled out of sight are left out.
+    if (*x + kSquareSize <= 0 || *x >= width()) continue;
     canvas.fillRect(squareAt(*x, *y));
     squares.push_back({static_cast<double>(*x), static_cast<double>(*y), kSquareSize, kSquareSize});
   }

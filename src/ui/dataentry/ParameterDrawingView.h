@@ -16,6 +16,8 @@
 
 struct AnalysisSettings;
 class DocumentSession;
+class SharedTimeRange;
+class VisibleRange;
 class QImage;
 class TextCanvas;
 
@@ -36,7 +38,11 @@ struct DrawingTrack {
 // pointer sample sets the frame under the pointer to the value under it. The view keeps no
 // cells: it reads the table through the session whenever it draws or writes, and draws again
 // whenever the session says the table changed, so it neither shows nor writes back values of
-// an older table. The pointer's column is shown in the main table.
+// an older table. The pointer's column is shown in the main table. The view shows the time
+// range its window's views share: the wheel scrolls it, Ctrl+wheel zooms about the pointer,
+// and every x maps to frames over that range (at the whole length as it always has). A
+// Shift+drag selects a time range instead of drawing, shown as a band across the window's
+// views.
 class ParameterDrawingView : public QWidget {
   Q_OBJECT
 
@@ -50,6 +56,10 @@ public:
 
   // Shows the document's table as it is now.
   virtual void setup();
+
+  // The time range the view shows from now on, shared with the other views of its window;
+  // without one it shows the whole length.
+  void shareTimeRange(std::shared_ptr<SharedTimeRange> range);
 
   // The view's picture: white with a black outline, then what the view shows behind its grids
   // (drawing images through `drawImage`), the grids, what it shows under the values, the stroke
@@ -85,6 +95,8 @@ protected:
 
   DocumentSession& session() const { return *m_session; }
   std::vector<std::int32_t> activeParameters() const;
+  // What the view shows of the table's length (frames x frame interval, ms).
+  VisibleRange visibleRange() const;
   // Tracing colour `entry` of the document becomes `color`; the tracks in it show it at once.
   void setTracingColor(int entry, const RGBAColor& color);
 
@@ -92,6 +104,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
 private:
   virtual ValueGrid valueGrid(const AnalysisSettings& settings) const = 0;
@@ -116,6 +130,7 @@ private:
   std::optional<std::int32_t> frameUnder(double x) const;
   std::optional<std::int32_t> valueUnder(double y) const;
   void drawTrace(TextCanvas& canvas, const RGBAColor& color) const;
+  void drawSelection(TextCanvas& canvas) const;
   void drawTrack(TextCanvas& canvas, const DrawingTrack& track) const;
   void endStroke();
 
@@ -123,9 +138,14 @@ private:
   std::vector<DrawingTrack> m_tracks;
   std::vector<bool> m_active;
   Style m_style;
+  std::shared_ptr<SharedTimeRange> m_timeRange;
   std::vector<QPointF> m_trace; // the pointer samples of the stroke in progress
   std::optional<DrawingStroke> m_stroke;
+  std::optional<double> m_selectingFromMS; // where the Shift+drag in progress began
 };
+
+// The length (ms) of the document's table: its frames times the frame interval.
+double tableLengthMS(const MyDocument& document);
 
 // Whether the amplitude of `track` in these cells is loud enough for the track to be heard.
 bool isAudible(const DrawingTrack& track, const FrameValues& values);

@@ -4,10 +4,12 @@
 #include "dsp/PixelMath.h"
 #include "dsp/SpectrogramLevels.h"
 #include "plot/PlotPrimitives.h"
+#include "plot/VisibleRange.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/SpectrogramQImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -109,9 +111,15 @@ int viewSpectrogram::amplitudeUnder(QPointF at) const {
   if (!m_run) return 0;
   const Spectrogram& s = m_run->model.spectrogram;
   if (!s.m_bHaveSpectrogram) return 0;
-  // The storage's rows count up from the bottom of the picture, drawn at the view's origin.
+  // The storage's rows count up from the bottom of the picture, drawn at the view's origin
+  // over the whole length; a zoomed view shows a stretch of its columns across its width.
+  const VisibleRange visible = visibleRange();
+  const double column = visible.showsAll() ? at.x()
+                                           : visibleShare(m_run->image.width(), visible).first +
+                                                 at.x() * visible.spanMS() / visible.lengthMS() *
+                                                     m_run->image.width() / width();
   const Point p{toInt16(truncToInt(s.m_nDisplayVerticalRange - at.y())),
-                toInt16(truncToInt(at.x()))};
+                toInt16(truncToInt(column))};
   return GetSpectrogramAmplitue(s.m_phdDataFile, s.m_rSpectrogram, s.m_nDisplayVerticalRange,
                                 s.m_nDisplayRange, m_run->model.dynamicRange, kAmplitudeFullScale,
                                 p);
@@ -143,7 +151,19 @@ void viewSpectrogram::traced(std::int32_t frame, std::int32_t value, QPointF at)
 }
 
 void viewSpectrogram::drawBehindGrids(TextCanvas&, const ImageDrawer& drawImage) const {
-  if (m_run && !m_run->image.isNull() && drawImage) drawImage(m_run->image);
+  if (!m_run || m_run->image.isNull() || !drawImage) return;
+  const VisibleRange visible = visibleRange();
+  if (visible.showsAll()) {
+    drawImage(m_run->image);
+    return;
+  }
+  // The whole length's picture, its visible columns stretched over the view.
+  const QImage& image = m_run->image;
+  const auto [first, last] = visibleShare(image.width(), visible);
+  const int left = static_cast<int>(std::floor(first));
+  const int right = std::max(left + 1, static_cast<int>(std::ceil(last)));
+  drawImage(image.copy(left, 0, right - left, image.height())
+                .scaled(width(), image.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 void viewSpectrogram::drawOverValues(TextCanvas& canvas) const {

@@ -110,11 +110,15 @@ TEST_F(DataEntryWindow, APickedColourRecolorsItsTrackAtOnceAndIsKept) {
 
 TEST_F(DataEntryWindow, CarriesTheDocumentsUndoRedoAndPlayCommandsWithTheirRules) {
   std::vector<QString> commands;
-  for (const QMenu* menu : entry->menuBar()->findChildren<QMenu*>())
+  // The View menu's commands are the window's own: they move its time range only.
+  for (const QAction* item : entry->menuBar()->actions()) {
+    const QMenu* menu = item->menu();
+    if (!menu || menu->title() == "&View") continue;
     for (const QAction* action : menu->actions()) {
       commands.push_back(action->objectName());
       EXPECT_EQ(action, session().action(action->objectName())) << "the session's own command";
     }
+  }
   EXPECT_EQ(commands, (std::vector<QString>{
                           "undo:", "redo:", "_PlayCurrent:", "_PlayPrevious:", "_PlayAudio:"}));
   EXPECT_FALSE(session().action("_PlayAudio:")->isEnabled()) << "no model is open";
