@@ -101,6 +101,7 @@ void DataEntryWindowBase::buildMenus() {
   for (QMenu* menu : {edit, play})
     connect(menu, &QMenu::aboutToShow, m_session.get(), &DocumentSession::validateActions);
   buildViewMenu();
+  buildTrackMenu();
 }
 
 void DataEntryWindowBase::buildViewMenu() {
@@ -124,8 +125,28 @@ void DataEntryWindowBase::buildViewMenu() {
           [this, toSelection] { toSelection->setEnabled(m_timeRange->selection().has_value()); });
 }
 
-void DataEntryWindowBase::shareTimeRange(std::initializer_list<ParameterDrawingView*> views) {
-  for (ParameterDrawingView* view : views)
+void DataEntryWindowBase::buildTrackMenu() {
+  QMenu* track = menuBar()->addMenu(tr("&Track"));
+  QAction* points = track->addAction(tr("Edit Points"));
+  points->setObjectName(QStringLiteral("pointsMode:"));
+  points->setCheckable(true);
+  points->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  connect(points, &QAction::toggled, this, [this](bool on) {
+    for (ParameterDrawingView* view : m_views)
+      view->setPointsMode(on);
+  });
+  QAction* commit = track->addAction(tr("Commit Points"));
+  commit->setObjectName(QStringLiteral("commitPoints:"));
+  commit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  connect(commit, &QAction::triggered, this, [this] {
+    for (ParameterDrawingView* view : m_views)
+      view->commitPoints();
+  });
+}
+
+void DataEntryWindowBase::setViews(std::initializer_list<ParameterDrawingView*> views) {
+  m_views = views;
+  for (ParameterDrawingView* view : m_views)
     view->shareTimeRange(m_timeRange);
 }
 

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <memory>
 #include <new>
+#include <vector>
 
 class ColorWell;
 class ParameterDrawingView;
@@ -23,7 +24,8 @@ class TimeRangeScrollBar;
 // opening frame and the layout of all of it after every resize. Its views share one visible
 // time range over the table's length: the View menu zooms it (Ctrl++ / Ctrl+- about the
 // pointer, or the middle when the pointer is not over a view), zooms to the selection and shows
-// all again; a scroll bar below the choosers scrolls it. A window closes when the file
+// all again; a scroll bar below the choosers scrolls it. The Track menu switches the views'
+// points mode and commits the points placed. A window closes when the file
 // settings lay the table out on another time grid, since its views no longer match it.
 class DataEntryWindowBase : public QMainWindow {
   Q_OBJECT
@@ -47,9 +49,9 @@ protected:
   // The window's content below the menu bar, which the views and controls are placed on.
   QWidget& board() const { return *m_board; }
 
-  // The time range the views share, and makes `views` show it.
-  SharedTimeRange& timeRange() const { return *m_timeRange; }
-  void shareTimeRange(std::initializer_list<ParameterDrawingView*> views);
+  // The window's views, from the bottom up: they show the shared time range and follow the
+  // Track menu.
+  void setViews(std::initializer_list<ParameterDrawingView*> views);
 
   // Switches exactly these choosers on.
   void light(std::initializer_list<Chooser> on);
@@ -67,6 +69,7 @@ private:
 
   void buildMenus();
   void buildViewMenu();
+  void buildTrackMenu();
   void placeAtOpeningFrame();
   // Puts the views and controls where the layout says for the window's present size.
   void specialWindowDidResize();
@@ -75,6 +78,7 @@ private:
   QWidget* m_board;
   std::shared_ptr<SharedTimeRange> m_timeRange;
   TimeRangeScrollBar* m_scrollBar;
+  std::vector<ParameterDrawingView*> m_views;
   std::array<QAbstractButton*, kChooserCount> m_choosers{};
   std::array<ColorWell*, kColorWellCount> m_colorWells{};
 };

@@ -4,10 +4,12 @@
 #include "plot/PlotPrimitives.h"
 #include "plot/StripMapping.h"
 #include "plot/VisibleRange.h"
+#include "table/TrackPoints.h"
 #include "ui/common/SharedTimeRange.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/QtCanvas.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -65,6 +67,8 @@ ParameterDrawingView::ParameterDrawingView(std::shared_ptr<DocumentSession> sess
 ParameterDrawingView::~ParameterDrawingView() = default;
 
 void ParameterDrawingView::activeParameter(std::string_view name) {
+  // Points placed on the track that stops being active are kept.
+  commitPoints();
   for (std::size_t i = 0; i < m_tracks.size(); ++i)
     m_active[i] = m_tracks[i].name == name;
   update();
@@ -117,6 +121,64 @@ std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPr
 }
 
 void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
+void ParameterDrawingView::pointsCommitted(std::int32_t, const std::vector<std::int32_t>&) {}
+
+void ParameterDrawingView::setPointsMode(bool on) {
+  if (on == m_pointsMode) return;
+  if (!on) commitPoints();
+  m_pointsMode = on;
+  // Delete reaches the view that was last clicked.
+  setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+  update();
+}
+
+void ParameterDrawingView::commitPoints() {
+  const std::optional<std::int32_t> parameter = m_pointEditor.parameter();
+  if (!parameter || m_pointEditor.points().empty()) return;
+  const TrackPoints points = m_pointEditor.points();
+  m_pointEditor.clear();
+  const bool written =
+      session().edit([&] { return commitTrackPoints(session().document(), *parameter, points); },
+                     QStringLiteral("OK"));
+  if (written) {
+    std::vector<std::int32_t> frames;
+    for (const TrackPoint& point : points.line())
+      frames.push_back(point.frame);
+    pointsCommitted(*parameter, frames);
+  }
+  update();
+}
+
+std::optional<QPointF> ParameterDrawingView::pixelOfPoint(TrackPoint point) const {
+  const StripAxis time = visibleFrameStrips(
+      width(), session().document().getChannel(kCurrentChannel).m_nColumnNum, visibleRange());
+  const std::optional<int> x = stripPixel(time, point.frame - 1);
+  const std::optional<int> y = valueY(fullScaleValues(height(), m_style.fullScale), point.value);
+  if (!x || !y) return std::nullopt;
+  return QPointF(*x + kSquareSize / 2.0, *y + kSquareSize / 2.0);
+}
+
+bool ParameterDrawingView::pressPoint(QPointF at) {
+  if (!m_pointsMode) return false;
+  const std::vector<std::int32_t> active = activeParameters();
+  const std::optional<std::int32_t> frame = frameUnder(at.x());
+  const std::optional<std::int32_t> value = valueUnder(at.y());
+  if (!active.empty() && frame && value) {
+    m_pointEditor.press(active.front(), at, {*frame, *value},
+                        [this](TrackPoint point) { return pixelOfPoint(point); });
+    update();
+  }
+  return true;
+}
+
+void ParameterDrawingView::keyPressEvent(QKeyEvent* event) {
+  const bool deletes = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+  if (m_pointsMode && deletes && m_pointEditor.removeSelected()) {
+    update();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 bool ParameterDrawingView::showsValue(const DrawingTrack& track, std::int32_t,
                                       const FrameValues& values) const {
@@ -150,6 +212,7 @@ void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
     m_timeRange->select(std::nullopt);
     return;
   }
+  if (pressPoint(event->position())) return;
   std::optional<StrokeRows> rows = strokeAtPress();
   if (!rows) return;
   // A stroke whose release went elsewhere (a dialog took the mouse) ends before the next.
@@ -175,6 +238,14 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
     m_timeRange->select(TimeSpanMS{*m_selectingFromMS, atMS});
     return;
   }
+  if (dragging && m_pointsMode) {
+    const std::optional<std::int32_t> frame =
+        frameUnder(std::clamp<double>(at.x(), 0, width() - 1));
+    const std::optional<std::int32_t> value = valueUnder(std::clamp<double>(at.y(), 0, height()));
+    if (frame && value) m_pointEditor.drag({*frame, *value});
+    update();
+    return;
+  }
   if ((dragging && !m_stroke) || !isInside(at)) return;
   const std::optional<std::int32_t> frame = frameUnder(at.x());
   if (!frame) return;
@@ -191,6 +262,7 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
 void ParameterDrawingView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   m_selectingFromMS.reset();
+  m_pointEditor.release();
   endStroke();
 }
 
@@ -257,6 +329,9 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   if (m_style.drawsTrace) drawTrace(canvas, traceColor(document));
   for (std::size_t i = 0; i < m_tracks.size(); ++i)
     if (!m_style.showsActiveOnly || m_active[i]) drawTrack(canvas, m_tracks[i]);
+  if (m_pointsMode)
+    m_pointEditor.draw(canvas, traceColor(document),
+                       [this](TrackPoint point) { return pixelOfPoint(point); });
   drawOverValues(canvas);
 }
 

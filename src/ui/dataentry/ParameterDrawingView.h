@@ -1,5 +1,6 @@
 #pragma once
 
+#include "TrackPointEditor.h"
 #include "document/Colors.h"
 #include "document/FrameTable.h"
 #include "document/MyDocument.h"
@@ -42,7 +43,9 @@ struct DrawingTrack {
 // range its window's views share: the wheel scrolls it, Ctrl+wheel zooms about the pointer,
 // and every x maps to frames over that range (at the whole length as it always has). A
 // Shift+drag selects a time range instead of drawing, shown as a band across the window's
-// views.
+// views. In points mode a press places or grabs a point on the active track instead of
+// drawing, a drag moves it, Delete removes it, and the straight lines between the points are
+// drawn; committing writes them as one undoable edit.
 class ParameterDrawingView : public QWidget {
   Q_OBJECT
 
@@ -56,6 +59,14 @@ public:
 
   // Shows the document's table as it is now.
   virtual void setup();
+
+  // Points mode on or off; leaving it commits the points placed.
+  void setPointsMode(bool on);
+  bool inPointsMode() const { return m_pointsMode; }
+  // Writes the points placed on the active track through the session as one undoable edit,
+  // and starts again with none; nothing without points.
+  void commitPoints();
+  const TrackPoints& placedPoints() const { return m_pointEditor.points(); }
 
   // The time range the view shows from now on, shared with the other views of its window;
   // without one it shows the whole length.
@@ -105,6 +116,7 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
 private:
@@ -116,6 +128,8 @@ private:
   virtual std::optional<StrokeRows> strokeAtPress() const;
   // What else a pointer sample does once it set the stroke's rows in `frame` to `value`.
   virtual void traced(std::int32_t frame, std::int32_t value, QPointF at);
+  // What else committing points did once it wrote `parameter` in `frames`.
+  virtual void pointsCommitted(std::int32_t parameter, const std::vector<std::int32_t>& frames);
   // Whether cell `track` of frame `frame` is shown; by default where it is audible.
   virtual bool showsValue(const DrawingTrack& track, std::int32_t frame,
                           const FrameValues& values) const;
@@ -131,6 +145,9 @@ private:
   std::optional<std::int32_t> valueUnder(double y) const;
   void drawTrace(TextCanvas& canvas, const RGBAColor& color) const;
   void drawSelection(TextCanvas& canvas) const;
+  // Where point editing draws a point: the centre of its value square.
+  std::optional<QPointF> pixelOfPoint(TrackPoint point) const;
+  bool pressPoint(QPointF at);
   void drawTrack(TextCanvas& canvas, const DrawingTrack& track) const;
   void endStroke();
 
@@ -142,6 +159,8 @@ private:
   std::vector<QPointF> m_trace; // the pointer samples of the stroke in progress
   std::optional<DrawingStroke> m_stroke;
   std::optional<double> m_selectingFromMS; // where the Shift+drag in progress began
+  bool m_pointsMode = false;
+  TrackPointEditor m_pointEditor;
 };
 
 // The length (ms) of the document's table: its frames times the frame interval.

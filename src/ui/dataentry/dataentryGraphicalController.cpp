@@ -50,7 +50,7 @@ dataentryGraphicalController::dataentryGraphicalController(std::shared_ptr<Docum
   m_viewF0->setObjectName(QStringLiteral("_viewF0"));
   m_viewFormants->setObjectName(QStringLiteral("_viewFormants"));
   m_viewOthers->setObjectName(QStringLiteral("_viewOthers"));
-  shareTimeRange({m_viewF0, m_viewFormants, m_viewOthers});
+  setViews({m_viewF0, m_viewFormants, m_viewOthers});
   choose(Chooser::F0);
 }
 

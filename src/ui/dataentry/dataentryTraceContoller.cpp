@@ -65,7 +65,7 @@ dataentryTraceContoller::dataentryTraceContoller(std::shared_ptr<DocumentSession
   _viewPitch->setObjectName(QStringLiteral("_viewPitch"));
   _viewSpectrogram->setObjectName(QStringLiteral("_viewSpectrogram"));
   _viewAmplitudes->setObjectName(QStringLiteral("_viewAmplitudes"));
-  shareTimeRange({_viewPitch, _viewSpectrogram, _viewAmplitudes});
+  setViews({_viewPitch, _viewSpectrogram, _viewAmplitudes});
   _EnterAllData->setObjectName(QStringLiteral("_EnterAllData"));
   _EnterAllData->setToolTip(tr("Enter the model's pitch, formants and formant amplitudes"));
   _ViewOldData->setObjectName(QStringLiteral("_ViewOldData"));
