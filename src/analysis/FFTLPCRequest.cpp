@@ -7,7 +7,7 @@ bool modelLoaded(const MyDocument& document) {
   return document.getChannel(kModelChannel).m_hData != nullptr;
 }
 
-FFTLPCRequest fftlpcRequest(MyDocument& document, int column, int points) {
+FFTLPCRequest fftlpcRequest(const MyDocument& document, int column, int points) {
   FFTLPCRequest request;
   request.synthesis = analysisSignal(document, kCurrentChannel);
   request.model = analysisSignal(document, kModelChannel);

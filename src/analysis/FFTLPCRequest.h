@@ -13,4 +13,4 @@ bool modelLoaded(const MyDocument& document);
 // The request for frame `column` of the document at W = `points`: its current synthesis
 // (channel 0) from the frame's first sample, the model (channel 2) from the same moment in its
 // own samples, and the document's analysis settings.
-FFTLPCRequest fftlpcRequest(MyDocument& document, int column, int points);
+FFTLPCRequest fftlpcRequest(const MyDocument& document, int column, int points);

@@ -1,7 +1,6 @@
 #include "audio/AudioPlayer.h"
 
 #include "audio/AudioLog.h"
-#include "audio/PortAudioOutput.h"
 
 #include <algorithm>
 #include <atomic>
@@ -180,9 +179,4 @@ std::string AudioPlayer::lastError() const {
 void AudioPlayer::releaseOutput() {
   if (gOutputUnit) gOutputUnit->stop();
   gOutputUnit.reset();
-}
-
-AudioPlayer& gSoundPlayer() {
-  static AudioPlayer player(makePortAudioOutput);
-  return player;
 }

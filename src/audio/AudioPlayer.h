@@ -82,6 +82,3 @@ private:
   Generation m_generation = 0;
   std::string m_lastError;
 };
-
-// The one player of the application, shared by all documents; made on first use.
-AudioPlayer& gSoundPlayer();

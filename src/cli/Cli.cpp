@@ -49,18 +49,26 @@ const std::vector<Subcommand>& subcommands() {
        "FFT and LPC levels of frame C of the synthesis and the model",
        kReads, runSpectrum, kTakesSettings},
       {"trace",
-       "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H]  enter the model's "
+       "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H] [--skip-existing]  "
+       "enter the model's "
        "pitch, formants and formant amplitudes into the table and save it",
        kSaves, runTrace, kTakesSettings},
       {"copy-synthesis",
-       "copy-synthesis IN OUT.stk | IN... --out-dir DIR [--refine]  fill every frame of the table "
-       "from the "
-       "model (pitch, voicing, formants, bandwidths, amplitudes, noise, gain) and save it",
+       "copy-synthesis IN OUT.stk | IN... --out-dir DIR [--refine] [--skip-existing]  fill every "
+       "frame of the table from the model (pitch, voicing, formants, bandwidths, amplitudes, "
+       "noise, gain) and save it",
        kSaves, runCopySynthesis, kTakesSettings},
       {"compare",
        "compare ORIGINAL COPY  print how close COPY's sound is to ORIGINAL's (lag, voicing, "
        "pitch errors, spectral distances, energy correlation, clipping)",
        kReads, runCompare},
+      {"export-klattgrid",
+       "export-klattgrid IN OUT.KlattGrid  write IN's table as a Praat KlattGrid text file", kSaves,
+       runExportKlattGrid},
+      {"import-klattgrid",
+       "import-klattgrid IN.KlattGrid OUT.stk  read a Praat KlattGrid text file into a table "
+       "at the configured frame interval and save it",
+       kSaves, runImportKlattGrid, kTakesSettings},
       {"settings",
        "settings [IN]         print NAME=VALUE for every analysis and file setting in use in a "
        "new document (or in IN)",
@@ -114,12 +122,15 @@ void printHelp(std::ostream& out) {
          "  --refine        copy-synthesis: refine the bandwidths and tilt of every voiced frame\n"
          "                  by synthesizing and comparing with the recording, a few times\n"
          "                  slower (default: off)\n"
+         "  --skip-existing  trace, copy-synthesis: leave every output that exists and was\n"
+         "                  written after its input as it is, so that a stopped run goes on\n"
+         "                  where it stopped (default: off)\n"
          "  --set NAME=VALUE  pitch, formants, spectrogram, spectrum, trace, copy-synthesis,\n"
-         "                  settings: use VALUE\n"
-         "                  for the setting NAME (a name that settings lists, such as\n"
-         "                  spectrogram.lpc_order or pitch.window_ms), converted as the settings\n"
-         "                  sheets convert it (spectrogram.lpc_order=15 is 14); repeatable, the\n"
-         "                  last of a name wins (default: the configuration's settings)\n"
+         "                  import-klattgrid, settings: use VALUE for the setting NAME (a name\n"
+         "                  that settings lists, such as spectrogram.lpc_order or\n"
+         "                  pitch.window_ms), converted as the settings sheets convert it\n"
+         "                  (spectrogram.lpc_order=15 is 14); repeatable, the last of a name\n"
+         "                  wins (default: the configuration's settings)\n"
          "Options may stand anywhere after the command, each at most once but --set.\n"
          "\ntimes: time_ms of pitch and formants is where each analysis frame starts, in ms\n"
          "from the start of the recording: pitch frame i at i times the pitch step (10 ms\n"

@@ -29,6 +29,16 @@ std::string_view expectedValue(NamedSetting::Kind kind) {
   return "a value";
 }
 
+} // namespace
+
+std::string describeFailure(const std::exception& failure) {
+  if (const auto* error = dynamic_cast<const VeltranoError*>(&failure))
+    return error->name + ": " + error->reason;
+  if (dynamic_cast<const std::bad_alloc*>(&failure))
+    return std::string(kMemoryError) + ": Unable to allocate memory";
+  return "the command failed on an unexpected error";
+}
+
 SettingChange settingChangeOf(const std::string& assignment) {
   const std::size_t equals = assignment.find('=');
   if (equals == std::string::npos)
@@ -44,16 +54,6 @@ SettingChange settingChangeOf(const std::string& assignment) {
     throw UsageError("--set " + assignment + ": " + name + " takes " +
                      std::string(expectedValue(setting->kind)) + ", not '" + value + "'");
   return {setting, *parsed};
-}
-
-} // namespace
-
-std::string describeFailure(const std::exception& failure) {
-  if (const auto* error = dynamic_cast<const VeltranoError*>(&failure))
-    return error->name + ": " + error->reason;
-  if (dynamic_cast<const std::bad_alloc*>(&failure))
-    return std::string(kMemoryError) + ": Unable to allocate memory";
-  return "the command failed on an unexpected error";
 }
 
 bool takeOnce(std::vector<std::string>& words, const std::string& word) {

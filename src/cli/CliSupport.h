@@ -24,6 +24,10 @@ struct InputError : std::runtime_error {
 // had, and never a library's own text (which names no file and no remedy).
 std::string describeFailure(const std::exception& failure);
 
+// The setting change `NAME=VALUE` gives, converted as the settings sheets convert a typed value;
+// an unknown name or a value its setting cannot hold is a UsageError that names it.
+SettingChange settingChangeOf(const std::string& assignment);
+
 // Whether a subcommand takes `--set NAME=VALUE`: the ones that analyse, and `settings`.
 enum class SettingsOption { Refused, Taken };
 

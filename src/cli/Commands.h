@@ -15,3 +15,5 @@ int runTrace(CommandArgs args, CommandStreams& io);
 int runSettings(CommandArgs args, CommandStreams& io);
 int runCompare(CommandArgs args, CommandStreams& io);
 int runCopySynthesis(CommandArgs args, CommandStreams& io);
+int runExportKlattGrid(CommandArgs args, CommandStreams& io);
+int runImportKlattGrid(CommandArgs args, CommandStreams& io);

@@ -1,18 +1,17 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
+#include "CopyRun.h"
 #include "DocumentSupport.h"
 #include "FolderRun.h"
-#include "copysynthesis/CopySynthesis.h"
 #include "synthesis/SynthesisRun.h"
-#include "table/FrameColumns.h"
 
 #include <ostream>
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: veltrano-cli copy-synthesis IN OUT.stk [--refine] | copy-synthesis IN... --out-dir DIR "
-    "[--refine]";
+    "usage: veltrano-cli copy-synthesis IN OUT.stk [--refine] [--skip-existing] | "
+    "copy-synthesis IN... --out-dir DIR [--refine] [--skip-existing]";
 
 // The copy synthesis of the recording `in`, opened as the workstation opens it, saved as the
 // version-50 file `out`; its table keeps the document's frame interval and length.
@@ -21,14 +20,8 @@ void copyRecording(const CommandArgs& args, const std::string& in, const std::st
   refuseOutputOverInput(in, out);
   AnalysedSignal model(args, in, io, AnalysedSignal::Source::Model, AnalysedSignal::Use::Editing);
   MyDocument& document = model.document();
-  CopyAnalysisRequest request;
-  request.samples = model.samples();
-  request.sampleRate = model.sampleRate();
-  request.settings = document.m_analysis;
-  request.frames = std::max(FrameColumns(document).count() - 1, 0);
-  request.intervalMs = document.m_Channel[kCurrentChannel].updateIntervalMS();
-  request.threads = threads;
-  const std::size_t clipped = copySynthesize(document, request, refine);
+  const std::size_t clipped =
+      copySynthesizeModel(document, model.samples(), model.sampleRate(), refine, threads);
   if (clipped > 0)
     io.report(in + ": " +
               clippingNote(clipped, document.m_Channel[kCurrentChannel].m_dwFileLength));

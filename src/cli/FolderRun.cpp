@@ -1,5 +1,6 @@
 #include "FolderRun.h"
 
+#include "SkipExisting.h"
 #include "dsp/ParallelColumns.h"
 
 #include <algorithm>
@@ -38,13 +39,24 @@ std::vector<FolderEntry> folderEntries(const std::vector<std::string>& inputs,
   return entries;
 }
 
+// Whether a resumed run leaves the output of `in` as it is, saying so in the run log.
+bool skipped(const std::string& in, const std::string& out, Outputs outputs, CommandStreams& io) {
+  if (outputs != Outputs::SkipUpToDate || !isUpToDate(in, out)) return false;
+  io.log() << "skipped " << out << ": newer than " << in << '\n';
+  return true;
+}
+
 } // namespace
 
 int runIntoFolder(std::string_view command, const std::vector<std::string>& inputs,
-                  const fs::path& dir, CommandStreams& io, const RecordingRun& run) {
+                  const fs::path& dir, CommandStreams& io, const RecordingRun& run,
+                  Outputs outputs) {
   std::vector<FolderEntry> entries = folderEntries(inputs, dir);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) throw InputError(dir.string() + ": no such folder");
+  std::erase_if(
+      entries, [&](const FolderEntry& entry) { return skipped(entry.in, entry.out, outputs, io); });
+  if (entries.empty()) return 0;
 
   const int cores = availableCores();
   const int workers = std::min(cores, static_cast<int>(entries.size()));
@@ -82,12 +94,14 @@ int runIntoFolder(std::string_view command, const std::vector<std::string>& inpu
 int runOnceOrIntoFolder(std::string_view command, const std::string& usage, CommandArgs& args,
                         CommandStreams& io, const RecordingRun& run) {
   const std::string dir = args.takeValue("--out-dir", "");
+  const Outputs outputs =
+      args.takeFlag("--skip-existing") ? Outputs::SkipUpToDate : Outputs::WriteAll;
   const std::vector<std::string> files = args.positionals();
   if (!dir.empty()) {
     if (files.empty()) throw UsageError(usage);
-    return runIntoFolder(command, files, dir, io, run);
+    return runIntoFolder(command, files, dir, io, run, outputs);
   }
   if (files.size() != 2) throw UsageError(usage);
-  run(files[0], files[1], 0, io);
+  if (!skipped(files[0], files[1], outputs, io)) run(files[0], files[1], 0, io);
   return 0;
 }

@@ -10,8 +10,9 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: veltrano-cli trace IN OUT.stk [--columns W] [--rows H] | "
-                               "trace IN... --out-dir DIR [--columns W] [--rows H]";
+constexpr const char* kUsage =
+    "usage: veltrano-cli trace IN OUT.stk [--columns W] [--rows H] [--skip-existing] | "
+    "trace IN... --out-dir DIR [--columns W] [--rows H] [--skip-existing]";
 
 // What the trace window's enter-all-data does at a spectrogram of `size`, on the recording `in`
 // opened as the workstation opens it, saved as the version-50 file `out`. The analyses run on

@@ -197,8 +197,6 @@ void Duplicate(Channels& channel, const Channels& source) {
   channel.m_dLengthMS = source.m_dLengthMS;
   channel.m_dSampleRate = source.m_dSampleRate;
   channel.m_dwFileLength = source.m_dwFileLength;
-  channel.m_nResolutionBits = source.m_nResolutionBits;
-  channel.m_nDataType = source.m_nDataType;
   // The pitch track always follows the signal, so a stale track never describes a new signal;
   // it is immutable, so sharing it is as good as a copy.
   channel.m_pPitchTrack = source.m_pPitchTrack;

@@ -1,6 +1,5 @@
 #include "Channels.h"
 
-std::int32_t Channels::updateIntervalMS() {
-  if (m_nUpdateIntervalMS < 1) m_nUpdateIntervalMS = 10;
-  return m_nUpdateIntervalMS;
+std::int32_t Channels::updateIntervalMS() const {
+  return m_nUpdateIntervalMS < 1 ? 10 : m_nUpdateIntervalMS;
 }

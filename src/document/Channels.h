@@ -27,8 +27,6 @@ struct Channels {
   double m_dLengthMS = 0.0;
   double m_dSampleRate = 11025.0;
   double m_dwFileLength = 0.0; // number of samples, a whole number
-  std::int32_t m_nResolutionBits = 16;
-  std::int32_t m_nDataType = 0; // 3 once the samples are floats read from a WAV file
 
   std::shared_ptr<const PitchTrack> m_pPitchTrack; // none until one is computed
   // The signal at other rates, made for its analyses; copies of the record share it.
@@ -39,12 +37,9 @@ struct Channels {
   std::int32_t m_nUpdateIntervalMS = 10;
   std::int32_t m_nColumnNum = 0; // frames N
   std::uint8_t m_bCascade_Parallel = 1;
-  std::uint8_t m_bParallel = 0;
   std::uint8_t m_bIncraseSampleRate = 0;
-  std::uint8_t m_bSampleRateChanged = 0;
   std::uint8_t m_bDoInterpolate = 0;
   std::uint8_t m_bDoAnchor = 0;
-  std::uint8_t m_bSynthesize = 1;
 
   // Anchors announced by the last parameter text read: positions counted over shown rows
   // (versions before 50), or entries "0", "1", ... of (parameter name, frame index) (version 50).
@@ -55,6 +50,7 @@ struct Channels {
   // Rows of values read from a file, alive only until the frame table is built; empty when none.
   std::vector<StagingRow> m_snppDataImage_Col_Row;
 
-  // The frame interval; an interval below 1 ms is replaced by 10 and stored back.
-  std::int32_t updateIntervalMS();
+  // The frame interval in ms; an interval below 1 ms reads as 10 (building the frame table
+  // stores that back).
+  std::int32_t updateIntervalMS() const;
 };

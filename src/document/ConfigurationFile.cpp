@@ -65,12 +65,11 @@ MyDocument::MyDocument(const fs::path& configurationPath, MissingConfiguration m
     m_strConfigurationIgnored = reason;
 }
 
-std::uint8_t MyDocument::saveConfig(std::string* reason) {
+std::uint8_t MyDocument::saveConfig(std::string* reason) const {
   if (configurationFile.empty()) {
     if (reason) *reason = "the document has no configuration file";
     return 0;
   }
-  m_Channel[kCurrentChannel].updateIntervalMS();
   const std::vector<std::uint8_t> image = buildConfigurationImage(*this);
   // The application's folder is made with its first settings.
   return writeFileAtomically(configurationFile,

@@ -5,6 +5,8 @@
 #include "VeltranoError.h"
 #include "WaveFile.h"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <span>
 
@@ -42,6 +44,13 @@ void buildTable(MyDocument& doc) {
 // the reason when they are RIFF/WAVE.
 bool openWaveModel(MyDocument& doc, std::span<const std::byte> data, std::string* refusal) {
   if (doc.Read_WAVE_FileType(data, refusal) != 0) return false;
+  layOutForModel(doc);
+  return true;
+}
+
+} // namespace
+
+void layOutForModel(MyDocument& doc) {
   Channels& current = doc.m_Channel[kCurrentChannel];
   Channels& model = doc.m_Channel[kModelChannel];
   const std::int32_t interval = model.updateIntervalMS();
@@ -54,10 +63,7 @@ bool openWaveModel(MyDocument& doc, std::span<const std::byte> data, std::string
   current.m_nUpdateIntervalMS = interval;
   current.m_nColumnNum = static_cast<std::int32_t>(frames);
   doc.SetUpDataGridMemory();
-  return true;
 }
-
-} // namespace
 
 std::unique_ptr<MyDocument> newDocument(const DocumentConfiguration& configuration) {
   std::unique_ptr<MyDocument> doc = configuredDocument(configuration);
@@ -124,4 +130,32 @@ void loadModelRecording(MyDocument& document, const std::filesystem::path& path)
   document.m_strOpenWarning.clear();
   for (const std::string& warning : warnings)
     document.addOpenWarning(warning);
+}
+
+void setModelSamples(Channels& model, std::span<const float> samples, double rate) {
+  if (!(rate > 0) || !std::isfinite(rate))
+    throw VeltranoError(std::string(kUnknownFileError), "the sample rate must be above 0 Hz");
+  // As a WAV file read into the model leaves it: float samples, with the spare zero bytes past
+  // the end that the reader gives every recording.
+  constexpr std::size_t kSpareBytes = 100;
+  auto block = std::make_shared<MemoryBlock>(samples.size() * sizeof(float) + kSpareBytes);
+  std::copy(samples.begin(), samples.end(), block->as<float>().begin());
+  model.m_hData = std::move(block);
+  model.m_dSampleRate = rate;
+  model.m_dwFileLength = static_cast<double>(samples.size());
+  model.m_dLengthMS = model.m_dwFileLength * 1000 / rate;
+  model.m_nChannelType = 1;
+  model.m_pPitchTrack.reset();
+  model.m_pRateCopies = makeRateCopies();
+}
+
+std::unique_ptr<MyDocument> documentForRecording(std::span<const float> samples, double rate,
+                                                 const DocumentConfiguration& configuration,
+                                                 TableUse use) {
+  std::unique_ptr<MyDocument> doc = configuredDocument(configuration);
+  setModelSamples(doc->m_Channel[kModelChannel], samples, rate);
+  doc->updateChangeCount(MyDocument::Change::Done);
+  layOutForModel(*doc);
+  if (use == TableUse::Needed) buildTable(*doc);
+  return doc;
 }

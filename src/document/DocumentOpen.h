@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // How the application brings a document to life: new, or opened from a file. The workstation and
@@ -52,3 +53,21 @@ std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
 // Throws VeltranoError named kUnreadableFileError, or kUnknownFileError when the file is no WAV
 // recording; the document keeps its model then.
 void loadModelRecording(MyDocument& document, const std::filesystem::path& path);
+
+// Lays channel 0 out for the model's length at the configured interval, as opening a recording
+// does (the table is built afterwards). Throws VeltranoError("Error in reading the file", ...)
+// for a recording too long for a table.
+void layOutForModel(MyDocument& document);
+
+// Makes `samples` (full scale +-1) at `rate` Hz the model's signal, as a WAV file of float
+// samples read into it would. Throws VeltranoError(kUnknownFileError, ...) for a rate that is not
+// above 0 Hz.
+void setModelSamples(Channels& model, std::span<const float> samples, double rate);
+
+// A new document with `configuration` applied whose model is `samples` (full scale +-1) at
+// `rate` Hz, laid out as opening a WAV file of those samples lays it out; its frame table is
+// built unless `use` says that only the model is wanted. Throws VeltranoError as setModelSamples
+// and openDocumentFile do.
+std::unique_ptr<MyDocument> documentForRecording(std::span<const float> samples, double rate,
+                                                 const DocumentConfiguration& configuration,
+                                                 TableUse use = TableUse::Needed);

@@ -46,8 +46,8 @@ ParameterRanges ParameterRanges::factory(const MyDocument& document) {
                     document.getChannel(kFactoryChannel).m_Parameters);
 }
 
-FileSettings FileSettings::of(MyDocument& document) {
-  Channels& current = document.getChannel(kCurrentChannel);
+FileSettings FileSettings::of(const MyDocument& document) {
+  const Channels& current = document.getChannel(kCurrentChannel);
   FileSettings s;
   s.sampleRate = current.m_dSampleRate == 11025.0 ? 11025.0 : 22050.0;
   s.lengthMS = truncateToInt32(current.m_dLengthMS);

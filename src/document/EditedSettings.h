@@ -63,7 +63,7 @@ struct FileSettings {
   std::uint8_t anchor = 0;      // typed values become anchors
 
   // Channel 0's settings, an interval below 1 ms first made 10 ms and stored back.
-  static FileSettings of(MyDocument& document);
+  static FileSettings of(const MyDocument& document);
 
   // Why the table cannot be laid out on this grid, as the sheet says it: an interval longer than
   // a frame may last, or more frames than a table may hold. Empty when it can.

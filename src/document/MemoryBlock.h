@@ -16,7 +16,7 @@
 // reference, and the other thread keeps reading the old block until it lets go.
 class MemoryBlock {
 public:
-  // Throws VeltranoError("Memory Error", reasonOnFailure) when the memory cannot be had.
+  // Throws VeltranoError(kMemoryError, reasonOnFailure) when the memory cannot be had.
   explicit MemoryBlock(std::size_t bytes,
                        const std::string& reasonOnFailure = "Unable to allocate memory");
 

@@ -45,8 +45,7 @@ void MyDocument::SetUpDataGridMemory() {
   channel.m_snppDataImage_Col_Row.clear();
   channel.m_snppDataImage_Col_Row.shrink_to_fit();
   const std::int64_t frames = channel.m_nColumnNum;
-  if (frames < 0)
-    throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
+  if (frames < 0) throw memoryError("Unable to allocate memory, in setupdatagrid");
   try {
     StagingRow defaults{};
     for (int p = 0; p < kParameterCount; ++p)
@@ -56,7 +55,7 @@ void MyDocument::SetUpDataGridMemory() {
       channel.m_snppDataImage_Col_Row[r] = defaults;
   } catch (const std::bad_alloc&) {
     channel.m_snppDataImage_Col_Row = {};
-    throw VeltranoError("Memory Error", "Unable to allocate memory, in setupdatagrid");
+    throw memoryError("Unable to allocate memory, in setupdatagrid");
   }
 }
 
@@ -64,6 +63,7 @@ void MyDocument::buildFrameTable() {
   Channels& channel = m_Channel[kCurrentChannel];
   const std::int32_t frames = channel.m_nColumnNum;
   const std::int32_t interval = channel.updateIntervalMS();
+  channel.m_nUpdateIntervalMS = interval;
   const bool fromFile = m_bReadFile == 1;
   if (frames < 0)
     throw VeltranoError("Error in reading the file", "The document has a negative frame count.");

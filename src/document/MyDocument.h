@@ -69,7 +69,7 @@ public:
   std::filesystem::path configurationFile; // the application's settings; empty: none
 
   // Writes the application's configuration file from this document: 1, or 0 with the reason.
-  std::uint8_t saveConfig(std::string* reason = nullptr);
+  std::uint8_t saveConfig(std::string* reason = nullptr) const;
 
   // What the last file read warns about, one line each: a recording that could not be
   // converted or lacks samples, values that did not fit, frames the file lacked. The window
@@ -91,7 +91,7 @@ public:
   const Channels& getChannel(int index) const { return m_Channel.at(index); }
 
   // (Re)creates channel 0's staging grid of N + 2 rows filled with the configured defaults.
-  // Throws VeltranoError("Memory Error", ...) when the memory cannot be had.
+  // Throws VeltranoError(kMemoryError, ...) when the memory cannot be had.
   void SetUpDataGridMemory();
 
   // Reads a WAV file into channel 2: 0 on success, -1 when the bytes are not an accepted WAV

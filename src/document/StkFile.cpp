@@ -152,7 +152,6 @@ void MyDocument::applyParameterText(ParameterText&& text, bool fromFile) {
   std::copy(text.rows.begin(), text.rows.end(), channel.m_snppDataImage_Col_Row.begin());
 
   channel.m_bCascade_Parallel = text.cascadeParallel;
-  channel.m_bParallel = text.cascadeParallel == 0 ? 1 : 0;
   channel.m_nNumberofAnchors = text.announcedAnchors;
   channel.m_pAnchorPosition = std::move(text.anchorPositions);
   channel.m_AnchorPositionDict = std::move(text.anchorNames);
@@ -160,7 +159,6 @@ void MyDocument::applyParameterText(ParameterText&& text, bool fromFile) {
   for (int p = 0; p < kParameterCount; ++p)
     channel.m_Parameters[p].bSelected = text.shown[p];
   channel.m_nParameterNumber = text.shownCount;
-  channel.m_bSynthesize = 1;
   if (fromFile) {
     m_bver50 = text.version == "50" ? 1 : 0;
     m_bSaveAll = text.namedColumns == kParameterCount ? 1 : 0;

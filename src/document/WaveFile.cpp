@@ -241,8 +241,6 @@ bool readWaveModel(Channels& model, std::span<const std::byte> data,
                        " samples but holds " + std::to_string(held) + ": the last " +
                        std::to_string(announced - held) + " are missing");
   model.m_nChannelType = 1;
-  model.m_nResolutionBits = 32;
-  model.m_nDataType = 3;
   return true;
 }
 

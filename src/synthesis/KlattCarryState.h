@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <random>
 
 // The engine's state that outlives one synthesis run: the alternating skew sign, the two
@@ -15,18 +14,28 @@ struct KlattCarryState {
   double nlast = 0.0;
   std::int32_t time_count = 0;
   std::minstd_rand noise; // a uniform generator of non-negative integers, fixed default seed
+
+  bool operator==(const KlattCarryState&) const = default;
 };
 
-// The workstation's one carry state, held under its lock for as long as the lease lives, so
-// that runs from any thread follow one another.
-class CarryStateLease {
+// The carry state that the workstation's runs hand on from one to the next, as the engine's
+// state runs on from frame to frame. A run starts from startOfRun() and hands its end state on
+// by commit() only once its signal is kept, so that a run that was superseded or discarded
+// changes nothing. With sameNoiseInEveryRun() every run starts from the initial state: a table
+// then always gives the same samples, as `veltrano-cli synth` gives them. Used on one thread.
+class SynthesisCarry {
 public:
-  CarryStateLease(std::mutex& mutex, KlattCarryState& state) : m_lock(mutex), m_state(state) {}
-  KlattCarryState& state() { return m_state; }
+  KlattCarryState startOfRun() const { return m_sameNoise ? KlattCarryState{} : m_state; }
+  void commit(const KlattCarryState& end) {
+    if (!m_sameNoise) m_state = end;
+  }
+  // The state the next run starts from when every run does not start afresh.
+  const KlattCarryState& carried() const { return m_state; }
+
+  bool sameNoiseInEveryRun() const { return m_sameNoise; }
+  void setSameNoiseInEveryRun(bool same) { m_sameNoise = same; }
 
 private:
-  std::unique_lock<std::mutex> m_lock;
-  KlattCarryState& m_state;
+  KlattCarryState m_state;
+  bool m_sameNoise = false;
 };
-
-CarryStateLease workstationCarryState();

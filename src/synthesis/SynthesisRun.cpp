@@ -8,7 +8,6 @@
 #include "document/VeltranoError.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <new>
@@ -22,14 +21,10 @@ static_assert(kKlattFrameField[kF0] == &klatt_frame_t::f0 &&
               kKlattFrameField[kB1F] == &klatt_frame_t::b1f &&
               kKlattFrameField[kGAIN] == &klatt_frame_t::gain);
 
-[[noreturn]] void memoryError() {
-  throw VeltranoError("Memory Error", "Unable to allocate memory");
-}
-
 std::size_t signalBytes(double samples) {
   const double bytes = samples * 4.0;
   if (!(bytes > 0.0)) return 0;
-  if (bytes >= static_cast<double>(std::numeric_limits<std::size_t>::max())) memoryError();
+  if (bytes >= static_cast<double>(std::numeric_limits<std::size_t>::max())) throw memoryError();
   return static_cast<std::size_t>(bytes);
 }
 
@@ -92,6 +87,7 @@ void storeRateChoice(Channels& current, double sampleRate) {
 klatt_global_t configureSynthesis(Channels& current) {
   const klatt_global_t g = engineSettings(current);
   storeRateChoice(current, g.sample_rate);
+  current.m_nUpdateIntervalMS = current.updateIntervalMS();
   return g;
 }
 
@@ -116,7 +112,7 @@ SynthesisInput prepareSynthesis(MyDocument& doc) {
     for (const FrameValues* frame : frames)
       input.frames.push_back(frame ? std::optional(engineFrameOf(*frame)) : std::nullopt);
   } catch (const std::bad_alloc&) {
-    memoryError();
+    throw memoryError();
   }
   return input;
 }
@@ -131,7 +127,7 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
   try {
     engineOutput.resize(input.frames.empty() ? 0 : frameSamples);
   } catch (const std::bad_alloc&) {
-    memoryError();
+    throw memoryError();
   }
 
   log << "strat synthesize" << std::endl;
@@ -162,8 +158,6 @@ void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log
   storeRateChoice(current, result.sampleRate);
   current.m_dwFileLength = result.fileLength;
   current.m_hData = std::move(result.samples);
-  current.m_bSynthesize = 0;
-  current.m_bSampleRateChanged = 0;
   if (!hadSignal) doc.CopyCurrentToPrevious();
   log << "done synthesize" << std::endl;
 }
@@ -180,10 +174,4 @@ std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& lo
   const std::size_t clipped = result.clippedSamples;
   installSynthesis(doc, std::move(result), log);
   return clipped;
-}
-
-SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input,
-                                                 std::stop_token stop) {
-  CarryStateLease lease = workstationCarryState();
-  return runSynthesis(input, lease.state(), std::cerr, stop);
 }

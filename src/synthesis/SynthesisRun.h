@@ -45,7 +45,7 @@ struct SynthesisResult {
 // keeping the signal from before the run in channel 1 (a copy of the new one after a document's
 // first run). `carry` is the engine state that runs on from earlier runs. Nothing of the
 // document changes until the install, and every failure to get memory comes before it, as
-// VeltranoError("Memory Error", "Unable to allocate memory").
+// VeltranoError(kMemoryError, "Unable to allocate memory").
 // The run checks `stop` before each frame: a stopped run ends there, its signal silent from that
 // frame on and the carry state as the last frame left it; whoever stopped it drops its result.
 SynthesisInput prepareSynthesis(MyDocument& doc);
@@ -59,8 +59,3 @@ std::string clippingNote(std::size_t clippedSamples, double signalSamples);
 
 // The three steps at once, logging to `log`; returns the run's clippedSamples.
 std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);
-
-// The workstation's run: the process-wide carry state, held under its lock, logging to standard
-// error.
-SynthesisResult runSynthesisWithWorkstationState(const SynthesisInput& input,
-                                                 std::stop_token stop = {});

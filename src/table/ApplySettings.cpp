@@ -26,7 +26,6 @@ TableUpdate applyDisplaySettings(MyDocument& document, const DisplaySettings& se
     document.m_bgColor[g + 1] = settings.groupColours[g];
   colourRowsByGroup(document);
   current.m_bCascade_Parallel = settings.cascadeParallel != 0 ? 1 : 0;
-  current.m_bParallel = settings.cascadeParallel != 0 ? 0 : 1;
   return saveParameters(document);
 }
 
@@ -61,7 +60,6 @@ void AdjustSampleRate(MyDocument& document) {
   current.m_dSampleRate = synthesisSampleRate(current);
   current.m_bIncraseSampleRate = current.m_dSampleRate == kHighSynthesisRate ? 1 : 0;
   adjustAnalysisRanges(document.m_analysis, current.m_dSampleRate);
-  current.m_bSynthesize = 1;
 }
 
 TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings) {

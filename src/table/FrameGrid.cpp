@@ -19,8 +19,7 @@ std::optional<std::int32_t> latestFrameAtOrBefore(const FrameTable& table, std::
 
 void checkGridFits(std::int64_t frames, std::int32_t intervalMS) {
   constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max();
-  if (frames < 0 || intervalMS < 1 || frames > kLimit / intervalMS)
-    throw VeltranoError("Memory Error", "Unable to allocate memory");
+  if (frames < 0 || intervalMS < 1 || frames > kLimit / intervalMS) throw memoryError();
 }
 
 GridTable::GridTable(const CellRows& header, std::int32_t intervalMS, std::size_t frames)

@@ -27,7 +27,7 @@ CellRows headerRowsOf(const FrameTable& table, const ParameterSet& definitions);
 // there is none down to 1 ms.
 std::optional<std::int32_t> latestFrameAtOrBefore(const FrameTable& table, std::int64_t timeMs);
 
-// Throws VeltranoError("Memory Error", ...) unless `frames` frames one `intervalMS` apart keep
+// Throws VeltranoError(kMemoryError, ...) unless `frames` frames one `intervalMS` apart keep
 // their keys within the 32-bit range that "%d" keys and frame counts have.
 void checkGridFits(std::int64_t frames, std::int32_t intervalMS);
 
@@ -58,6 +58,6 @@ template <class Build> auto buildAside(Build&& build) -> decltype(build()) {
   try {
     return build();
   } catch (const std::bad_alloc&) {
-    throw VeltranoError("Memory Error", "Unable to allocate memory");
+    throw memoryError();
   }
 }

@@ -21,15 +21,15 @@ std::string counted(int count, const std::string& one, const std::string& many) 
 
 } // namespace
 
-std::string copiedCells(MyDocument& document, IndexSpan rows, IndexSpan columns) {
-  TableRows table(document);
+std::string copiedCells(const MyDocument& document, IndexSpan rows, IndexSpan columns) {
+  const FrameColumns frames(document);
   const int firstColumn = std::max(columns.first, 1);
-  const int lastColumn = std::min(columns.last, table.columnCount() - 1);
+  const int lastColumn = std::min(columns.last, frames.count() - 1);
   std::string text;
   for (int row = std::max(rows.first, 0); row <= std::min(rows.last, kParameterCount - 1); ++row) {
     for (int column = firstColumn; column <= lastColumn; ++column) {
       if (column > firstColumn) text += '\t';
-      text += table.table().text(table.checkedAddress({.frame = column, .parameter = row}));
+      text += document._dataTableDictionary.text({.frame = column, .parameter = row});
     }
     text += '\n';
   }

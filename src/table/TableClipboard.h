@@ -13,7 +13,7 @@
 
 // The texts of the cells of rows rows.first ... rows.last in frame columns columns.first ...
 // columns.last (the header column is left out), as the table shows them.
-std::string copiedCells(MyDocument& document, IndexSpan rows, IndexSpan columns);
+std::string copiedCells(const MyDocument& document, IndexSpan rows, IndexSpan columns);
 
 // Pastes `text` with its first field at `topLeft`: field j of line i goes to frame
 // topLeft.frame + j of row topLeft.parameter + i through the typed-edit rules (clamped, anchored

@@ -20,8 +20,7 @@ TableUpdate TimeGridRebuild::saveoptionsFile() {
   const std::int32_t interval = m_document.m_nNewUpdateIntervalMS;
   const double length = usableLength(m_document.m_dNewLengthMS);
   const double wholeLength = std::trunc(length);
-  if (wholeLength > std::numeric_limits<std::int32_t>::max())
-    throw VeltranoError("Memory Error", "Unable to allocate memory");
+  if (wholeLength > std::numeric_limits<std::int32_t>::max()) throw memoryError();
   const std::int64_t frames = static_cast<std::int64_t>(wholeLength) / interval;
   checkGridFits(frames, interval);
 

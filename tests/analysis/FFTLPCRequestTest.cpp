@@ -10,7 +10,7 @@ namespace {
 TEST(FFTLPCRequest, TheRequestOfADocumentStartsAtTheFrameOfItsSynthesis) {
   MyDocument doc;
   Channels& current = doc.m_Channel[kCurrentChannel];
-  current.m_nUpdateIntervalMS = 0; // repaired to 10, and stored back
+  current.m_nUpdateIntervalMS = 0; // read as 10
   const SharedBlock samples = std::make_shared<MemoryBlock>(110250 * sizeof(float));
   current.m_hData = samples;
   current.m_dwFileLength = 110250;
@@ -20,7 +20,7 @@ TEST(FFTLPCRequest, TheRequestOfADocumentStartsAtTheFrameOfItsSynthesis) {
 
   const FFTLPCRequest request = fftlpcRequest(doc, 1000, 321);
   EXPECT_EQ(request.synthesisStart, 109890);
-  EXPECT_EQ(current.m_nUpdateIntervalMS, 10);
+  EXPECT_EQ(current.m_nUpdateIntervalMS, 0) << "reading the document changes nothing of it";
   EXPECT_EQ(request.synthesis.samples, samples) << "the signal is shared, not copied";
   EXPECT_EQ(request.model.count, 0u);
   EXPECT_FALSE(modelLoaded(doc));

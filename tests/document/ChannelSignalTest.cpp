@@ -36,8 +36,6 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   source.m_dwFileLength = 3.0;
   source.m_dLengthMS = 0.272;
   source.m_dSampleRate = 11025.0;
-  source.m_nResolutionBits = 32;
-  source.m_nDataType = 3;
   auto track = std::make_shared<PitchTrack>();
   track->m_hdPitchFile = {100.0, 110.0};
   track->m_nFrameCount = 2;
@@ -53,8 +51,6 @@ TEST(Duplicate, CopiesTheSignalAndItsPitchTrackButNotTheTiming) {
   EXPECT_EQ(copy.m_nChannelType, 1);
   EXPECT_EQ(copy.m_dwFileLength, 3.0);
   EXPECT_EQ(copy.m_dLengthMS, 0.272);
-  EXPECT_EQ(copy.m_nResolutionBits, 32);
-  EXPECT_EQ(copy.m_nDataType, 3);
   ASSERT_TRUE(copy.m_pPitchTrack);
   EXPECT_EQ(copy.m_pPitchTrack->m_hdPitchFile, (std::vector<double>{100.0, 110.0}));
   EXPECT_EQ(copy.m_pPitchTrack->m_nFrameCount, 2);

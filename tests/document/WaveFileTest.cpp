@@ -64,8 +64,6 @@ TEST_P(WaveReading, GivesTheModelsRateLengthAndFirstSamples) {
   EXPECT_EQ(model.m_dwFileLength, c.samples);
   EXPECT_DOUBLE_EQ(model.m_dLengthMS, c.samples * 1000 / c.rate);
   EXPECT_EQ(model.m_nChannelType, 1);
-  EXPECT_EQ(model.m_nResolutionBits, 32);
-  EXPECT_EQ(model.m_nDataType, 3);
   EXPECT_EQ(doc.m_strOpenWarning, c.warning);
   const std::vector<float> s = modelSamples(doc);
   ASSERT_EQ(s.size(), static_cast<std::size_t>(c.samples) + 25) << "100 spare zero bytes";

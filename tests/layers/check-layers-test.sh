@@ -34,7 +34,9 @@ cases=(
   'plot/Graph.cpp|#include "ui/qtcanvas/QtCanvas.h"|plot/Graph.cpp:3: plot may not include'
   'ui/analysis/Trace.cpp|#include "ui/dataentry/viewF0.h"|ui/analysis/Trace.cpp:3: ui/analysis may not include'
   'ui/common/Alert.cpp|#include "ui/document/DocumentSession.h"|ui/common/Alert.cpp:3: ui/common may not include'
-  'python/Module.cpp|#include "dsp/Spectrum.h"|python/Module.cpp: folder python has no place'
+  'python/Module.cpp|#include "ui/document/DocumentSession.h"|python/Module.cpp:3: python may not include'
+  'python/Module.cpp|#include <QString>|python/Module.cpp:3: python includes Qt'
+  'plugins/Module.cpp|#include "dsp/Spectrum.h"|plugins/Module.cpp: folder plugins has no place'
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r file include expected <<<"$c"

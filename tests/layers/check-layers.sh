@@ -18,6 +18,8 @@ declare -A may=(
   [analysis]="dsp document"
   [copysynthesis]="analysis table synthesis plot dsp document"
   [cli]="$core"
+  # the Python module: the core, with the command line's conversions and analyses
+  [python]="cli $core"
   # the Qt adapter of the plots, the alerts and jobs, and the session sit under every window
   [ui/qtcanvas]="$core"
   [ui/common]="ui/qtcanvas $core"
@@ -35,7 +37,7 @@ declare -A may=(
 dsp_document="AnalysisSettings.h ChannelSignal.h Colors.h MemoryBlock.h PitchTrack.h
               SettingsConversions.h VeltranoError.h"
 # The layers that never include Qt.
-qt_free=" $core cli "
+qt_free=" $core cli python "
 
 listed() { # <word> <list>: whether the word is one of the list's
   local word

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# check-debian-package.sh CPACK CPACK_CONFIG VERSION SCRATCH: builds the Debian package from the
+# check-debian-package.sh CPACK CPACK_CONFIG VERSION SCRATCH [PYTHON]: builds the Debian package from the
 # build tree's programs (nothing is rebuilt), unpacks it into a scratch root and checks its
 # control fields, that it holds exactly the installed files, and that the installed command
-# line runs on the system's libraries alone.
+# line runs on the system's libraries alone. With PYTHON (the interpreter the Python module was
+# built for) the package carries the module, which must import from the scratch root.
 set -euo pipefail
 source "${0%/*}/require-tool.sh"
 require_tool dpkg-deb
 require_tool dpkg
 require_tool readelf
-cpack=$1 config=$2 version=$3 scratch=$4
+cpack=$1 config=$2 version=$3 scratch=$4 python=${5:-}
 app=io.github.veltrano.Veltrano
 icon_sizes=(16 22 24 32 48 64 128 256)
 
@@ -29,7 +30,9 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^\>]+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
 [ -n "$(field Description)" ] || fail "the package has no description"
 depends=$(field Depends)
-for library in libqt6widgets6 libportaudio2 libsamplerate0 zlib1g; do
+libraries=(libqt6widgets6 libportaudio2 libsamplerate0 zlib1g)
+[ -z "$python" ] || libraries+=(python3-numpy)
+for library in "${libraries[@]}"; do
   grep -qE "(^|[,|] *)$library( |,|\$)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
@@ -45,6 +48,10 @@ expected=(
   usr/share/man/man1/veltrano.1.gz
   usr/share/man/man1/veltrano-cli.1.gz
 )
+modules=usr/lib/python3/dist-packages
+if [ -n "$python" ]; then
+  expected+=("$modules/veltrano$("$python" -c 'import sysconfig; print(sysconfig.get_config_var("EXT_SUFFIX"))')")
+fi
 for size in "${icon_sizes[@]}"; do
   expected+=("usr/share/icons/hicolor/${size}x$size/apps/$app.png")
 done
@@ -66,13 +73,22 @@ for page in "$root"/usr/share/man/man1/*.gz; do
   gzip -t "$page" || fail "$page is not a gzip file"
 done
 
-# The programs find their libraries where the system keeps them, never through a search path
+# The programs and the Python module find their libraries where the system keeps them, never through a search path
 # into the build tree.
 for program in veltrano veltrano-cli; do
   [ -x "$root/usr/bin/$program" ] || fail "$program is not executable"
-  paths=$(readelf --dynamic "$root/usr/bin/$program" | grep -E '\((RPATH|RUNPATH)\)' || true)
-  [ -z "$paths" ] || fail "$program carries a library search path: $paths"
+done
+for binary in "$root"/usr/bin/* "$root/$modules"/veltrano*.so; do
+  [ -e "$binary" ] || continue
+  paths=$(readelf --dynamic "$binary" | grep -E '\((RPATH|RUNPATH)\)' || true)
+  [ -z "$paths" ] || fail "${binary#"$root"/} carries a library search path: $paths"
 done
 printed=$(env -u LD_LIBRARY_PATH "$root/usr/bin/veltrano-cli" --version) ||
   fail "the installed veltrano-cli does not run"
 [ "$printed" = 1406 ] || fail "the installed veltrano-cli --version printed '$printed'"
+[ -n "$python" ] || exit 0
+# The installed module imports (python3 -c "import veltrano") and synthesizes.
+synthesized=$(cd "$scratch" && env -u LD_LIBRARY_PATH PYTHONPATH="$root/$modules" \
+  "$python" -c 'import veltrano; print(len(veltrano.synthesize(veltrano.Table())[0]) > 0)') ||
+  fail "the installed module does not import"
+[ "$synthesized" = True ] || fail "the installed module synthesized nothing"

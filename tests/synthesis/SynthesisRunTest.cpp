@@ -96,8 +96,6 @@ TEST(SynthesisRun, FillsA2205SampleBlockWithEveryFrameOfTheNewDocument) {
   ASSERT_EQ(s.size(), 2205u);
   EXPECT_EQ(current.m_dwFileLength, 2205.0);
   EXPECT_EQ(current.m_dSampleRate, 11025.0);
-  EXPECT_EQ(current.m_bSynthesize, 0);
-  EXPECT_EQ(current.m_bSampleRateChanged, 0);
   EXPECT_GT(peak(s, 2090, 2200), 0.0f) << "the last frame is heard";
   EXPECT_TRUE(allZero(s, 2200, 2205));
   for (float v : s) {
@@ -173,9 +171,15 @@ TEST(SynthesisRun, StopsAtTheEndOfTheSignalWhenTheTableIsLonger) {
 TEST(SynthesisRun, TheWorkstationsRunsCarryTheirStateOver) {
   MyDocument doc = newDocument();
   std::ostringstream log;
-  installSynthesis(doc, runSynthesisWithWorkstationState(prepareSynthesis(doc)), log);
+  SynthesisCarry carry;
+  const auto runAndCommit = [&] {
+    KlattCarryState state = carry.startOfRun();
+    installSynthesis(doc, runSynthesis(prepareSynthesis(doc), state, log), log);
+    carry.commit(state);
+  };
+  runAndCommit();
   const std::vector<float> first = samplesOf(doc.m_Channel[kCurrentChannel]);
-  installSynthesis(doc, runSynthesisWithWorkstationState(prepareSynthesis(doc)), log);
+  runAndCommit();
   EXPECT_NE(samplesOf(doc.m_Channel[kCurrentChannel]), first);
   EXPECT_EQ(samplesOf(doc.m_Channel[kPreviousChannel]), first);
 }

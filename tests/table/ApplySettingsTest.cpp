@@ -79,7 +79,6 @@ TEST_P(ShownParameters, ChooseTheSynthesisRateAndTheAnalysisRangesForIt) {
                          a.m_nLPCNumberofCoefficients, a.m_nSpecLPCNumberofCoefficients),
               std::tuple(c.range, c.range, c.order, c.order));
     EXPECT_TRUE(update.synthesizeNow);
-    EXPECT_EQ(current.m_bSynthesize, 1);
   }
 }
 
@@ -114,7 +113,6 @@ TEST(DisplaySettings, DefaultsShowThirtyOneParametersInWhiteRowsWithCascadeSynth
     }
   const Channels& current = document.getChannel(kCurrentChannel);
   EXPECT_EQ(current.m_bCascade_Parallel, 1);
-  EXPECT_EQ(current.m_bParallel, 0);
   EXPECT_EQ(current.m_dSampleRate, 11025.0);
 }
 
@@ -138,18 +136,15 @@ TEST(DisplaySettings, GroupColoursPaintTheirRowsButNeverF0) {
   EXPECT_EQ(DisplaySettings::of(document), s);
   const Channels& current = document.getChannel(kCurrentChannel);
   EXPECT_EQ(current.m_bCascade_Parallel, 0);
-  EXPECT_EQ(current.m_bParallel, 1);
 }
 
 TEST(DisplaySettings, ApplyingThemUnchangedStillMakesTheSignalAgainAndChangesTheDocument) {
   MyDocument document = tableDocument(3);
-  document.getChannel(kCurrentChannel).m_bSynthesize = 0;
   ASSERT_FALSE(document.isDocumentEdited());
 
   const TableUpdate update = applyDisplaySettings(document, DisplaySettings::of(document));
 
   EXPECT_EQ(update, (TableUpdate{.view = TableUpdate::View::Columns, .synthesizeNow = true}));
-  EXPECT_EQ(document.getChannel(kCurrentChannel).m_bSynthesize, 1);
   EXPECT_TRUE(document.isDocumentEdited());
   EXPECT_TRUE(frameGridHolds(document));
 }
@@ -276,7 +271,7 @@ TEST(FileSettings, TheSheetShowsTheIntervalInUseAndTheRateAsOneOfItsTwoItems) {
   current.m_dSampleRate = 11025.5;
   const FileSettings s = FileSettings::of(document);
   EXPECT_EQ(s.intervalMS, 10);
-  EXPECT_EQ(current.m_nUpdateIntervalMS, 10);
+  EXPECT_EQ(current.m_nUpdateIntervalMS, 0) << "reading the settings changes nothing";
   EXPECT_EQ(s.sampleRate, 22050.0);
   EXPECT_EQ(s.lengthMS, 30);
 }

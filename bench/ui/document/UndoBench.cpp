@@ -46,26 +46,18 @@ DocumentSession& sharedSession() {
 void typeValue(DocumentSession& session, int n) {
   const int frame = 60000 + n % 1000;
   const std::string text = std::to_string(1000 + n % 499);
-  session.edit(
-      [&] {
-        return TypedEdit(session.document())
-            .setObjectValue(text, {.frame = frame, .parameter = kF0});
-      },
-      QStringLiteral("OK"));
+  session.edit([&](MyDocument& document) {
+    return TypedEdit(document).setObjectValue(text, {.frame = frame, .parameter = kF0});
+  });
 }
 
 // A stroke over the f0 view: the press, one pointer sample per frame, the release.
 void drawStroke(DocumentSession& session, int n) {
   const int first = 30000 + (n % 100) * kStrokeFrames;
-  session.attempt(
-      [&] {
-        DrawingStroke stroke(session.document(), {kF0}, {kF0});
-        for (int k = 0; k < kStrokeFrames; ++k)
-          stroke.draw(first + k, 1100 + (n + k) % 300);
-        stroke.finish();
-      },
-      QStringLiteral("OK"));
-  session.refreshTable();
+  session.beginStroke({kF0}, {kF0});
+  for (int k = 0; k < kStrokeFrames; ++k)
+    session.drawStroke(first + k, 1100 + (n + k) % 300);
+  session.endStroke();
 }
 
 template <void (*Edit)(DocumentSession&, int)> void EachEdit(benchmark::State& state) {

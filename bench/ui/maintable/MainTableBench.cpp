@@ -5,6 +5,7 @@
 #include "document/MyDocument.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/mainWindowController.h"
+#include "ui/document/DocumentSession.h"
 #include "ui/document/FrameTableModel.h"
 #include "ui/maintable/mainTable.h"
 
@@ -70,7 +71,7 @@ void OpenRecordingToDrawnTable1200s(benchmark::State& state) {
     window->table().viewport()->repaint();
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) * 1e-9);
     // A table laid out over a recording is unsaved: leave without the question.
-    window->document().updateChangeCount(MyDocument::Change::Cleared);
+    window->session().discardChanges();
     window->close(); // deletes itself
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }

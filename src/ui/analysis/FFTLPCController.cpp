@@ -4,6 +4,7 @@
 #include "analysis/FFTLPCRequest.h"
 #include "document/MyDocument.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/WindowOpening.h"
 #include "ui/qtcanvas/PictureExport.h"
 
 #include <QAction>
@@ -29,12 +30,11 @@ constexpr int kChoiceGap = 4;
 FFTLPCController* FFTLPCController::open(DocumentSession& session, int column) {
   for (QWidget* window : session.windows())
     if (auto* earlier = qobject_cast<FFTLPCController*>(window)) earlier->close();
-  auto* controller = new FFTLPCController(session.shared_from_this(), column);
-  controller->setWindowTitle(QStringLiteral("FFT/LPC:: ") + controller->windowTitle());
-  controller->show();
-  controller->raise();
-  controller->activateWindow();
-  return controller;
+  return openInFront(session, [&] {
+    auto* controller = new FFTLPCController(session.shared_from_this(), column);
+    controller->setWindowTitle(QStringLiteral("FFT/LPC:: ") + controller->windowTitle());
+    return controller;
+  });
 }
 
 FFTLPCController::FFTLPCController(std::shared_ptr<DocumentSession> session, int column,
@@ -109,7 +109,7 @@ void FFTLPCController::windowDidLoad() {
 
 void FFTLPCController::actionFFTLPCdisplay(int row) {
   // The remembered choice keeps its meaning: 1 is side by side, the first row.
-  m_session->document().m_analysis.m_nSidebySide = 1 - row;
+  m_session->setSpectraSideBySide(row == 0);
   _FFTLPCView->setup(row);
 }
 

@@ -24,6 +24,7 @@ public:
 
   // _analysisFFTLPC: closes every FFT/LPC window of the document and opens one for the frame in
   // table column `column` (1 ... N), titled "FFT/LPC:: " and the document's name, in front.
+  // Null when it could not be opened, the reason shown in an alert on the document's window.
   static FFTLPCController* open(DocumentSession& session, int column);
 
   FFTLPCController(std::shared_ptr<DocumentSession> session, int column, QWidget* parent = nullptr);

@@ -4,6 +4,7 @@
 #include "pitchView.h"
 #include "spectrogramView.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/WindowOpening.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <algorithm>
-#include <new>
 
 namespace {
 
@@ -41,16 +41,8 @@ QString titlePrefix(std::int32_t channel) {
 
 SpectrogramPitchController* SpectrogramPitchController::open(DocumentSession& session,
                                                              std::int32_t channel) {
-  try {
-    auto* window = new SpectrogramPitchController(session.shared_from_this(), channel);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
-  } catch (const VeltranoError&) {
-  } catch (const std::bad_alloc&) {
-  }
-  return nullptr;
+  return openInFront(
+      session, [&] { return new SpectrogramPitchController(session.shared_from_this(), channel); });
 }
 
 SpectrogramPitchController::SpectrogramPitchController(std::shared_ptr<DocumentSession> session,

@@ -22,7 +22,8 @@ class SpectrogramPitchController : public QWidget {
 
 public:
   // The channel's window, shown in front: 0 for the synthesis of the table (made current
-  // first), 2 for the model. Null when it could not be opened; nothing is shown then.
+  // first), 2 for the model. Null when it could not be opened, the reason shown in an alert on
+  // the document's window.
   static SpectrogramPitchController* open(DocumentSession& session, std::int32_t channel);
 
   SpectrogramPitchController(std::shared_ptr<DocumentSession> session, std::int32_t channel);

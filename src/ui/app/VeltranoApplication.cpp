@@ -9,6 +9,7 @@
 #include "mainWindowController.h"
 #include "ui/common/Alerts.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/Workstation.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -93,7 +94,13 @@ bool samePlace(const std::filesystem::path& a, const std::filesystem::path& b) {
 
 } // namespace
 
-VeltranoApplication::VeltranoApplication(QObject* parent) : QObject(parent) {}
+VeltranoApplication::VeltranoApplication(QObject* parent)
+    : QObject(parent), m_workstation(std::make_shared<Workstation>()) {
+  m_workstation->carry.setSameNoiseInEveryRun(storedSameNoiseInEverySynthesis());
+}
+
+// Windows still open hold their sessions, and the sessions the workstation.
+VeltranoApplication::~VeltranoApplication() = default;
 
 QString VeltranoApplication::nextUntitledName() {
   ++m_untitledCount;
@@ -208,8 +215,8 @@ mainWindowController* VeltranoApplication::makeWindowControllers(
   // A location the workstation chose beside a recording is asked about before its first save.
   const bool locationChosen = document->fileURL.empty() || document->fileURL == openedFrom;
   auto* window = new mainWindowController(
-      *this, std::make_shared<DocumentSession>(std::move(document), untitledName), openedFrom,
-      locationChosen);
+      *this, std::make_shared<DocumentSession>(std::move(document), untitledName, m_workstation),
+      openedFrom, locationChosen);
   // New windows cascade from the opening frame instead of covering each other.
   window->move(window->pos() + QPoint(kCascadeStep, kCascadeStep) *
                                    static_cast<int>(openWindows().size() % kCascadeWindows));

@@ -11,6 +11,7 @@
 class MyDocument;
 class QWidget;
 class mainWindowController;
+struct Workstation;
 
 // Creates documents and their windows and carries the application's commands. Several
 // documents may be open at once, each in its own window.
@@ -19,6 +20,10 @@ class VeltranoApplication : public QObject {
 
 public:
   explicit VeltranoApplication(QObject* parent = nullptr);
+  ~VeltranoApplication() override;
+
+  // The audio player and the synthesis carry state that every document's session shares.
+  Workstation& workstation() const { return *m_workstation; }
 
   // File > New: a new document in a window of its own; null when the window could not be made.
   mainWindowController* newDocument();
@@ -53,6 +58,7 @@ private:
   mainWindowController* windowOpenedFrom(const std::filesystem::path& path) const;
   std::vector<mainWindowController*> openWindows() const;
 
+  std::shared_ptr<Workstation> m_workstation;
   int m_untitledCount = 0;
   std::vector<QPointer<mainWindowController>> m_windows;
 };

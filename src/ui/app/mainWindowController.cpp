@@ -74,7 +74,7 @@ mainWindowController::mainWindowController(VeltranoApplication& application,
                                            bool locationChosen, QWidget* parent)
     : QMainWindow(parent), m_application(application), m_session(std::move(session)),
       m_openedFrom(openedFrom), m_locationChosen(locationChosen),
-      m_table(new mainTable(*m_session, this)) {
+      m_table(new mainTable(m_session, this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   setAcceptDrops(true);
   setCentralWidget(m_table);
@@ -102,7 +102,7 @@ mainWindowController::mainWindowController(VeltranoApplication& application,
 
 mainWindowController::~mainWindowController() = default;
 
-MyDocument& mainWindowController::document() const {
+const MyDocument& mainWindowController::document() const {
   return m_session->document();
 }
 
@@ -271,7 +271,7 @@ void mainWindowController::buildMenus() {
     connect(menu, &QMenu::aboutToShow, this, &mainWindowController::validateCommands);
 }
 
-bool mainWindowController::saveAsParameterFile(std::filesystem::path path) {
+bool mainWindowController::saveAsParameterFile(std::filesystem::path path, bool shownOnly) {
   if (isRecording(path)) {
     showAlertSheet(this, tr("Save Error"),
                    tr("\"%1\" is a recording: a table is saved as a parameter file (.stk) of its "
@@ -286,12 +286,12 @@ bool mainWindowController::saveAsParameterFile(std::filesystem::path path) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !askToReplace(path)) return false;
   }
-  return saveDocumentTo(path);
+  return saveDocumentTo(path, shownOnly);
 }
 
-bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
+bool mainWindowController::saveDocumentTo(const std::filesystem::path& path, bool shownOnly) {
   std::string error;
-  if (document().saveToURL(path, &error) == 1) {
+  if (m_session->saveTo(path, shownOnly, &error)) {
     m_locationChosen = true;
     RecentFiles().add(path);
     statusBar()->showMessage(tr("Saved %1").arg(toQString(path)), 10000);
@@ -333,7 +333,7 @@ bool mainWindowController::askToReplace(const std::filesystem::path& path) {
   return box.clickedButton() == replace;
 }
 
-void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
+void mainWindowController::saveDocumentAs(std::function<void()> afterSave, bool shownOnly) {
   auto* panel = new QFileDialog(this, tr("Save"));
   panel->setAttribute(Qt::WA_DeleteOnClose);
   panel->setAcceptMode(QFileDialog::AcceptSave);
@@ -347,9 +347,12 @@ void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
   panel->setDirectory(folder);
   panel->selectFile(document().fileURL.empty() ? displayName() + QStringLiteral(".stk")
                                                : displayName());
-  connect(panel, &QFileDialog::fileSelected, this, [this, afterSave](const QString& chosen) {
-    if (saveAsParameterFile(std::filesystem::path(chosen.toStdString())) && afterSave) afterSave();
-  });
+  connect(panel, &QFileDialog::fileSelected, this,
+          [this, afterSave, shownOnly](const QString& chosen) {
+            if (saveAsParameterFile(std::filesystem::path(chosen.toStdString()), shownOnly) &&
+                afterSave)
+              afterSave();
+          });
   panel->open();
 }
 
@@ -414,8 +417,8 @@ void mainWindowController::loadModel() {
 }
 
 void mainWindowController::saveSelectedOnly() {
-  document().m_bSaveAll = 0;
-  saveDocumentAs();
+  // The flag is the document's once a file is chosen; a cancelled panel leaves it as it was.
+  saveDocumentAs({}, true);
 }
 
 void mainWindowController::closeEvent(QCloseEvent* event) {

@@ -28,7 +28,7 @@ public:
   ~mainWindowController() override;
 
   DocumentSession& session() const { return *m_session; }
-  MyDocument& document() const;
+  const MyDocument& document() const;
   mainTable& table() const { return *m_table; }
 
   // The command with this identifier (its menu command name), or null.
@@ -40,16 +40,18 @@ public:
 
   // File commands. Save without a location asks for one, like Save As; true when it saved.
   bool saveDocument();
-  // Asks for a location; `afterSave` runs once the document was saved there.
-  void saveDocumentAs(std::function<void()> afterSave = {});
+  // Asks for a location; `afterSave` runs once the document was saved there. `shownOnly`: the
+  // file, and the saves after it, hold the shown parameters only.
+  void saveDocumentAs(std::function<void()> afterSave = {}, bool shownOnly = false);
+  // Save As with the shown parameters only.
   void saveSelectedOnly();
   // Asks for a recording and loads it as the document's model; the table stays as it is.
   void loadModel();
   // Writes the document to `path`; on failure the user is told and false returned.
-  bool saveDocumentTo(const std::filesystem::path& path);
+  bool saveDocumentTo(const std::filesystem::path& path, bool shownOnly = false);
   // Save As's rule for the chosen name: never over a recording, always with the .stk
   // extension (asking before it replaces a file the name gained that way).
-  bool saveAsParameterFile(std::filesystem::path path);
+  bool saveAsParameterFile(std::filesystem::path path, bool shownOnly = false);
 
   QString displayName() const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Failure.h"
 #include "JobMailbox.h"
 #include "document/VeltranoError.h"
 
@@ -23,8 +24,9 @@
 // run outlives its owner and no result reaches an owner that is gone.
 //
 // A run is told to stop through its std::stop_token; work that takes long checks it between its
-// steps. A VeltranoError thrown by the work (a failed allocation as "Memory Error", any other
-// exception as "Analysis Error") abandons the run and goes to the failure callback instead.
+// steps. A VeltranoError thrown by the work (a failed allocation as kMemoryError, any other
+// exception as "Analysis Error" with its own text) abandons the run and goes to the failure
+// callback instead.
 //
 // Each run has a thread it owns rather than a place in a shared pool, and its result is handed
 // over under a lock of the job's: the hand-over of the inputs (thread start), of the result (the
@@ -55,13 +57,9 @@ public:
            if (!stop.stop_requested()) {
              try {
                outcome.value.emplace(work(stop));
-             } catch (const VeltranoError& error) {
-               outcome.error = error;
-             } catch (const std::bad_alloc&) {
-               outcome.error = VeltranoError("Memory Error", "Unable to allocate memory");
              } catch (const std::exception&) {
-               // Whatever else went wrong, the run ends with an answer to show.
-               outcome.error = VeltranoError("Analysis Error", "The computation failed.");
+               // Whatever went wrong, the run ends with an answer to show.
+               outcome.error = currentFailure("Analysis Error");
              }
            }
            {

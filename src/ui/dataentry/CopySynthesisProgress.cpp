@@ -34,7 +34,7 @@ CopySynthesisProgress::CopySynthesisProgress(std::shared_ptr<DocumentSession> se
 }
 
 void CopySynthesisProgress::run() {
-  MyDocument& document = m_session->document();
+  const MyDocument& document = m_session->document();
   // The level matching synthesizes the table: it does so on a copy of its own.
   auto scratch = std::make_shared<MyDocument>(document);
   const AnalysisSource source = analysisSource(document, kModelChannel);
@@ -68,13 +68,11 @@ void CopySynthesisProgress::run() {
 }
 
 void CopySynthesisProgress::enter(const CopySynthesisResult& result) {
-  m_session->attempt(
-      [&] {
-        MyDocument& document = m_session->document();
-        document.saveUndo();
-        // Frames the table lost since the run started are left out.
-        writeCopyFrames(document, result.frames);
-        m_session->refreshTable();
-      },
-      QStringLiteral("OK"));
+  m_session->edit([&](MyDocument& document) {
+    document.saveUndo();
+    // Frames the table lost since the run started are left out.
+    writeCopyFrames(document, result.frames);
+    document.updateChangeCount(MyDocument::Change::Done);
+    return TableUpdate{.view = TableUpdate::View::Reload, .synthesize = true};
+  });
 }

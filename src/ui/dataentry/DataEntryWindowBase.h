@@ -2,14 +2,13 @@
 
 #include "DataEntryLayout.h"
 #include "document/Colors.h"
-#include "document/VeltranoError.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/WindowOpening.h"
 
 #include <QMainWindow>
 #include <array>
 #include <initializer_list>
 #include <memory>
-#include <new>
 #include <vector>
 
 class ColorWell;
@@ -88,16 +87,5 @@ private:
 template <class Window> Window* openDataEntryWindow(DocumentSession& session) {
   for (QWidget* window : session.windows())
     if (auto* earlier = qobject_cast<Window*>(window)) earlier->close();
-  try {
-    auto* window = new Window(session.shared_from_this());
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
-  } catch (const VeltranoError& error) {
-    session.alert(error, QStringLiteral("OK"));
-  } catch (const std::bad_alloc&) {
-    session.alert(VeltranoError("Memory Error", "Unable to allocate memory"), QStringLiteral("OK"));
-  }
-  return nullptr;
+  return openInFront(session, [&] { return new Window(session.shared_from_this()); });
 }

@@ -60,6 +60,8 @@ ParameterDrawingView::ParameterDrawingView(std::shared_ptr<DocumentSession> sess
   connect(observed, &DocumentSession::cellChanged, this, redisplay);
   connect(observed, &DocumentSession::allCellsChanged, this, redisplay);
   connect(observed, &DocumentSession::tableRebuilt, this, redisplay);
+  // A tracing colour chosen in another window of the document.
+  connect(observed, &DocumentSession::viewSettingsChanged, this, redisplay);
   // The time grid spans channel 0's length, which a synthesis sets.
   connect(observed, &DocumentSession::channelChanged, this, redisplay);
 }
@@ -111,8 +113,8 @@ double tableLengthMS(const MyDocument& document) {
 }
 
 void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
-  session().document().m_ColorTracing[entry] = color;
-  update();
+  // The session's viewSettingsChanged redraws this view and its siblings.
+  session().setTracingColor(entry, color);
 }
 
 std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPress() const {
@@ -137,9 +139,8 @@ void ParameterDrawingView::commitPoints() {
   if (!parameter || m_pointEditor.points().empty()) return;
   const TrackPoints points = m_pointEditor.points();
   m_pointEditor.clear();
-  const bool written =
-      session().edit([&] { return commitTrackPoints(session().document(), *parameter, points); },
-                     QStringLiteral("OK"));
+  const bool written = session().edit(
+      [&](MyDocument& document) { return commitTrackPoints(document, *parameter, points); });
   if (written) {
     std::vector<std::int32_t> frames;
     for (const TrackPoint& point : points.line())
@@ -218,11 +219,7 @@ void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
   // A stroke whose release went elsewhere (a dialog took the mouse) ends before the next.
   endStroke();
   m_trace.clear();
-  session().attempt(
-      [&] {
-        m_stroke.emplace(session().document(), std::move(rows->drawn), std::move(rows->limited));
-      },
-      QStringLiteral("OK"));
+  m_drawing = session().beginStroke(std::move(rows->drawn), std::move(rows->limited));
 }
 
 void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
@@ -246,7 +243,7 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
     update();
     return;
   }
-  if ((dragging && !m_stroke) || !isInside(at)) return;
+  if ((dragging && !m_drawing) || !isInside(at)) return;
   const std::optional<std::int32_t> frame = frameUnder(at.x());
   if (!frame) return;
   session().selectaColumn(*frame);
@@ -254,7 +251,7 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
   const std::optional<std::int32_t> value = valueUnder(at.y());
   if (!value) return;
   m_trace.push_back(at);
-  m_stroke->draw(*frame, *value);
+  session().drawStroke(*frame, *value);
   traced(*frame, *value, at);
   update();
 }
@@ -290,12 +287,11 @@ void ParameterDrawingView::leaveEvent(QEvent* event) {
 }
 
 void ParameterDrawingView::endStroke() {
-  if (!m_stroke) return;
-  std::optional<DrawingStroke> stroke = std::exchange(m_stroke, std::nullopt);
+  if (!m_drawing) return;
+  m_drawing = false;
   m_trace.clear();
-  session().attempt([&] { stroke->finish(); }, QStringLiteral("OK"));
   // The stroke's cells are written; the table, the sibling views and this one show them.
-  session().refreshTable();
+  session().endStroke();
   update();
 }
 

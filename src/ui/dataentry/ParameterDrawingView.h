@@ -4,7 +4,6 @@
 #include "document/Colors.h"
 #include "document/FrameTable.h"
 #include "document/MyDocument.h"
-#include "table/DrawingStroke.h"
 
 #include <QPointF>
 #include <QWidget>
@@ -156,8 +155,8 @@ private:
   std::vector<bool> m_active;
   Style m_style;
   std::shared_ptr<SharedTimeRange> m_timeRange;
-  std::vector<QPointF> m_trace; // the pointer samples of the stroke in progress
-  std::optional<DrawingStroke> m_stroke;
+  std::vector<QPointF> m_trace;            // the pointer samples of the stroke in progress
+  bool m_drawing = false;                  // a stroke of this view's runs in the session
   std::optional<double> m_selectingFromMS; // where the Shift+drag in progress began
   bool m_pointsMode = false;
   TrackPointEditor m_pointEditor;

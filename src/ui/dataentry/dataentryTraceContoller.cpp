@@ -142,24 +142,14 @@ void dataentryTraceContoller::actionEnterAllData() {
     return;
   }
   // The run stays the view's while entering: nothing here lets another arrive.
-  const ModelSpectrogram& model = run->model;
-  MyDocument& document = session().document();
-  bool entering = false;
-  try {
-    document.saveUndo();
-    entering = true;
-    _viewPitch->enterValues(*pitch);
-    _viewSpectrogram->enterValues();
-    _viewAmplitudes->enterValues(model);
-  } catch (const VeltranoError& error) {
-    showAlertSheet(this, kEnterErrorTitle, QString::fromStdString(error.reason),
-                   QStringLiteral("Close"));
-  } catch (const std::bad_alloc&) {
-    showAlertSheet(this, kEnterErrorTitle, QStringLiteral("Unable to allocate memory"),
-                   QStringLiteral("Close"));
-  }
+  const EnteredData entered = session().enterAllData(*pitch, run->model);
   // What was entered before a failure stays; the undo step recorded first undoes it all.
-  if (entering) session().refreshTable();
+  _viewPitch->showEntered(entered.pitchFrames);
+  _viewSpectrogram->showEntered(entered.formantFrames);
+  _viewAmplitudes->showEntered(entered.amplitudeFrames);
+  if (entered.failure)
+    showAlertSheet(this, kEnterErrorTitle, QString::fromStdString(entered.failure->reason),
+                   QStringLiteral("Close"));
 }
 
 void dataentryTraceContoller::showEnterRefusal() {
@@ -178,8 +168,8 @@ void dataentryTraceContoller::showEnterRefusal() {
 }
 
 void dataentryTraceContoller::actionViewOldData(bool viewOldData) {
-  MyDocument& document = session().document();
-  document._bShowGridData = viewOldData ? 1 : 0;
+  session().setShowGridData(viewOldData);
+  const MyDocument& document = session().document();
   m_traced->clear();
   for (ModelTracingView* view :
        std::initializer_list<ModelTracingView*>{_viewPitch, _viewSpectrogram, _viewAmplitudes})

@@ -23,14 +23,12 @@ void viewAmplitudes::setColor(const RGBAColor& color, int formant) {
 void viewAmplitudes::remoteTraceValue(std::int32_t value, std::int32_t column, int index) {
   if (index < 0 || index >= kFormants) return;
   const CellAddress address{column + 1, kA1F - index};
-  if (!session().columns().setValue(session().document(), address, value)) return;
+  if (!session().drawStrokeCell(address, value)) return;
   tracedCells().mark(address.frame, address.parameter);
   update();
 }
 
-void viewAmplitudes::enterValues(const ModelSpectrogram& spectrogram) {
-  const std::vector<std::int32_t> frames =
-      enterFormantAmplitudes(session().document(), spectrogram);
+void viewAmplitudes::showEntered(const std::vector<std::int32_t>& frames) {
   for (int formant = 0; formant < kFormants; ++formant)
     markEntered(kA1F - formant, frames);
 }

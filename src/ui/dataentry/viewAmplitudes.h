@@ -20,8 +20,8 @@ public:
   // Amplitude `index` + 1 (0 ... 4) of frame column `column` (0 ... N - 1) becomes `value`:
   // what the spectrogram shows under a formant being traced.
   void remoteTraceValue(std::int32_t value, std::int32_t column, int index);
-  // a1f ... a5f read from the spectrogram at the table's formants, marked as entered here.
-  void enterValues(const ModelSpectrogram& spectrogram);
+  // Marks a1f ... a5f of `frames` (1 ... N), which enter-all-data wrote, as entered here.
+  void showEntered(const std::vector<std::int32_t>& frames);
 
 private:
   ValueGrid valueGrid(const AnalysisSettings& settings) const override;

@@ -41,8 +41,8 @@ void viewPitch::setColor(const RGBAColor& color) {
   setTracingColor(kColorEntry, color);
 }
 
-void viewPitch::enterValues(const PitchTrack& track) {
-  markEntered(kF0, enterPitchTrack(session().document(), track));
+void viewPitch::showEntered(const std::vector<std::int32_t>& frames) {
+  markEntered(kF0, frames);
 }
 
 ParameterDrawingView::ValueGrid viewPitch::valueGrid(const AnalysisSettings& settings) const {

@@ -23,8 +23,8 @@ public:
   void setup() override;
   // The f0 track's colour: the document's tracing colour 0.
   void setColor(const RGBAColor& color);
-  // The pitch track into f0 (frame i + 1 from pitch frame i), marked as entered here.
-  void enterValues(const PitchTrack& track);
+  // Marks f0 of `frames` (1 ... N), which enter-all-data wrote, as entered here.
+  void showEntered(const std::vector<std::int32_t>& frames);
 
   // The last track that arrived (empty after a run that failed); null before the first.
   const std::shared_ptr<const PitchTrack>& track() const { return m_track; }

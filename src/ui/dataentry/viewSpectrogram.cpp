@@ -5,6 +5,7 @@
 #include "dsp/SpectrogramLevels.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/VisibleRange.h"
+#include "ui/common/Alerts.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/SpectrogramQImage.h"
 
@@ -97,12 +98,14 @@ bool viewSpectrogram::takeRun() {
   }
   update();
   emit runArrived();
+  // The failed spectrogram says so when it fails.
+  if (m_failure)
+    showAlertSheet(window(), QStringLiteral("Error in drawing BMP"),
+                   QString::fromStdString(m_failure->reason), QStringLiteral("Close"));
   return true;
 }
 
-void viewSpectrogram::enterValues() {
-  if (!m_run) return;
-  const std::vector<std::int32_t> frames = enterFormantTracks(session().document(), m_run->model);
+void viewSpectrogram::showEntered(const std::vector<std::int32_t>& frames) {
   for (int formant = 0; formant < kFormants; ++formant)
     markEntered(kF1 - formant, frames);
 }

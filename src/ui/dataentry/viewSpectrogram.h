@@ -55,8 +55,8 @@ public:
   // Why the latest run ended without a result; none after one that finished.
   const std::optional<VeltranoError>& failure() const { return m_failure; }
 
-  // The last finished run's formant tracks into f1 ... f5, marked as entered here.
-  void enterValues();
+  // Marks f1 ... f5 of `frames` (1 ... N), which enter-all-data wrote, as entered here.
+  void showEntered(const std::vector<std::int32_t>& frames);
 
   // The amplitude a pointer at `at` reads: the level under it of the last finished run,
   // rescaled to 0 ... 90; 0 outside the spectrogram or without one.

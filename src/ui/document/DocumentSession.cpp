@@ -1,8 +1,10 @@
 #include "DocumentSession.h"
 
 #include "FrameTableModel.h"
+#include "Workstation.h"
 #include "document/AtomicFile.h"
 #include "document/DocumentOpen.h"
+#include "table/ApplySettings.h"
 #include "ui/common/Alerts.h"
 
 #include <QAction>
@@ -22,9 +24,12 @@ constexpr int kPlayDelayMS = 100;
 
 } // namespace
 
-DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QString& untitledName)
-    : m_document(std::move(document)), m_analyses(*m_document), m_untitledName(untitledName),
-      m_columns(*m_document), m_model(new FrameTableModel(*m_document, this)) {
+DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QString& untitledName,
+                                 std::shared_ptr<Workstation> workstation)
+    : m_document(std::move(document)),
+      m_workstation(workstation ? std::move(workstation) : std::make_shared<Workstation>()),
+      m_analyses(*m_document), m_untitledName(untitledName), m_columns(*m_document),
+      m_model(new FrameTableModel(*m_document, this)) {
   // The analyses of changed inputs go before any view asks for them again.
   connect(this, &DocumentSession::channelChanged, &m_analyses, &AnalysisCache::dropStale);
   connect(this, &DocumentSession::analysisSettingsChanged, &m_analyses, &AnalysisCache::dropStale);
@@ -55,8 +60,17 @@ DocumentSession::DocumentSession(std::unique_ptr<MyDocument> document, const QSt
   makeCurrentSignal();
 }
 
-// The jobs are members: they are cancelled and waited for before the document goes.
-DocumentSession::~DocumentSession() = default;
+// The runs are cancelled and waited for, and the table model and the commands (which read the
+// document) go, before the document does.
+DocumentSession::~DocumentSession() {
+  m_synthesis.cancelAndWait();
+  m_playback.cancelAndWait();
+  m_stroke.reset();
+  delete m_model;
+  m_model = nullptr;
+  qDeleteAll(m_actions);
+  m_actions.clear();
+}
 
 QString DocumentSession::displayName() const {
   if (m_document->fileURL.empty()) return m_untitledName;
@@ -80,6 +94,7 @@ QAction* DocumentSession::action(const QString& name) const {
 }
 
 void DocumentSession::validateActions() {
+  if (m_actions.isEmpty()) return;
   action(QStringLiteral("undo:"))->setEnabled(m_document->canUndo() == 1);
   action(QStringLiteral("redo:"))->setEnabled(m_document->canRedo() == 1);
   action(QStringLiteral("revertDocumentToSaved:"))->setEnabled(m_document->canRevert() == 1);
@@ -92,7 +107,6 @@ std::optional<ImageAndTextCell> DocumentSession::cell(CellAddress address) const
 }
 
 void DocumentSession::markForSynthesis() {
-  _bSynthesize = 1;
   ++m_edits;
 }
 
@@ -135,13 +149,101 @@ void DocumentSession::restored() {
   emit documentChanged();
 }
 
+void DocumentSession::setAnalysisSettings(const AnalysisSettings& settings) {
+  applyAnalysisSettings(*m_document, settings);
+  emit analysisSettingsChanged();
+  emit documentChanged();
+}
+
+void DocumentSession::setSpectraSideBySide(bool sideBySide) {
+  m_document->m_analysis.m_nSidebySide = sideBySide ? 1 : 0;
+  emit viewSettingsChanged();
+}
+
+void DocumentSession::setTracingColor(int entry, const RGBAColor& color) {
+  m_document->m_ColorTracing.at(static_cast<std::size_t>(entry)) = color;
+  emit viewSettingsChanged();
+}
+
+void DocumentSession::setShowGridData(bool show) {
+  m_document->_bShowGridData = show ? 1 : 0;
+  emit viewSettingsChanged();
+}
+
+void DocumentSession::setParameterRanges(const ParameterRanges& ranges) {
+  applyParameterRanges(*m_document, ranges);
+  emit documentChanged();
+}
+
+bool DocumentSession::saveConfiguration(std::string* reason) const {
+  return m_document->saveConfig(reason) == 1;
+}
+
+bool DocumentSession::saveTo(const std::filesystem::path& path, bool shownOnly,
+                             std::string* error) {
+  if (shownOnly) m_document->m_bSaveAll = 0;
+  bool saved = false;
+  try {
+    saved = m_document->saveToURL(path, error) == 1;
+  } catch (const std::exception&) {
+    // A table that cannot be written is one more reason the save failed.
+    if (error) *error = currentFailure().reason;
+  }
+  emit documentChanged();
+  return saved;
+}
+
+void DocumentSession::discardChanges() {
+  m_document->updateChangeCount(MyDocument::Change::Cleared);
+  emit documentChanged();
+}
+
+bool DocumentSession::beginStroke(std::vector<std::int32_t> parameters,
+                                  std::vector<std::int32_t> limitedRows) {
+  endStroke();
+  return guarded(
+      [&] { m_stroke.emplace(*m_document, std::move(parameters), std::move(limitedRows)); });
+}
+
+void DocumentSession::drawStroke(std::int32_t frame, std::int32_t value) {
+  if (m_stroke) m_stroke->draw(frame, value);
+}
+
+bool DocumentSession::drawStrokeCell(CellAddress address, std::int32_t value) {
+  return m_columns.setValue(*m_document, address, value);
+}
+
+void DocumentSession::endStroke() {
+  if (!m_stroke) return;
+  std::optional<DrawingStroke> stroke = std::exchange(m_stroke, std::nullopt);
+  guarded([&] { stroke->finish(); });
+  // The stroke's cells are written; the table and every view show them.
+  refreshTable();
+}
+
+EnteredData DocumentSession::enterAllData(const PitchTrack& pitch, const ModelSpectrogram& model) {
+  EnteredData entered;
+  bool snapshotTaken = false;
+  try {
+    m_document->saveUndo();
+    snapshotTaken = true;
+    entered.pitchFrames = enterPitchTrack(*m_document, pitch);
+    entered.formantFrames = enterFormantTracks(*m_document, model);
+    entered.amplitudeFrames = enterFormantAmplitudes(*m_document, model);
+  } catch (const std::exception&) {
+    entered.failure = currentFailure();
+  }
+  if (snapshotTaken) refreshTable();
+  return entered;
+}
+
 void DocumentSession::undo() {
-  attempt([&] { m_document->doUndo(); }, QStringLiteral("OK"));
+  guarded([&] { m_document->doUndo(); });
   restored();
 }
 
 void DocumentSession::redo() {
-  attempt([&] { m_document->doRedo(); }, QStringLiteral("OK"));
+  guarded([&] { m_document->doRedo(); });
   restored();
 }
 
@@ -167,7 +269,7 @@ void DocumentSession::revertDocumentToSaved() {
 }
 
 void DocumentSession::revertNow() {
-  const bool reverted = attempt([&] { m_document->doRevertDocumentToSaved(); },
+  const bool reverted = guarded([&] { m_document->doRevertDocumentToSaved(); },
                                 QStringLiteral("Error in Revert to Save"));
   // The table is the saved one again.
   if (reverted) m_document->updateChangeCount(MyDocument::Change::Cleared);
@@ -176,7 +278,7 @@ void DocumentSession::revertNow() {
 }
 
 void DocumentSession::makeCurrentSignal(std::function<void()> then) {
-  if (_bSynthesize == 0) {
+  if (!needsSynthesis()) {
     if (then) then();
     return;
   }
@@ -190,19 +292,25 @@ void DocumentSession::startSynthesis() {
   std::shared_ptr<const SynthesisInput> input;
   try {
     input = std::make_shared<const SynthesisInput>(prepareSynthesis(*m_document));
-  } catch (const VeltranoError& error) {
-    synthesisFailed(error);
+  } catch (const std::exception&) {
+    synthesisFailed(currentFailure());
     return;
   }
   m_synthesizedEdits = m_edits;
   emit synthesisRunning(true);
+  // The run starts from the carry state as the last installed run left it, and hands its own
+  // end state on only when its signal is installed.
   m_synthesis.start(
-      [input](std::stop_token stop) { return runSynthesisWithWorkstationState(*input, stop); },
-      [this](SynthesisResult result) { installSignal(std::move(result)); },
+      [input, carry = m_workstation->carry.startOfRun()](std::stop_token stop) mutable {
+        SynthesisResult result = runSynthesis(*input, carry, std::cerr, stop);
+        return FinishedRun{std::move(result), carry};
+      },
+      [this](FinishedRun run) { installSignal(std::move(run)); },
       [this](const VeltranoError& error) { synthesisFailed(error); });
 }
 
-void DocumentSession::installSignal(SynthesisResult result) {
+void DocumentSession::installSignal(FinishedRun run) {
+  SynthesisResult& result = run.result;
   const bool upToDate = m_synthesizedEdits == m_edits;
   // Whoever waits wants the table as it is now: a run of an older table is not worth keeping.
   if (!upToDate && !m_afterSynthesis.empty()) {
@@ -215,7 +323,8 @@ void DocumentSession::installSignal(SynthesisResult result) {
     emit statusMessage(note);
   }
   installSynthesis(*m_document, std::move(result), std::cerr);
-  if (upToDate) _bSynthesize = 0;
+  m_workstation->carry.commit(run.carryEnd);
+  m_installedEdits = m_synthesizedEdits;
   emit synthesisRunning(false);
   emit channelChanged(kPreviousChannel);
   emit channelChanged(kCurrentChannel);
@@ -231,14 +340,14 @@ void DocumentSession::synthesisFailed(const VeltranoError& error) {
 
 void DocumentSession::play(int channel) {
   // The sound stops at once; the chosen channel starts after the delay, from its beginning.
-  const AudioPlayer::Generation ticket = gSoundPlayer().stopPlay();
+  const AudioPlayer::Generation ticket = m_workstation->player.stopPlay();
   QTimer::singleShot(kPlayDelayMS, this,
                      [this, channel, ticket] { PlayDocument(channel, ticket); });
 }
 
 void DocumentSession::stopPlaying(int channel) {
-  if (gSoundPlayer().isPlaying(m_document->getChannel(channel).m_hData.get()))
-    gSoundPlayer().stopPlay();
+  AudioPlayer& player = m_workstation->player;
+  if (player.isPlaying(m_document->getChannel(channel).m_hData.get())) player.stopPlay();
 }
 
 bool DocumentSession::PlayDocument(int channel, AudioPlayer::Generation ticket) {
@@ -254,17 +363,24 @@ bool DocumentSession::PlayDocument(int channel, AudioPlayer::Generation ticket) 
 void DocumentSession::startPlayback(int channel, AudioPlayer::Generation ticket) {
   const Channels& signal = m_document->getChannel(channel);
   if (!signal.m_hData) return;
-  AudioPlayer& player = gSoundPlayer();
-  // The end of the data arrives on the output's thread; the player is stopped on this one.
-  player.setDelegate([](AudioPlayer::Generation generation) {
+  AudioPlayer& player = m_workstation->player;
+  // The end of the data arrives on the output's thread; the player is stopped on this one,
+  // unless the application's player is gone by then.
+  player.setDelegate([workstation = std::weak_ptr<Workstation>(m_workstation)](
+                         AudioPlayer::Generation generation) {
     QMetaObject::invokeMethod(
-        qApp, [generation] { gSoundPlayer().stopClean(generation); }, Qt::QueuedConnection);
+        qApp,
+        [workstation, generation] {
+          if (const std::shared_ptr<Workstation> owner = workstation.lock())
+            owner->player.stopClean(generation);
+        },
+        Qt::QueuedConnection);
   });
   // Opening the device takes a while: it happens on a worker, with the samples shared.
   m_playback.start(
-      [ticket, data = signal.m_hData, size = signal.m_dwFileLength,
+      [workstation = m_workstation, ticket, data = signal.m_hData, size = signal.m_dwFileLength,
        rate = signal.m_dSampleRate](std::stop_token) {
-        AudioPlayer& player = gSoundPlayer();
+        AudioPlayer& player = workstation->player;
         return player.play(ticket, data, size, rate) ? std::string() : player.lastError();
       },
       [this](const std::string& error) {
@@ -278,10 +394,10 @@ bool DocumentSession::loadModel(const std::filesystem::path& path) {
   const QString name = QString::fromStdString(path.filename().string());
   try {
     loadModelRecording(*m_document, path);
-  } catch (const VeltranoError& error) {
+  } catch (const std::exception&) {
     alert(tr("Load Model"),
           tr("\"%1\" could not be loaded as the model: %2")
-              .arg(name, QString::fromStdString(error.reason)),
+              .arg(name, QString::fromStdString(currentFailure().reason)),
           QStringLiteral("OK"));
     return false;
   }

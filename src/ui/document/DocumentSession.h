@@ -2,12 +2,17 @@
 
 #include "AnalysisCache.h"
 #include "audio/AudioPlayer.h"
+#include "document/EditedSettings.h"
 #include "document/MyDocument.h"
 #include "document/VeltranoError.h"
+#include "synthesis/KlattCarryState.h"
 #include "synthesis/SynthesisRun.h"
+#include "table/DrawingStroke.h"
+#include "table/EnterAllData.h"
 #include "table/FrameColumns.h"
 #include "table/TableUpdate.h"
 #include "ui/common/AnalysisJob.h"
+#include "ui/common/GuardedCall.h"
 
 #include <QKeySequence>
 #include <QList>
@@ -18,37 +23,50 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class FrameTableModel;
 class QAction;
 class QWidget;
+struct Workstation;
+
+// What enter-all-data wrote: the frames (1 ... N) of each step, and why it stopped early.
+struct EnteredData {
+  std::vector<std::int32_t> pitchFrames;     // f0
+  std::vector<std::int32_t> formantFrames;   // f1 ... f5
+  std::vector<std::int32_t> amplitudeFrames; // a1f ... a5f
+  std::optional<VeltranoError> failure;      // empty when every step ran
+};
 
 // What every window of one document shares, and the only way they reach the document.
 //
-// The session owns the document, the table model over its frame table, the flag that the table
-// changed since the current signal was synthesized, the making of the current signal (on a
-// worker, and only after a change), and the document-wide commands (undo, redo, revert, the
-// three play commands, save audio) with their enabling rules. It turns every change into
-// signals the windows observe. Windows share the session (std::shared_ptr; a window opening
-// another passes on shared_from_this()) and never hold each other, so the document outlives
-// every window that shows it, whatever order they close in.
+// The session owns the document and is its one writer: windows read it through document(), a
+// const reference, and change it only through the commands below, each of which tells the
+// windows what changed by the signals. It also owns the table model over the frame table, the
+// making of the current signal (on a worker, and only after a change), and the document-wide
+// commands (undo, redo, revert, the three play commands, save audio) with their enabling rules.
+// Windows share the session (std::shared_ptr; a window opening another passes on
+// shared_from_this()) and never hold each other, so the document outlives every window that
+// shows it, whatever order they close in. The audio player and the synthesis carry state are the
+// application's (Workstation), handed in; a session made without one has one of its own.
 class DocumentSession : public QObject, public std::enable_shared_from_this<DocumentSession> {
   Q_OBJECT
 
 public:
   // `untitledName` names the document until it has a file ("Untitled", "Untitled 2", ...).
   explicit DocumentSession(std::unique_ptr<MyDocument> document,
-                           const QString& untitledName = QString());
+                           const QString& untitledName = QString(),
+                           std::shared_ptr<Workstation> workstation = nullptr);
   ~DocumentSession() override;
 
   // The document's name as its windows show it: the file's name, or the untitled name.
   QString displayName() const;
 
-  MyDocument& document() { return *m_document; }
   const MyDocument& document() const { return *m_document; }
   FrameTableModel& tableModel() { return *m_model; }
+  Workstation& workstation() const { return *m_workstation; }
   // The pitch tracks and spectrograms of the document's channels, shared by every view.
   AnalysisCache& analyses() { return m_analyses; }
 
@@ -57,22 +75,53 @@ public:
   // The cell at `address` of the present table; null when there is none.
   std::optional<ImageAndTextCell> cell(CellAddress address) const;
 
-  // 1 when the frame table changed since the current signal was last synthesized.
-  std::uint8_t _bSynthesize = 0;
+  // Whether the frame table changed since the current signal was last synthesized.
+  bool needsSynthesis() const { return m_installedEdits != m_edits; }
 
-  // Runs a table operation that returns what it changed (a TableUpdate), and tells the windows.
-  // A VeltranoError it throws is shown in an alert with the one button `buttonText`; false then.
-  template <class Operation> bool edit(Operation&& operation, const QString& buttonText);
-  // Runs any operation on the document the same way, without a TableUpdate.
-  template <class Operation> bool attempt(Operation&& operation, const QString& buttonText);
-  // Tells the windows what an operation changed and marks the table for synthesis.
-  void apply(const TableUpdate& update);
-  // Cells changed in place (a drawing stroke): every cell is redrawn, the table marked for
-  // synthesis and the document as changed.
-  void refreshTable();
-  // The frame table was laid out anew by something other than the session's own commands (the
-  // display settings): the windows read it again.
-  void tableWasRebuilt();
+  // Runs a table operation on the document, `operation(MyDocument&)`, which returns what it
+  // changed (a TableUpdate), and tells the windows. A failure is shown in an alert with the one
+  // button `buttonText`; false then.
+  template <class Operation>
+  bool edit(Operation&& operation, const QString& buttonText = QStringLiteral("OK"));
+  // Runs `operation` inside the one error boundary: a failure is shown in an alert on the host
+  // window with the one button `buttonText`; false then. It gets no access to the document.
+  template <class Operation>
+  bool guarded(Operation&& operation, const QString& buttonText = QStringLiteral("OK"));
+  // Settings commands. Display and file settings are table operations (edit()); these are the
+  // others. Analysis settings: analyses run again (analysisSettingsChanged).
+  void setAnalysisSettings(const AnalysisSettings& settings);
+  // Settings that only change how a view shows what it shows (viewSettingsChanged): the
+  // spectra's side-by-side choice (1) or overlay (0), a tracing colour (entry 0 ... 14), whether
+  // the tracing views show the table's values behind the model (the "old data").
+  void setSpectraSideBySide(bool sideBySide);
+  void setTracingColor(int entry, const RGBAColor& color);
+  void setShowGridData(bool show);
+  // The parameter ranges (Options > Parameters...): the table's cells keep their values.
+  void setParameterRanges(const ParameterRanges& ranges);
+  // Writes the application's configuration file from the document: true, or false with the
+  // reason.
+  bool saveConfiguration(std::string* reason) const;
+
+  // Saving: the document's parameter file at `path`, which the document then names, unchanged
+  // since. `shownOnly` writes the shown parameters only, in this save and the ones after it
+  // (File > Save Selected Only...). False with the reason on failure.
+  bool saveTo(const std::filesystem::path& path, bool shownOnly, std::string* error);
+  // Forgets that the document has unsaved changes (a window that closes it without asking).
+  void discardChanges();
+
+  // A drawing stroke: the press (takes the undo snapshot), the pointer's samples (`parameters`
+  // of frame `frame` := `value`), cells the stroke traces in other rows, and the release (limits
+  // `limitedRows`, takes the redo snapshot). The windows are told once, at the release. A press
+  // while a stroke runs ends that one first; false when the press failed (alerted).
+  bool beginStroke(std::vector<std::int32_t> parameters, std::vector<std::int32_t> limitedRows);
+  void drawStroke(std::int32_t frame, std::int32_t value);
+  bool drawStrokeCell(CellAddress address, std::int32_t value);
+  void endStroke();
+
+  // Enter-all-data from the model's analyses: one undo snapshot, then the pitch track into f0,
+  // the formant tracks into f1 ... f5 and their levels into a1f ... a5f. What was entered before
+  // a failure stays (the snapshot undoes it all); nothing is entered when the snapshot fails.
+  EnteredData enterAllData(const PitchTrack& pitch, const ModelSpectrogram& model);
 
   // Document commands.
   void undo();
@@ -134,6 +183,8 @@ signals:
   void channelChanged(int channel);
   // The analysis settings changed (a settings sheet, a loaded configuration): analyses run again.
   void analysisSettingsChanged();
+  // A setting of how views show things changed (side by side, tracing colours, old data).
+  void viewSettingsChanged();
   // The changed mark or a command's enabling rule may differ.
   void documentChanged();
   // A passing note for a status bar (for example: no audio device).
@@ -143,45 +194,56 @@ signals:
   void columnSelectionRequested(int column);
 
 private:
+  // A finished run's signal with the carry state the engine ended in.
+  struct FinishedRun {
+    SynthesisResult result;
+    KlattCarryState carryEnd;
+  };
+
   void addAction(const QString& title, const char* name, void (DocumentSession::*command)(),
                  const QList<QKeySequence>& shortcuts = {});
   void markForSynthesis();
+  // Tells the windows what an operation changed and marks the table for synthesis.
+  void apply(const TableUpdate& update);
+  // Cells changed in place: every cell is redrawn, the table marked for synthesis and the
+  // document as changed.
+  void refreshTable();
+  // The frame table was laid out anew: the windows read it again.
+  void tableWasRebuilt();
   void restored();
   void revertNow();
   void startSynthesis();
-  void installSignal(SynthesisResult result);
+  void installSignal(FinishedRun run);
   void synthesisFailed(const VeltranoError& error);
   void startPlayback(int channel, AudioPlayer::Generation ticket);
 
   std::unique_ptr<MyDocument> m_document;
+  std::shared_ptr<Workstation> m_workstation;
   AnalysisCache m_analyses; // goes before the document, its runs joined
   QString m_untitledName;
   FrameColumns m_columns;
   FrameTableModel* m_model;
   QList<QAction*> m_actions;
   std::vector<QPointer<QWidget>> m_windows;
+  std::optional<DrawingStroke> m_stroke;
 
   // Counts the table's changes, so that a synthesis knows whether it is still up to date.
   std::uint64_t m_edits = 0;
-  std::uint64_t m_synthesizedEdits = 0;
+  std::uint64_t m_synthesizedEdits = 0; // of the run under way or last started
+  std::uint64_t m_installedEdits = 0;   // of the table that the current signal was made from
   std::vector<std::function<void()>> m_afterSynthesis;
-  AnalysisJob<SynthesisResult> m_synthesis;
+  AnalysisJob<FinishedRun> m_synthesis;
   AnalysisJob<std::string> m_playback; // the device's error, empty when it plays
 };
 
 template <class Operation>
-bool DocumentSession::attempt(Operation&& operation, const QString& buttonText) {
-  try {
-    operation();
-    return true;
-  } catch (const VeltranoError& error) {
-    alert(error, buttonText);
-    emit documentChanged();
-    return false;
-  }
+bool DocumentSession::guarded(Operation&& operation, const QString& buttonText) {
+  if (guardedCall(hostWindow(), std::forward<Operation>(operation), buttonText)) return true;
+  emit documentChanged();
+  return false;
 }
 
 template <class Operation>
 bool DocumentSession::edit(Operation&& operation, const QString& buttonText) {
-  return attempt([&] { apply(operation()); }, buttonText);
+  return guarded([&] { apply(operation(*m_document)); }, buttonText);
 }

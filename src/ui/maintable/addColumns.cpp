@@ -35,15 +35,11 @@ addColumns::addColumns(QWidget* parent)
   connect(cancelButton, &QPushButton::clicked, this, [this] { done(kCancel); });
 }
 
-addColumns* addColumns::showInWindow(QWidget* window, MyDocument& document) {
+addColumns* addColumns::showInWindow(QWidget* window, const MyDocument& document) {
   auto* sheet = new addColumns(window);
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->setWindowModality(Qt::WindowModal);
   sheet->setup(document);
-  // Stored before any other receiver of finished() sees the code.
-  connect(sheet, &QDialog::finished, sheet, [sheet, &document](int code) {
-    if (code == kOK) sheet->save(document);
-  });
   sheet->open();
   return sheet;
 }

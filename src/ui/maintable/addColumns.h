@@ -18,9 +18,9 @@ public:
 
   explicit addColumns(QWidget* parent = nullptr);
 
-  // Opens the sheet window-modally over `window` with the document's last choices; on OK the
-  // choices are stored back into the document before `finished(kOK)` is emitted.
-  static addColumns* showInWindow(QWidget* window, MyDocument& document);
+  // Opens the sheet window-modally over `window` with the document's last choices; whoever
+  // takes `finished(kOK)` stores them back with save(), through the document's session.
+  static addColumns* showInWindow(QWidget* window, const MyDocument& document);
 
   void setup(const MyDocument& document);
   void save(MyDocument& document) const;

@@ -21,13 +21,13 @@
 #include <algorithm>
 #include <set>
 
-mainTable::mainTable(DocumentSession& session, QWidget* parent)
-    : QTableView(parent), m_session(session), m_names(new QTableView(this)),
+mainTable::mainTable(std::shared_ptr<DocumentSession> session, QWidget* parent)
+    : QTableView(parent), m_session(std::move(session)), m_names(new QTableView(this)),
       m_contextMenu(new QMenu(this)) {
   QFont small = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   small.setPixelSize(10);
   setFont(small);
-  setModel(&m_session.tableModel());
+  setModel(&m_session->tableModel());
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -45,7 +45,7 @@ mainTable::mainTable(DocumentSession& session, QWidget* parent)
 
   // The names: a view of column 0 alone over the table's left edge, sharing its model,
   // selection and vertical scrolling.
-  m_names->setModel(&m_session.tableModel());
+  m_names->setModel(&m_session->tableModel());
   m_names->setSelectionModel(selectionModel());
   m_names->setFont(small);
   m_names->setFocusPolicy(Qt::NoFocus);
@@ -84,15 +84,16 @@ mainTable::mainTable(DocumentSession& session, QWidget* parent)
   setContextMenuPolicy(Qt::CustomContextMenu);
   connect(this, &QWidget::customContextMenuRequested, this, &mainTable::showContextMenu);
 
-  connect(&m_session.tableModel(), &FrameTableModel::edited, this, &mainTable::typedEdit);
-  connect(&m_session, &DocumentSession::tableRebuilt, this, &mainTable::applyLayout);
-  connect(&m_session, &DocumentSession::columnSelectionRequested, this, &mainTable::selectaColumn);
+  connect(&m_session->tableModel(), &FrameTableModel::edited, this, &mainTable::typedEdit);
+  connect(m_session.get(), &DocumentSession::tableRebuilt, this, &mainTable::applyLayout);
+  connect(m_session.get(), &DocumentSession::columnSelectionRequested, this,
+          &mainTable::selectaColumn);
   connect(this, &QAbstractItemView::pressed, this, &mainTable::selectRowOfName);
   applyLayout();
 }
 
 void mainTable::applyLayout() {
-  const FrameTableModel& model = m_session.tableModel();
+  const FrameTableModel& model = m_session->tableModel();
   for (int row = 0; row < model.rowCount(); ++row) {
     const int height = model.isRowShown(row) ? kShownRowHeight : kHiddenRowHeight;
     setRowHeight(row, height);
@@ -181,68 +182,70 @@ bool mainTable::validateMenuItem(const QAction& item) const {
     return !selectedRowIndexes().empty();
   if (command == QLatin1String("_analysisFFTLPC:")) return selectedColumn() > 1;
   if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
-    return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
+    return m_session->document().getChannel(kModelChannel).m_hData != nullptr;
   if (command == QLatin1String("_dataentryTrace:") ||
       command == QLatin1String("_dataentryCopySynthesis:") ||
       command == QLatin1String("_analysisCompareWithModel:"))
-    return m_session.document().getChannel(kModelChannel).m_hData != nullptr;
+    return m_session->document().getChannel(kModelChannel).m_hData != nullptr;
   return true;
 }
 
 void mainTable::typedEdit(CellAddress cell, const QString& text) {
-  m_session.edit(
-      [&] { return TypedEdit(m_session.document()).setObjectValue(text.toStdString(), cell); },
-      QStringLiteral("OK"));
-}
-
-void mainTable::editAddColumns() {
-  addColumns* sheet = addColumns::showInWindow(window(), m_session.document());
-  connect(sheet, &QDialog::finished, this, [this](int code) {
-    if (code == addColumns::kOK) modifyColumns();
+  m_session->edit([&](MyDocument& document) {
+    return TypedEdit(document).setObjectValue(text.toStdString(), cell);
   });
 }
 
-void mainTable::modifyColumns() {
+void mainTable::editAddColumns() {
+  addColumns* sheet = addColumns::showInWindow(window(), m_session->document());
+  connect(sheet, &QDialog::finished, this, [this, sheet](int code) {
+    if (code == addColumns::kOK) modifyColumns(sheet);
+  });
+}
+
+void mainTable::modifyColumns(const addColumns* choices) {
   const std::vector<int> columns = selectedColumnIndexes();
-  m_session.edit([&] { return ColumnCommands(m_session.document()).modifyColumns(columns); },
-                 QStringLiteral("OK"));
+  m_session->edit([&](MyDocument& document) {
+    // The sheet's choices are kept for the next time it opens.
+    if (choices) choices->save(document);
+    return ColumnCommands(document).modifyColumns(columns);
+  });
 }
 
 void mainTable::editRemoveColumns() {
   const std::vector<int> columns = selectedColumnIndexes();
-  m_session.edit([&] { return ColumnCommands(m_session.document())._editRemoveColumns(columns); },
-                 QStringLiteral("OK"));
+  m_session->edit(
+      [&](MyDocument& document) { return ColumnCommands(document)._editRemoveColumns(columns); });
 }
 
 void mainTable::anchorRemoveAll() {
-  m_session.edit([&] { return TableAnchors(m_session.document())._anchorRemoveAll(); },
-                 QStringLiteral("OK"));
+  m_session->edit([](MyDocument& document) { return TableAnchors(document)._anchorRemoveAll(); });
 }
 
 void mainTable::anchorRemoveSelection() {
   const std::vector<int> rows = selectedRowIndexes();
-  m_session.edit([&] { return TableAnchors(m_session.document())._anchorRemoveSelection(rows); },
-                 QStringLiteral("OK"));
+  m_session->edit(
+      [&](MyDocument& document) { return TableAnchors(document)._anchorRemoveSelection(rows); });
 }
 
 void mainTable::InterpolateAll() {
-  m_session.edit([&] { return TableInterpolation(m_session.document())._InterpolateAll(); },
-                 QStringLiteral("OK"));
+  m_session->edit(
+      [](MyDocument& document) { return TableInterpolation(document)._InterpolateAll(); });
 }
 
 void mainTable::InterpolateSelection() {
   const std::vector<int> rows = selectedRowIndexes();
-  m_session.edit(
-      [&] { return TableInterpolation(m_session.document())._InterpolateSelection(rows); },
-      QStringLiteral("OK"));
+  m_session->edit([&](MyDocument& document) {
+    return TableInterpolation(document)._InterpolateSelection(rows);
+  });
 }
 
 void mainTable::showContextMenu(const QPoint& position) {
   const QModelIndex index = indexAt(position);
-  m_contextCell = m_session.tableModel().addressOf(index);
+  m_contextCell = m_session->tableModel().addressOf(index);
   // Only the command that applies to the cell: none for names and hidden rows.
   const std::optional<ImageAndTextCell> cell =
-      m_contextCell ? m_session.cell(*m_contextCell) : std::nullopt;
+      m_contextCell ? m_session->cell(*m_contextCell) : std::nullopt;
   const bool anchorable = cell && m_contextCell->frame > 0 && rowHeight(index.row()) >= 10;
   m_addAnchor->setEnabled(anchorable && cell->_bAnchor != 1);
   m_removeAnchor->setEnabled(anchorable && cell->_bAnchor == 1);
@@ -261,9 +264,12 @@ void mainTable::setContextAnchor(bool anchor) {
   // Rows of hidden parameters are too thin to be meant by a click.
   if (!m_contextCell || rowHeight(m_contextCell->parameter) < 10) return;
   const CellAddress cell = *m_contextCell;
-  TableAnchors anchors(m_session.document());
-  const bool reached = anchor ? anchors.addAnchor(cell) : anchors.removeAnchor(cell);
-  if (reached) m_session.apply({.view = TableUpdate::View::Cell, .cell = cell});
+  m_session->edit([&](MyDocument& document) {
+    TableAnchors anchors(document);
+    const bool reached = anchor ? anchors.addAnchor(cell) : anchors.removeAnchor(cell);
+    if (!reached) return TableUpdate{};
+    return TableUpdate{.view = TableUpdate::View::Cell, .cell = cell};
+  });
 }
 
 void mainTable::copy() {
@@ -276,7 +282,7 @@ void mainTable::copy() {
     columns = {std::min(columns.first, range.left()), std::max(columns.last, range.right())};
   }
   QGuiApplication::clipboard()->setText(
-      QString::fromStdString(copiedCells(m_session.document(), rows, columns)));
+      QString::fromStdString(copiedCells(m_session->document(), rows, columns)));
 }
 
 void mainTable::paste() {
@@ -288,9 +294,7 @@ void mainTable::paste() {
     });
   if (!at.isValid()) return;
   const std::string text = QGuiApplication::clipboard()->text().toStdString();
-  m_session.edit(
-      [&] {
-        return pasteCells(m_session.document(), text, {at.column(), at.row()});
-      },
-      QStringLiteral("OK"));
+  m_session->edit([&](MyDocument& document) {
+    return pasteCells(document, text, {at.column(), at.row()});
+  });
 }

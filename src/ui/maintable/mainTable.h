@@ -3,10 +3,12 @@
 #include "document/FrameTable.h"
 
 #include <QTableView>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class DocumentSession;
+class addColumns;
 class QAction;
 class QItemSelectionRange;
 class QMenu;
@@ -26,9 +28,9 @@ public:
   static constexpr int kColumnWidth = 50;
   static constexpr int kMinimumColumnWidth = 10;
 
-  explicit mainTable(DocumentSession& session, QWidget* parent = nullptr);
+  explicit mainTable(std::shared_ptr<DocumentSession> session, QWidget* parent = nullptr);
 
-  DocumentSession& session() const { return m_session; }
+  DocumentSession& session() const { return *m_session; }
 
   // Makes `column` the only selected column and scrolls it into view.
   void selectaColumn(int column);
@@ -46,7 +48,8 @@ public:
 
   // Menu commands.
   void editAddColumns();
-  void modifyColumns();
+  // Inserts frames as the document's last choices say, or as `choices` (the sheet's, kept then).
+  void modifyColumns(const addColumns* choices = nullptr);
   void editRemoveColumns();
   void anchorRemoveAll();
   void anchorRemoveSelection();
@@ -78,7 +81,7 @@ private:
   void showContextMenu(const QPoint& position);
   void setContextAnchor(bool anchor);
 
-  DocumentSession& m_session;
+  std::shared_ptr<DocumentSession> m_session;
   QTableView* m_names;
   QMenu* m_contextMenu;
   QAction* m_addAnchor;

@@ -112,8 +112,10 @@ bool loadConfigurationFrom(DocumentSession& session, const std::filesystem::path
   if (image && reason.empty()) {
     // The display settings are applied again, so the current signal is made again at once.
     session.stopPlaying(kCurrentChannel);
-    if (!session.attempt([&] { update = loadConfiguration(session.document(), *image); },
-                         QStringLiteral("OK")))
+    if (!session.edit([&](MyDocument& document) {
+          update = loadConfiguration(document, *image);
+          return update.value_or(TableUpdate{});
+        }))
       return false;
   }
   if (!update) {
@@ -121,7 +123,6 @@ bool loadConfigurationFrom(DocumentSession& session, const std::filesystem::path
                                    .arg(fileNameOf(path), QString::fromStdString(reason)));
     return false;
   }
-  session.apply(*update);
   emit session.analysisSettingsChanged();
   writeApplicationConfiguration(session);
   return true;

@@ -7,6 +7,7 @@
 #include "optionsParameters.h"
 #include "table/ApplySettings.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/Workstation.h"
 
 #include <QCoreApplication>
 
@@ -39,8 +40,10 @@ optionsParameters* openParameterDisplaySettings(QWidget* window, DocumentSession
 
 optionFile* openFileSettings(QWidget* window, DocumentSession& session) {
   auto* sheet = new optionFile;
-  sheet->setup(FileSettings::of(session.document()));
+  sheet->setup(FileSettings::of(session.document()),
+               session.workstation().carry.sameNoiseInEveryRun());
   sheet->showInWindow(window, [sheet, shared = session.shared_from_this()] {
+    commitSameNoise(*shared, sheet->sameNoise());
     commitFileSettings(*shared, sheet->save());
   });
   return sheet;
@@ -61,8 +64,7 @@ optionPitch* openPitchSettings(QWidget* window, DocumentSession& session) {
 void commitDisplaySettings(DocumentSession& session, const DisplaySettings& settings) {
   // The player keeps the samples it was given: the old signal would play on.
   session.stopPlaying(kCurrentChannel);
-  if (!session.edit([&] { return applyDisplaySettings(session.document(), settings); },
-                    QStringLiteral("OK")))
+  if (!session.edit([&](MyDocument& document) { return applyDisplaySettings(document, settings); }))
     return;
   // The analysis ranges and orders follow the synthesis rate.
   emit session.analysisSettingsChanged();
@@ -70,22 +72,24 @@ void commitDisplaySettings(DocumentSession& session, const DisplaySettings& sett
 }
 
 void commitFileSettings(DocumentSession& session, const FileSettings& settings) {
-  if (!session.edit([&] { return applyFileSettings(session.document(), settings); },
-                    QStringLiteral("OK")))
+  if (!session.edit([&](MyDocument& document) { return applyFileSettings(document, settings); }))
     return;
   writeApplicationConfiguration(session);
 }
 
+void commitSameNoise(DocumentSession& session, bool sameNoise) {
+  session.workstation().carry.setSameNoiseInEveryRun(sameNoise);
+  storeSameNoiseInEverySynthesis(sameNoise);
+}
+
 void commitAnalysisSettings(DocumentSession& session, const AnalysisSettings& settings) {
-  applyAnalysisSettings(session.document(), settings);
-  emit session.analysisSettingsChanged();
-  emit session.documentChanged();
+  session.setAnalysisSettings(settings);
   writeApplicationConfiguration(session);
 }
 
 bool writeApplicationConfiguration(DocumentSession& session) {
   std::string reason;
-  if (session.document().saveConfig(&reason) == 1) return true;
+  if (session.saveConfiguration(&reason)) return true;
   session.alert(tr("Settings Not Saved"),
                 tr("The settings could not be saved for the documents made from now on: %1")
                     .arg(QString::fromStdString(reason)),

@@ -25,6 +25,9 @@ optionPitch* openPitchSettings(QWidget* window, DocumentSession& session);
 void commitDisplaySettings(DocumentSession& session, const DisplaySettings& settings);
 void commitFileSettings(DocumentSession& session, const FileSettings& settings);
 void commitAnalysisSettings(DocumentSession& session, const AnalysisSettings& settings);
+// "Same noise in every synthesis" (the file settings' check box): the application's option, for
+// every document's next synthesis, kept in the application's own settings.
+void commitSameNoise(DocumentSession& session, bool sameNoise);
 
 // Writes the application's configuration file from the document; a failure is shown in an alert
 // that names the file. True when it was written.

@@ -106,7 +106,6 @@ void optionsParameters::parameterstButton() {
   const MyDocument& document = m_session->document();
   auto* editor = new optionParameterSettings;
   editor->setup(ParameterRanges::of(document), ParameterRanges::factory(document));
-  editor->showInWindow(this, [editor, session = m_session] {
-    applyParameterRanges(session->document(), editor->save());
-  });
+  editor->showInWindow(
+      this, [editor, session = m_session] { session->setParameterRanges(editor->save()); });
 }

@@ -19,6 +19,7 @@
 #include "ui/maintable/mainTable.h"
 #include "ui/settings/SettingsCommands.h"
 #include "ui/settings/SettingsSheet.h"
+#include "ui/settings/optionFile.h"
 #include "ui/settings/optionSpectrogram.h"
 #include "ui/settings/optionsParameters.h"
 
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
   sheet = openSpectrogramSettings(main, session);
   tour.picture(*sheet, "spectrogram-settings");
   sheet->reject();
+  sheet = openFileSettings(main, session);
+  tour.picture(*sheet, "file-settings");
+  sheet->reject();
 
   SpectrogramPitchController* model = SpectrogramPitchController::open(session, kModelChannel);
   waitUntil([&] { return !model->spectrogram().isComputing() && !model->pitch().isComputing(); });
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
   dataentryGraphicalController* drawing = dataentryGraphicalController::open(session);
   tour.picture(*drawing, "graphical-data-entry");
 
-  session.document().updateChangeCount(MyDocument::Change::Cleared);
+  session.discardChanges();
   QApplication::closeAllWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;

@@ -29,7 +29,7 @@ protected:
     ASSERT_NE(main, nullptr);
   }
   void TearDown() override {
-    if (main) main->document().updateChangeCount(MyDocument::Change::Cleared);
+    if (main) main->session().discardChanges();
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     qputenv("XDG_CONFIG_HOME", previousConfigHome);
@@ -89,14 +89,12 @@ TEST_F(CompareWithModel, ANewSynthesisOfTheTableIsComparedAgain) {
   window->draw(before);
   // The default table against the recording, then one with another f1: the totals change.
   DocumentSession& session = main->session();
-  session.edit(
-      [&] {
-        const FrameColumns& columns = session.columns();
-        for (int frame = 1; frame < columns.count(); ++frame)
-          columns.setValue(session.document(), {frame, kF1}, 300);
-        return TableUpdate{TableUpdate::View::Reload, {}, true};
-      },
-      QStringLiteral("OK"));
+  session.edit([&](MyDocument& document) {
+    const FrameColumns& columns = session.columns();
+    for (int frame = 1; frame < columns.count(); ++frame)
+      columns.setValue(document, {frame, kF1}, 300);
+    return TableUpdate{TableUpdate::View::Reload, {}, true};
+  });
   session.makeCurrentSignal();
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {

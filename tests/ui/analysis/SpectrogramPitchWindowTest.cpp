@@ -1,3 +1,4 @@
+#include "SessionChanges.h"
 #include "SpectrogramPitchSupport.h"
 #include "TempDir.h"
 #include "TestSignals.h"
@@ -12,8 +13,10 @@
 #include "ui/document/DocumentSession.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
@@ -61,7 +64,10 @@ protected:
   void TearDown() override { closeAllWindowsNow(); }
 
   std::shared_ptr<DocumentSession> session = sessionOpening(recordedVoice());
-  AnalysisSettings& settings() { return session->document().m_analysis; }
+  // The settings changed as a sheet would store them, with no new analysis run.
+  template <class Change> void changeSettings(Change&& change) {
+    changeDocument(*session, [&](MyDocument& document) { change(document.m_analysis); });
+  }
 };
 
 TEST_F(SpectrogramPitchWindow, OpensAt800By400WithTheSpectrogramStackedOverThePitchStrip) {
@@ -130,10 +136,11 @@ TEST(SpectrogramPitchBand, ValuesOnTheBandsLimitsAreNotDrawn) {
     int lo, hi;
     bool drawn;
   };
-  AnalysisSettings& settings = session->document().m_analysis;
   for (const Band band : {Band{105, 200, false}, {50, 105, false}, {104, 106, true}}) {
-    settings.m_nPitchDisplayLow = band.lo;
-    settings.m_nPitchDisplayHigh = band.hi;
+    changeDocument(*session, [&](MyDocument& document) {
+      document.m_analysis.m_nPitchDisplayLow = band.lo;
+      document.m_analysis.m_nPitchDisplayHigh = band.hi;
+    });
     RecordingCanvas canvas;
     window->pitch().draw(canvas);
     EXPECT_EQ(dotsIn(canvas, kTraceBlue) > 0, band.drawn) << band.lo << " ... " << band.hi;
@@ -204,7 +211,7 @@ TEST_F(SpectrogramPitchWindow, TurningFormantTrackingOffHidesTheDotsAtTheNextRen
   SpectrogramPitchController* window = openWindowAndWait(*session, kModelChannel);
   ASSERT_NE(window, nullptr);
   ASSERT_GT(dotsIn(drawn(window->spectrogram()).canvas, kTraceBlue), 0u);
-  settings().m_bSpecDrawFormantTracking = 0;
+  changeSettings([](AnalysisSettings& settings) { settings.m_bSpecDrawFormantTracking = 0; });
   EXPECT_GT(dotsIn(drawn(window->spectrogram()).canvas, kTraceBlue), 0u)
       << "a redraw shows the picture that was rendered";
 
@@ -293,7 +300,7 @@ class SpectrogramPitchCommands : public ::testing::Test {
 protected:
   void TearDown() override {
     for (mainWindowController* window : {table, model})
-      if (window) window->document().updateChangeCount(MyDocument::Change::Cleared);
+      if (window) window->session().discardChanges();
     closeAllWindowsNow();
   }
 
@@ -312,6 +319,20 @@ protected:
   QPointer<mainWindowController> table = app.newDocument();
   QPointer<mainWindowController> model;
 };
+
+TEST_F(SpectrogramPitchCommands, AWindowThatCannotBeMadeIsReportedOnTheTablesWindow) {
+  ASSERT_TRUE(table);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(table));
+  // A document has channels 0 ... 3 only.
+  EXPECT_EQ(SpectrogramPitchController::open(table->session(), 7), nullptr);
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 2000));
+  EXPECT_EQ(box->parentWidget(), table.data());
+  EXPECT_FALSE(box->text().isEmpty()) << "the failure's own words";
+  box->close();
+  EXPECT_TRUE(windowsOf(table->session()).empty()) << "nothing half made stays open";
+}
 
 TEST_F(SpectrogramPitchCommands, TheModelCommandNeedsAModelAndEachCommandOpensANewWindow) {
   ASSERT_TRUE(table);
@@ -340,7 +361,7 @@ TEST_F(SpectrogramPitchCommands, TheTableWindowShowsTheSynthesisOfTheTableAsItIs
   // Opened at once, while the document's first synthesis may still be running.
   SpectrogramPitchController* window = openWindowAndWait(table->session(), kCurrentChannel);
   ASSERT_NE(window, nullptr);
-  EXPECT_EQ(table->session()._bSynthesize, 0);
+  EXPECT_FALSE(table->session().needsSynthesis());
   const PitchTrack& track = *window->pitch().track();
   const std::vector<int> voiced = framesInside(track, 0.0, 1e9);
   ASSERT_FALSE(voiced.empty());

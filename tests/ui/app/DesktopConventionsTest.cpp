@@ -32,7 +32,7 @@ protected:
   void TearDown() override {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* window = qobject_cast<mainWindowController*>(widget))
-        window->document().updateChangeCount(MyDocument::Change::Cleared);
+        window->session().discardChanges();
     QApplication::closeAllWindows();
   }
 

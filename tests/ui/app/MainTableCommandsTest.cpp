@@ -1,5 +1,6 @@
 #include "FrameReadout.h"
 #include "ModalWait.h"
+#include "SessionChanges.h"
 #include "TempDir.h"
 #include "TypeIntoCell.h"
 #include "document/ConfigurationFile.h"
@@ -42,13 +43,13 @@ protected:
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
   }
   void TearDown() override {
-    if (window) window->document().updateChangeCount(MyDocument::Change::Cleared);
+    if (window) window->session().discardChanges();
     QApplication::closeAllWindows();
   }
 
   mainTable& table() { return window->table(); }
   DocumentSession& session() { return window->session(); }
-  MyDocument& doc() { return window->document(); }
+  const MyDocument& doc() { return window->document(); }
   ImageAndTextCell cell(const char* key, int row) { return frameAt(doc(), key)[row]; }
   bool enabled(const char* command) {
     window->validateCommands();
@@ -127,7 +128,7 @@ TEST_F(MainTableCommands, TypedValuesAreClampedAndTheStatusBarSaysSoWithTheRange
   EXPECT_EQ(table().model()->data(table().model()->index(kF0, 3)).toString(), "5000");
   EXPECT_EQ(window->statusBar()->currentMessage(),
             "f0 is kept within 500 ... 5000 (0.1 Hz): 6000 became 5000");
-  EXPECT_EQ(session()._bSynthesize, 1);
+  EXPECT_TRUE(session().needsSynthesis());
   EXPECT_TRUE(window->isWindowModified());
 }
 
@@ -137,7 +138,7 @@ TEST_F(MainTableCommands, TextThatIsNotAWholeNumberIsRefusedAndTheShownValueTake
     type(kF0, 4, typed);
     EXPECT_EQ(cell("40", kF0)._nValue, 1000);
     EXPECT_FALSE(doc().canUndo()) << typed;
-    EXPECT_EQ(session()._bSynthesize, 0) << typed;
+    EXPECT_FALSE(session().needsSynthesis()) << typed;
     EXPECT_FALSE(window->isWindowModified()) << typed;
   }
   EXPECT_EQ(window->statusBar()->currentMessage(), "\"abc\" is not a whole number: f0 keeps 1000");
@@ -145,7 +146,9 @@ TEST_F(MainTableCommands, TextThatIsNotAWholeNumberIsRefusedAndTheShownValueTake
 
 TEST_F(MainTableCommands, PastedCellsAreOneEditThatOneUndoTakesBack) {
   selectCells(kF2, 2, kF1, 3);
-  doc()._dataTableDictionary.setValue(addressOf(doc(), "20", kF1), 700);
+  changeDocument(session(), [&](MyDocument& d) {
+    d._dataTableDictionary.setValue(addressOf(doc(), "20", kF1), 700);
+  });
   trigger("copy:");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "1500\t1500\n700\t500\n");
 
@@ -167,8 +170,8 @@ TEST_F(MainTableCommands, PastedCellsAreOneEditThatOneUndoTakesBack) {
 }
 
 TEST_F(MainTableCommands, TheNamesStayInViewWhileTheFramesScrollSideways) {
-  doc()._nindexModifyColumn = kAtEnd;
-  doc()._nDurationModifyColumn = 5000;
+  changeDocument(session(), [&](MyDocument& d) { d._nindexModifyColumn = kAtEnd; });
+  changeDocument(session(), [&](MyDocument& d) { d._nDurationModifyColumn = 5000; });
   table().modifyColumns();
   QScrollBar* sideways = table().horizontalScrollBar();
   sideways->setValue(sideways->maximum());
@@ -309,10 +312,18 @@ TEST_F(MainTableCommands, SelectionCommandsNeedASelectedRow) {
   EXPECT_TRUE(enabled("_anchorRemoveSelection:"));
   EXPECT_TRUE(enabled("_InterpolateSelection:"));
 
-  doc()._dataTableDictionary.setValue(addressOf(doc(), "10", kF2), 1000);
-  doc()._dataTableDictionary.setAnchor(addressOf(doc(), "10", kF2), 1);
-  doc()._dataTableDictionary.setValue(addressOf(doc(), "40", kF2), 1300);
-  doc()._dataTableDictionary.setAnchor(addressOf(doc(), "40", kF2), 1);
+  changeDocument(session(), [&](MyDocument& d) {
+    d._dataTableDictionary.setValue(addressOf(doc(), "10", kF2), 1000);
+  });
+  changeDocument(session(), [&](MyDocument& d) {
+    d._dataTableDictionary.setAnchor(addressOf(doc(), "10", kF2), 1);
+  });
+  changeDocument(session(), [&](MyDocument& d) {
+    d._dataTableDictionary.setValue(addressOf(doc(), "40", kF2), 1300);
+  });
+  changeDocument(session(), [&](MyDocument& d) {
+    d._dataTableDictionary.setAnchor(addressOf(doc(), "40", kF2), 1);
+  });
   trigger("_InterpolateSelection:");
   EXPECT_EQ(cell("20", kF2)._nValue, 1100);
   EXPECT_EQ(table().model()->data(table().model()->index(kF2, 3)).toString(), "1200");
@@ -321,15 +332,17 @@ TEST_F(MainTableCommands, SelectionCommandsNeedASelectedRow) {
 TEST_F(MainTableCommands, RevertIsOfferedAfterASaveAndRestoresTheSavedTable) {
   TempDir folder;
   EXPECT_FALSE(enabled("revertDocumentToSaved:"));
-  doc()._dataTableDictionary.setAnchor(addressOf(doc(), "30", kF1), 1);
+  changeDocument(session(), [&](MyDocument& d) {
+    d._dataTableDictionary.setAnchor(addressOf(doc(), "30", kF1), 1);
+  });
   ASSERT_TRUE(window->saveDocumentTo(folder / "saved.stk"));
   EXPECT_TRUE(enabled("revertDocumentToSaved:"));
   EXPECT_EQ(window->windowTitle(), "saved.stk[*]");
   EXPECT_FALSE(window->isWindowModified());
 
   selectCells(kF0, 20, kF0, 20);
-  doc()._nindexModifyColumn = 2;
-  doc()._nDurationModifyColumn = 50;
+  changeDocument(session(), [&](MyDocument& d) { d._nindexModifyColumn = 2; });
+  changeDocument(session(), [&](MyDocument& d) { d._nDurationModifyColumn = 50; });
   table().modifyColumns();
   EXPECT_EQ(table().model()->columnCount(), 26);
   EXPECT_TRUE(window->isWindowModified());
@@ -366,6 +379,21 @@ TEST_F(MainTableCommands, SaveAsAsksForALocationAndFailuresAreReported) {
   ASSERT_NE(box, nullptr);
   EXPECT_TRUE(box->text().contains("x.stk"));
   box->buttons().front()->click();
+}
+
+TEST_F(MainTableCommands, ATableThatCannotBeWrittenIsOneSaveErrorWithTheReason) {
+  TempDir folder;
+  changeDocument(session(), [](MyDocument& document) { eraseFrame(document, "60"); });
+  EXPECT_FALSE(window->saveDocumentTo(folder / "gap.stk"));
+  QMessageBox* box = waitForModal<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), "Save Error");
+  EXPECT_GT(box->text().size(), QStringLiteral("The document could not be saved: ").size())
+      << box->text().toStdString();
+  box->buttons().front()->click();
+  ASSERT_TRUE(QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 2000))
+      << "one alert only";
+  EXPECT_FALSE(std::filesystem::exists(folder / "gap.stk"));
 }
 
 TEST_F(MainTableCommands, ClosingAnEditedDocumentAsksFirst) {
@@ -405,8 +433,8 @@ TEST_F(MainTableCommands, RevertToDefaultConfigurationAsksThenDeletesTheFile) {
 }
 
 TEST_F(MainTableCommands, SelectingAColumnScrollsOnlySideways) {
-  doc()._nindexModifyColumn = kAtEnd;
-  doc()._nDurationModifyColumn = 1000;
+  changeDocument(session(), [&](MyDocument& d) { d._nindexModifyColumn = kAtEnd; });
+  changeDocument(session(), [&](MyDocument& d) { d._nDurationModifyColumn = 1000; });
   table().modifyColumns();
   QScrollBar* down = table().verticalScrollBar();
   ASSERT_GT(down->maximum(), 0);

@@ -1,4 +1,5 @@
 #include "ModalWait.h"
+#include "SessionChanges.h"
 #include "TempDir.h"
 #include "document/MyDocument.h"
 #include "ui/app/VeltranoApplication.h"
@@ -63,9 +64,12 @@ TEST(MainWindow, PaintsGroupColours) {
   VeltranoApplication app;
   QPointer<mainWindowController> window = openNewDocument(app);
   mainTable& table = window->table();
-  window->document().m_bgColor[2] = {0.0, 0.0, 1.0, 1.0};
-  window->document().buildFrameTable();
-  window->session().tableWasRebuilt();
+  changeDocument(window->session(),
+                 [](MyDocument& document) {
+                   document.m_bgColor[2] = {0.0, 0.0, 1.0, 1.0};
+                   document.buildFrameTable();
+                 },
+                 {.view = TableUpdate::View::Columns});
   const QImage image = table.viewport()->grab().toImage();
   auto pixelAt = [&](int row, int column) {
     return QColor(

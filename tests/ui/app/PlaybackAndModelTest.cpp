@@ -1,5 +1,6 @@
 #include "FrameReadout.h"
 #include "ModalWait.h"
+#include "SessionChanges.h"
 #include "TempDir.h"
 #include "audio/AudioPlayer.h"
 #include "audio/CaptureAudioOutput.h"
@@ -7,6 +8,7 @@
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/mainWindowController.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/Workstation.h"
 #include "ui/maintable/mainTable.h"
 
 #include <QAbstractButton>
@@ -59,16 +61,19 @@ private:
 class Playback : public ::testing::Test {
 protected:
   void SetUp() override {
-    gSoundPlayer().setOutputFactory([this]() -> std::unique_ptr<AudioOutput> {
+    player().setOutputFactory([this]() -> std::unique_ptr<AudioOutput> {
       ++outputsMade;
       return std::make_unique<CountingCapture>(settings, log, playsStarted);
     });
   }
   void TearDown() override {
-    gSoundPlayer().stopPlay();
-    if (window) window->document().updateChangeCount(MyDocument::Change::Cleared);
+    player().stopPlay();
+    if (window) window->session().discardChanges();
     QApplication::closeAllWindows();
+    // The sessions, and the player they share with the output factory above, go with the test.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+  AudioPlayer& player() { return app.workstation().player; }
 
   // Opens the window and waits for the synthesis that every document starts with.
   void open(mainWindowController* opened) {
@@ -87,18 +92,19 @@ protected:
   // Waits for the delayed start of the next play after `playsBefore` and the end of its data.
   void waitForPlayToEnd(int playsBefore) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return playsStarted > playsBefore; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gSoundPlayer().isPlaying(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !player().isPlaying(); }, 10000));
   }
   const MemoryBlock* currentSignal() {
     return window->document().getChannel(kCurrentChannel).m_hData.get();
   }
 
-  VeltranoApplication app;
-  QPointer<mainWindowController> window;
   CaptureSettings settings = stereoCapture();
   std::shared_ptr<CaptureLog> log = std::make_shared<CaptureLog>();
   std::atomic<int> outputsMade = 0; // the outputs are made on the play's worker
   std::atomic<int> playsStarted = 0;
+  // Its player, and the outputs that count into the members above, go first.
+  VeltranoApplication app;
+  QPointer<mainWindowController> window;
 };
 
 } // namespace
@@ -111,18 +117,18 @@ TEST_F(Playback, PlayCurrentSynthesizesOnlyAfterAnEdit) {
   waitForPlayToEnd(0);
   EXPECT_EQ(currentSignal(), opened) << "nothing changed: no synthesis";
 
-  window->session().refreshTable(); // as the drawing views do after a stroke
+  rewriteCells(window->session()); // as the drawing views do after a stroke
   trigger("_PlayCurrent:");
   waitForPlayToEnd(1);
   const MemoryBlock* resynthesized = currentSignal();
   EXPECT_NE(resynthesized, opened);
-  EXPECT_EQ(window->session()._bSynthesize, 0);
+  EXPECT_FALSE(window->session().needsSynthesis());
 
   trigger("_PlayCurrent:");
   waitForPlayToEnd(2);
   EXPECT_EQ(currentSignal(), resynthesized);
 
-  window->session().refreshTable();
+  rewriteCells(window->session());
   trigger("_PlayPrevious:");
   waitForPlayToEnd(3);
   EXPECT_EQ(currentSignal(), resynthesized) << "the previous signal never synthesizes";
@@ -148,13 +154,13 @@ TEST_F(Playback, APlayCommandDuringPlaybackStopsAtOnceAndStartsAgainAfterTheDela
   settings.bufferPeriod = std::chrono::milliseconds(50); // the play lasts about 200 ms
   open(app.newDocument());
   trigger("_PlayCurrent:");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gSoundPlayer().isPlaying(); }, 10000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return player().isPlaying(); }, 10000));
 
   log = std::make_shared<CaptureLog>(); // the next output's own record
   QElapsedTimer sinceCommand;
   sinceCommand.start();
   trigger("_PlayCurrent:");
-  EXPECT_FALSE(gSoundPlayer().isPlaying()) << "the sound stops at once, it is no pause";
+  EXPECT_FALSE(player().isPlaying()) << "the sound stops at once, it is no pause";
   ASSERT_TRUE(QTest::qWaitFor([&] { return outputsMade == 2; }, 10000));
   EXPECT_GE(sinceCommand.elapsed(), 95);
   waitForPlayToEnd(1);
@@ -171,7 +177,7 @@ TEST_F(Playback, ThePlayOfAChangedTableSaysItIsSynthesizingUntilTheSignalIsThere
   QStringList messages;
   QObject::connect(window->statusBar(), &QStatusBar::messageChanged,
                    [&](const QString& message) { messages.push_back(message); });
-  window->session().refreshTable();
+  rewriteCells(window->session());
   trigger("_PlayCurrent:");
   waitForPlayToEnd(0);
   EXPECT_EQ(messages, (QStringList{"Synthesizing...", ""}));
@@ -181,7 +187,7 @@ TEST_F(Playback, AChannelWithoutSamplesPlaysNothingAndTheModelCommandIsOff) {
   open(app.newDocument());
   window->validateCommands();
   EXPECT_FALSE(window->command("_PlayAudio:")->isEnabled());
-  EXPECT_FALSE(window->session().PlayDocument(kModelChannel, gSoundPlayer().stopPlay()));
+  EXPECT_FALSE(window->session().PlayDocument(kModelChannel, player().stopPlay()));
   EXPECT_EQ(outputsMade, 0);
 }
 
@@ -214,7 +220,7 @@ TEST(ModelDocument, AWavOpensAsATableOfItsLengthSavedBesideItAsStk) {
   window->saveDocument();
   EXPECT_TRUE(std::filesystem::exists(folder / "vowel.stk"));
   EXPECT_EQ(std::filesystem::file_size(wav), wavBytes);
-  window->document().updateChangeCount(MyDocument::Change::Cleared);
+  window->session().discardChanges();
   QApplication::closeAllWindows();
 }
 

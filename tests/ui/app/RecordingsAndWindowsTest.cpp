@@ -1,5 +1,6 @@
 #include "FrameReadout.h"
 #include "ModalWait.h"
+#include "SessionChanges.h"
 #include "TempDir.h"
 #include "document/ConfigurationFile.h"
 #include "document/DocumentOpen.h"
@@ -66,7 +67,7 @@ protected:
   void TearDown() override {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* window = qobject_cast<mainWindowController*>(widget))
-        window->document().updateChangeCount(MyDocument::Change::Cleared);
+        window->session().discardChanges();
     QApplication::closeAllWindows();
   }
   int firstF0(mainWindowController* window) {
@@ -165,12 +166,12 @@ TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
   QPointer<mainWindowController> window = app.newDocument();
   ASSERT_NE(window, nullptr);
   DocumentSession& session = window->session();
-  const std::string table = window->document().Save_STK_FileType50(1);
-  window->document().updateChangeCount(MyDocument::Change::Cleared);
+  const std::string table = parameterTextOf(window->document());
+  window->session().discardChanges();
 
   ASSERT_TRUE(session.loadModel(files.recording()));
   EXPECT_EQ(window->document().getChannel(kModelChannel).m_dSampleRate, 22050.0);
-  EXPECT_EQ(window->document().Save_STK_FileType50(1), table);
+  EXPECT_EQ(parameterTextOf(window->document()), table);
   EXPECT_EQ(window->statusBar()->currentMessage(), "Loaded take.wav as the model");
   window->validateCommands();
   EXPECT_TRUE(window->command("_PlayAudio:")->isEnabled());
@@ -217,7 +218,7 @@ TEST_F(RecordingsAndWindows, RevertToDefaultConfigurationKeepsTheFileWhileAWindo
   ASSERT_NE(window, nullptr);
   const fs::path configuration = applicationConfigurationPath();
   ASSERT_TRUE(fs::exists(configuration));
-  window->document().updateChangeCount(MyDocument::Change::Done);
+  rewriteCells(window->session());
   // Yes to reverting, then Cancel to the window's question about its unsaved changes.
   QTimer::singleShot(0, [] {
     QMessageBox* revert = waitForModal<QMessageBox>();

@@ -126,7 +126,7 @@ TEST(AnalysisJob, ErrorsOfTheWorkGoToTheFailureCallback) {
   EXPECT_FALSE(job.isRunning());
   EXPECT_EQ(failures[0], "Analysis Error: no samples");
   EXPECT_EQ(failures[1], "Memory Error: Unable to allocate memory");
-  EXPECT_EQ(failures[2], "Analysis Error: The computation failed.");
+  EXPECT_EQ(failures[2], "Analysis Error: vector::reserve") << "the exception's own text stays";
 }
 
 TEST(AnalysisJob, AResultMayStartTheNextRun) {

@@ -35,7 +35,7 @@ TEST_F(CopySynthesisMenu, FillsTheTableInOneEditThatOneUndoTakesBack) {
   EXPECT_GT(voiced, frames() / 4);
   EXPECT_LT(voiced, frames());
   EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
-  EXPECT_EQ(session()._bSynthesize, 1);
+  EXPECT_TRUE(session().needsSynthesis());
 
   session().action("undo:")->trigger();
   EXPECT_EQ(cellStates(doc()), before);
@@ -62,7 +62,7 @@ TEST_F(CopySynthesisMenu, ClosingTheDocumentStopsTheRun) {
   main->command(QStringLiteral("_dataentryCopySynthesis:"))->trigger();
   ASSERT_NE(openDialog(session()), nullptr);
   QPointer<CopySynthesisProgress> dialog = openDialog(session());
-  doc().updateChangeCount(MyDocument::Change::Cleared);
+  session().discardChanges();
   main->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());

@@ -21,7 +21,7 @@ void DataEntryTest::SetUp() {
 }
 
 void DataEntryTest::TearDown() {
-  if (main) main->document().updateChangeCount(MyDocument::Change::Cleared);
+  if (main) main->session().discardChanges();
   QApplication::closeAllWindows();
 }
 
@@ -49,7 +49,7 @@ DocumentSession& DataEntryTest::session() const {
   return main->session();
 }
 
-MyDocument& DataEntryTest::doc() const {
+const MyDocument& DataEntryTest::doc() const {
   return main->document();
 }
 

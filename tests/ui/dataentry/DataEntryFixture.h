@@ -52,7 +52,7 @@ protected:
   void sizeWindow(int width, int height);
 
   DocumentSession& session() const;
-  MyDocument& doc() const;
+  const MyDocument& doc() const;
   mainTable& table() const;
   ParameterDrawingView& view(const char* name) const;
   QAbstractButton& button(const char* name) const;

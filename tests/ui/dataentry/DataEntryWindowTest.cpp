@@ -1,5 +1,6 @@
 #include "DataEntryFixture.h"
 #include "ModalWait.h"
+#include "SessionChanges.h"
 #include "table/TimeGridRebuild.h"
 #include "ui/common/ColorWell.h"
 #include "ui/dataentry/DataEntryLayout.h"
@@ -131,10 +132,11 @@ TEST_F(DataEntryWindow, CarriesTheDocumentsUndoRedoAndPlayCommandsWithTheirRules
 }
 
 TEST_F(DataEntryWindow, ClosesWhenTheFileSettingsLayTheTableOnAnotherGrid) {
-  doc().m_dNewLengthMS = 300;
-  doc().m_nNewUpdateIntervalMS = 20;
-  doc().m_dNewSampleRate = 11025.0;
-  ASSERT_TRUE(session().edit([&] { return TimeGridRebuild(doc()).saveoptionsFile(); }, "OK"));
+  changeDocument(session(), [&](MyDocument& d) { d.m_dNewLengthMS = 300; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_nNewUpdateIntervalMS = 20; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_dNewSampleRate = 11025.0; });
+  ASSERT_TRUE(
+      session().edit([&](MyDocument& d) { return TimeGridRebuild(d).saveoptionsFile(); }, "OK"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return entry.isNull(); }, 2000));
 }
 

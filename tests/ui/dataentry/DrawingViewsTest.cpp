@@ -1,6 +1,7 @@
 #include "DataEntryFixture.h"
 #include "FrameReadout.h"
 #include "ModalWait.h"
+#include "SessionChanges.h"
 #include "table/ColumnCommands.h"
 #include "table/TableInterpolation.h"
 #include "table/TypedEdit.h"
@@ -95,11 +96,11 @@ TEST_F(DrawingViews, TheStrokeInProgressShowsItsPointerSamplesInTheTracksColour)
 
 TEST_F(DrawingViews, AClickWithoutDragIsOneUndoStepAndChangesNothing) {
   const std::vector<CellState> before = cellStates(doc());
-  session()._bSynthesize = 0;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !session().needsSynthesis(); }, 5000));
   QTest::mouseClick(&view("_viewF0"), Qt::LeftButton, {}, {middleOf(5), 30});
   EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
   EXPECT_TRUE(doc().isDocumentEdited());
-  EXPECT_EQ(session()._bSynthesize, 1);
+  EXPECT_TRUE(session().needsSynthesis());
   EXPECT_EQ(cellStates(doc()), before);
 }
 
@@ -168,18 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DrawingViews, F0AndFormantsAreShownOnlyWhereTheyAreHeard) {
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("10", {3, kAV});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("10", {3, kAV});
       },
       "OK"));
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("11", {4, kAV});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("11", {4, kAV});
       },
       "OK"));
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("10", {5, kA2F});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("10", {5, kA2F});
       },
       "OK"));
 
@@ -216,16 +217,16 @@ TEST_F(DrawingViews, TheAmplitudeViewShowsOnlyTheTrackBeingDrawnWithItsName) {
 
 TEST_F(DrawingViews, ShowTheTableAsOtherEditsLeftIt) {
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("2400", {2, kF0});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("2400", {2, kF0});
       },
       "OK"));
   std::vector<QPoint> f0 = squares(drawn(view("_viewF0")));
   EXPECT_EQ(std::count(f0.begin(), f0.end(), QPoint(30, 20)), 1);
 
   ASSERT_TRUE(session().edit(
-      [&] {
-        return ColumnCommands(doc())._editRemoveColumns({3, 12});
+      [&](MyDocument& d) {
+        return ColumnCommands(d)._editRemoveColumns({3, 12});
       },
       "OK"));
   f0 = squares(drawn(view("_viewF0")));
@@ -251,7 +252,7 @@ class EarlierEdit : public DataEntryTest, public ::testing::WithParamInterface<E
 
 TEST_P(EarlierEdit, IsKeptByALaterStroke) {
   const EarlierEditCase& c = GetParam();
-  ASSERT_TRUE(session().edit([&] { return c.change(doc()); }, "OK"));
+  ASSERT_TRUE(session().edit([&](MyDocument& d) { return c.change(d); }, "OK"));
   const std::vector<CellState> changed = cellStates(doc());
   const std::string drawnKey = keyOf(10);
 
@@ -287,8 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DrawingViews, OneStrokeThenUndoRestoresTheTableExactly) {
   ASSERT_TRUE(session().edit(
-      [&] {
-        return TypedEdit(doc()).setObjectValue("1234", {8, kF0});
+      [&](MyDocument& d) {
+        return TypedEdit(d).setObjectValue("1234", {8, kF0});
       },
       "OK"));
   const std::vector<CellState> before = cellStates(doc());
@@ -312,7 +313,7 @@ TEST_F(DrawingViews, AFrameMissingFromTheGridStopsNeitherAStrokeNorItsUndo) {
   const std::int32_t frames = doc()._dataTableDictionary.size();
   QTest::mousePress(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
   QTest::mouseMove(&f0, {middleOf(2), 50});
-  eraseFrame(doc(), "60");
+  changeDocument(session(), [](MyDocument& document) { eraseFrame(document, "60"); });
   QTest::mouseRelease(&f0, Qt::LeftButton, {}, {middleOf(2), 50});
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(value(2, kF0), 1500);

@@ -30,7 +30,7 @@ void TraceWindowTest::SetUp() {
 }
 
 void TraceWindowTest::TearDown() {
-  if (main) main->document().updateChangeCount(MyDocument::Change::Cleared);
+  if (main) main->session().discardChanges();
   QApplication::closeAllWindows();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   qputenv("XDG_CONFIG_HOME", previousConfigHome);
@@ -81,7 +81,7 @@ DocumentSession& TraceWindowTest::session() const {
   return main->session();
 }
 
-MyDocument& TraceWindowTest::doc() const {
+const MyDocument& TraceWindowTest::doc() const {
   return main->document();
 }
 

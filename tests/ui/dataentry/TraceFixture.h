@@ -45,7 +45,7 @@ protected:
   bool analysed() const;
 
   DocumentSession& session() const;
-  MyDocument& doc() const;
+  const MyDocument& doc() const;
   // The frames N of the table.
   int frames() const;
   // The x at the middle of frame f's strip in the window's views.

@@ -1,4 +1,5 @@
 #include "FrameReadout.h"
+#include "SessionChanges.h"
 #include "TempDir.h"
 #include "TraceFixture.h"
 #include "TypeIntoCell.h"
@@ -62,7 +63,7 @@ TEST_P(ModelCommand, IsOfferedOnlyForADocumentWithAModel) {
   EXPECT_FALSE(untitled->command(name)->isEnabled());
   main->validateCommands();
   EXPECT_TRUE(main->command(name)->isEnabled());
-  untitled->document().updateChangeCount(MyDocument::Change::Cleared);
+  untitled->session().discardChanges();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, ModelCommand,
@@ -119,7 +120,7 @@ TEST_F(TraceWindow, PutsTheEnterButtonAndTheCheckBoxBetweenTheF0AndF1ChoosersAtE
 }
 
 TEST_F(TraceWindow, EntersNothingAndSaysWhyWhileFormantTrackingIsOff) {
-  doc().m_analysis.m_bSpecDrawFormantTracking = 0;
+  changeDocument(session(), [&](MyDocument& d) { d.m_analysis.m_bSpecDrawFormantTracking = 0; });
   ASSERT_NE(openTraceAndWait(), nullptr);
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
@@ -150,7 +151,7 @@ TEST_F(TraceWindow, EnteringAllDataIsOneEditThatOneUndoTakesBack) {
   EXPECT_NE(value(95, kA1F), 30);
   EXPECT_EQ(value(50, kAV), avBefore);
   EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
-  EXPECT_EQ(session()._bSynthesize, 1);
+  EXPECT_TRUE(session().needsSynthesis());
 
   session().action("undo:")->trigger();
   EXPECT_EQ(cellStates(doc()), before);
@@ -214,7 +215,11 @@ TEST_F(TraceWindow, EntersTheTableTheCommandLineTracesAtTheOpeningSize) {
   click(button("_EnterAllData"));
   const TempDir dir;
   std::string reason;
-  ASSERT_EQ(doc().writeSafelyToURL(dir / "window.stk", "stk", &reason), 1) << reason;
+  std::uint8_t written = 0;
+  changeDocument(session(), [&](MyDocument& document) {
+    written = document.writeSafelyToURL(dir / "window.stk", "stk", &reason);
+  });
+  ASSERT_EQ(written, 1) << reason;
 
   std::ostringstream out, err;
   ASSERT_EQ(runCli({"trace", recording().string(), (dir / "command.stk").string(), "--config",
@@ -255,25 +260,33 @@ TEST_F(TraceWindow, PressedWhileAResizeHoldsBackTheFirstSpectrogramItSaysSo) {
 TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
   // libsamplerate converts by a factor of at most 256: 3 MHz cannot be brought to 11025 Hz. No
   // recording that opens is this fast; a model channel filled some other way could be.
-  Channels& model = doc().getChannel(kModelChannel);
   auto samples = std::make_shared<MemoryBlock>(30000 * sizeof(float));
   std::fill_n(samples->as<float>().begin(), 30000, 0.1f);
-  model.m_hData = std::move(samples);
-  model.m_dwFileLength = 30000;
-  model.m_dSampleRate = 3000000.0;
-  model.m_dLengthMS = 10.0;
+  changeDocument(session(), [&](MyDocument& document) {
+    Channels& model = document.getChannel(kModelChannel);
+    model.m_hData = std::move(samples);
+    model.m_dwFileLength = 30000;
+    model.m_dSampleRate = 3000000.0;
+    model.m_dLengthMS = 10.0;
+  });
   ASSERT_NE(openTrace(), nullptr);
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return !trace->spectrogram().isComputing() && !trace->pitch().isComputing(); }, 30000));
   EXPECT_EQ(trace->spectrogram().completedRun(), nullptr);
+  const auto dismissAlertTitled = [](const char* title) {
+    QMessageBox* alert = alertShown();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->windowTitle(), title);
+    EXPECT_TRUE(alert->text().contains("3000000")) << alert->text().toStdString();
+    EXPECT_EQ(alert->buttons().front()->text(), "Close");
+    dismiss(*alert);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 2000));
+  };
+  // The failed spectrogram says so when it fails, and entering says so again.
+  dismissAlertTitled("Error in drawing BMP");
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
-  QMessageBox* alert = alertShown();
-  ASSERT_NE(alert, nullptr);
-  EXPECT_EQ(alert->windowTitle(), "Error in entering data values");
-  EXPECT_TRUE(alert->text().contains("3000000")) << alert->text().toStdString();
-  EXPECT_EQ(alert->buttons().front()->text(), "Close");
-  dismiss(*alert);
+  dismissAlertTitled("Error in entering data values");
   EXPECT_EQ(cellStates(doc()), before);
 }
 
@@ -281,7 +294,8 @@ TEST_F(TraceWindow, AModelThatCannotBeAnalysedIsReportedWhenEntering) {
 // nor its undo.
 TEST_F(TraceWindow, ATableMissingAFrameOfTheGridIsEnteredAndUndone) {
   ASSERT_NE(openTraceAndWait(), nullptr);
-  eraseFrame(doc(), frameKeyOf(doc(), 3));
+  changeDocument(session(),
+                 [](MyDocument& document) { eraseFrame(document, frameKeyOf(document, 3)); });
   const std::vector<CellState> before = cellStates(doc());
   click(button("_EnterAllData"));
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -334,9 +348,10 @@ TEST_F(TraceWindow, TracingAFormantBeforeTheFirstSpectrogramArrivedSetsItsAmplit
 
 TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinItsRange) {
   ASSERT_NE(openTraceAndWait(), nullptr);
-  MyDocument& document = doc();
-  document._dataTableDictionary.setValue({3, kF0}, 6000);
-  document._dataTableDictionary.setValue({4, kF0}, 100);
+  changeDocument(session(), [](MyDocument& document) {
+    document._dataTableDictionary.setValue({3, kF0}, 6000);
+    document._dataTableDictionary.setValue({4, kF0}, 100);
+  });
   click(button("_A2F"));
   QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
   EXPECT_EQ(value(3, kF0), 5000);
@@ -347,7 +362,7 @@ TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinIts
 
 TEST_F(TraceWindow, WithoutOldDataTheViewsShowOnlyWhatWasTracedOrEnteredHere) {
   const RGBAColor kF1Colour{1.0, 0.0, 0.0, 1.0};
-  doc().m_ColorTracing[1] = kF1Colour;
+  changeDocument(session(), [&](MyDocument& d) { d.m_ColorTracing[1] = kF1Colour; });
   ASSERT_NE(openTraceAndWait(), nullptr);
   const int width = trace->pitch().width();
   EXPECT_EQ(framesShown(drawnBy(trace->pitch()), width, frames()).size(),
@@ -464,9 +479,10 @@ TEST_F(TraceWindow, ResizingShowsOnlyTheOutlineUntilTheSpectrogramOfTheNewSizeAr
 
 TEST_F(TraceWindow, ClosesWhenTheFileSettingsLayTheTableOnAnotherGrid) {
   ASSERT_NE(openTrace(), nullptr);
-  doc().m_dNewLengthMS = 300;
-  doc().m_nNewUpdateIntervalMS = 20;
-  doc().m_dNewSampleRate = 11025.0;
-  ASSERT_TRUE(session().edit([&] { return TimeGridRebuild(doc()).saveoptionsFile(); }, "OK"));
+  changeDocument(session(), [&](MyDocument& d) { d.m_dNewLengthMS = 300; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_nNewUpdateIntervalMS = 20; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_dNewSampleRate = 11025.0; });
+  ASSERT_TRUE(
+      session().edit([&](MyDocument& d) { return TimeGridRebuild(d).saveoptionsFile(); }, "OK"));
   EXPECT_TRUE(QTest::qWaitFor([&] { return trace.isNull(); }, 2000));
 }

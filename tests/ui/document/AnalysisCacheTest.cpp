@@ -1,5 +1,6 @@
 #include "ui/document/AnalysisCache.h"
 
+#include "SessionChanges.h"
 #include "document/MyDocument.h"
 #include "ui/document/DocumentSession.h"
 
@@ -69,8 +70,9 @@ TEST_F(AnalysisCacheTest, AnEntryGoesExactlyWhenItsSignalOrItsSettingsChange) {
   ASSERT_NE(modelPitch(), nullptr);
   EXPECT_EQ(modelPitch()->result, first);
 
-  session->document().m_analysis.m_dPitchWindowLength = 40.0;
-  emit session->analysisSettingsChanged();
+  AnalysisSettings longerWindow = session->document().m_analysis;
+  longerWindow.m_dPitchWindowLength = 40.0;
+  session->setAnalysisSettings(longerWindow);
   EXPECT_EQ(modelPitch(), nullptr);
   const std::shared_ptr<const PitchTrack> newSettings =
       arrived([&] { return modelPitch(); })->result;
@@ -85,8 +87,9 @@ TEST_F(AnalysisCacheTest, AnEntryGoesExactlyWhenItsSignalOrItsSettingsChange) {
 
 TEST_F(AnalysisCacheTest, AFailedAnalysisIsHandedOutWithItsReason) {
   // libsamplerate converts by a factor of at most 256: 3 MHz cannot be brought to 11025 Hz.
-  Channels& model = session->document().getChannel(kModelChannel);
-  model.m_dSampleRate = 3000000.0;
+  changeDocument(*session, [](MyDocument& document) {
+    document.getChannel(kModelChannel).m_dSampleRate = 3000000.0;
+  });
   const CachedAnalysis<PitchTrack>* failed = arrived([&] { return modelPitch(); });
   EXPECT_EQ(failed->result, nullptr);
   ASSERT_TRUE(failed->failure);

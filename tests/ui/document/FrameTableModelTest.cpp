@@ -1,6 +1,7 @@
 #include "ui/document/FrameTableModel.h"
 
 #include "FrameReadout.h"
+#include "SessionChanges.h"
 #include "document/MyDocument.h"
 #include "table/ColumnCommands.h"
 #include "ui/document/DocumentSession.h"
@@ -69,14 +70,15 @@ TEST(FrameTableModel, StaysConsistentThroughAColumnRemovalAndItsUndo) {
   DocumentSession session(std::move(document));
   FrameTableModel& model = session.tableModel();
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-  MyDocument& doc = session.document();
-  for (auto [key, value] : {std::pair{"50", 11}, std::pair{"60", 22}}) {
-    doc._dataTableDictionary.setValue(addressOf(doc, key, kAV), value);
-  }
+  changeDocument(session, [](MyDocument& doc) {
+    for (auto [key, value] : {std::pair{"50", 11}, std::pair{"60", 22}}) {
+      doc._dataTableDictionary.setValue(addressOf(doc, key, kAV), value);
+    }
+  });
 
   ASSERT_TRUE(session.edit(
-      [&] {
-        return ColumnCommands(doc)._editRemoveColumns({2, 4});
+      [&](MyDocument& d) {
+        return ColumnCommands(d)._editRemoveColumns({2, 4});
       },
       QStringLiteral("OK")));
   ASSERT_EQ(model.columnCount(), 18);

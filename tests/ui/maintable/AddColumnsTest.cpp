@@ -19,6 +19,10 @@ TEST(AddColumnsSheet, OffersTheLastChoicesAndStoresNewOnesOnOK) {
   doc._nDurationModifyColumn = 30;
   addColumns* sheet = addColumns::showInWindow(&window, doc);
   QSignalSpy finished(sheet, &QDialog::finished);
+  // As the main table does on OK, through its session.
+  QObject::connect(sheet, &QDialog::finished, sheet, [&doc, sheet](int code) {
+    if (code == addColumns::kOK) sheet->save(doc);
+  });
   EXPECT_TRUE(sheet->_groupLocation->button(2)->isChecked());
   EXPECT_EQ(sheet->_duration->text(), "30");
   EXPECT_EQ(sheet->windowModality(), Qt::WindowModal);

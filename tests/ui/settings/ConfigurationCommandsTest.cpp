@@ -1,6 +1,7 @@
 // Saving the document's settings to a file of the user's and loading such a file.
 #include "ui/settings/ConfigurationCommands.h"
 
+#include "SessionChanges.h"
 #include "SettingsFixture.h"
 #include "TempDir.h"
 #include "document/ConfigurationImage.h"
@@ -102,7 +103,7 @@ TEST_F(Configurations, AFileTooShortOrOfAnotherVersionChangesNothingAndTheStatus
   writeBytes(dir / "short.cfg", shortImage);
   writeBytes(dir / "other.cfg", otherVersion);
   const std::string configuration = configurationBytes();
-  const std::string table = doc().Save_STK_FileType50(1);
+  const std::string table = parameterTextOf(doc());
 
   for (const char* name : {"short.cfg", "other.cfg"}) {
     choose("_fileLoadConfiguration:", dir / name);
@@ -110,7 +111,7 @@ TEST_F(Configurations, AFileTooShortOrOfAnotherVersionChangesNothingAndTheStatus
                 HasSubstr(std::string("Nothing was loaded from \"") + name))
         << name;
   }
-  EXPECT_TRUE(doc().Save_STK_FileType50(1) == table);
+  EXPECT_TRUE(parameterTextOf(doc()) == table);
   EXPECT_TRUE(configurationBytes() == configuration);
   EXPECT_EQ(doc().getChannel(kCurrentChannel).m_nColumnNum, 20);
 }
@@ -122,7 +123,9 @@ TEST_F(Configurations, FailedWritesAreShownInAnAlertThatNamesTheFile) {
 
   // The application's own file, under a folder that cannot be made (a file is in its way).
   std::ofstream(dir / "in-the-way").put('x');
-  doc().configurationFile = dir / "in-the-way" / "VeltranoConf.cfg";
+  changeDocument(session(), [&](MyDocument& d) {
+    d.configurationFile = dir / "in-the-way" / "VeltranoConf.cfg";
+  });
   auto* sheet = openSheet<optionPitch>("_optionsPitch:");
   ASSERT_NE(sheet, nullptr);
   click(sheet->okButton());

@@ -31,7 +31,7 @@ protected:
     open(app.newDocument());
   }
   void TearDown() override {
-    if (window) window->document().updateChangeCount(MyDocument::Change::Cleared);
+    if (window) window->session().discardChanges();
     QApplication::closeAllWindows();
   }
 
@@ -46,7 +46,7 @@ protected:
   }
 
   DocumentSession& session() { return window->session(); }
-  MyDocument& doc() { return window->document(); }
+  const MyDocument& doc() { return window->document(); }
 
   // Chooses the menu command and returns the sheet it opened (null, with a failure, if none).
   template <class Sheet> Sheet* openSheet(const char* command) {
@@ -86,7 +86,7 @@ protected:
   // Waits until the current signal follows the table.
   bool synthesized() {
     return QTest::qWaitFor(
-        [&] { return !session().isSynthesizing() && session()._bSynthesize == 0; }, 20000);
+        [&] { return !session().isSynthesizing() && !session().needsSynthesis(); }, 20000);
   }
 
   std::string configurationBytes() const;

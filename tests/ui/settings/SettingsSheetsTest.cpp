@@ -1,5 +1,6 @@
 // The settings sheets, opened from the main window's menus and driven as a user drives them.
 #include "FrameReadout.h"
+#include "SessionChanges.h"
 #include "SettingsFixture.h"
 #include "document/ConfigurationImage.h"
 #include "document/IntegerText.h"
@@ -75,8 +76,8 @@ TEST_P(EverySheet, CancelEscapeAndClosingEndIt1001AndLeaveDocumentAndConfigurati
   const std::string configuration = configurationBytes();
   ASSERT_EQ(configuration.size(), kConfigurationImageSize);
   const std::vector<std::uint8_t> before = buildConfigurationImage(doc());
-  const std::string table = doc().Save_STK_FileType50(1);
-  doc().updateChangeCount(MyDocument::Change::Cleared);
+  const std::string table = parameterTextOf(doc());
+  session().discardChanges();
 
   for (const auto& leave :
        {std::function<void(SettingsSheet*)>(
@@ -95,8 +96,8 @@ TEST_P(EverySheet, CancelEscapeAndClosingEndIt1001AndLeaveDocumentAndConfigurati
     EXPECT_EQ(finished.front().front().toInt(), SettingsSheet::kCancel);
   }
   EXPECT_EQ(buildConfigurationImage(doc()), before);
-  doc().updateChangeCount(MyDocument::Change::Cleared);
-  EXPECT_TRUE(doc().Save_STK_FileType50(1) == table);
+  session().discardChanges();
+  EXPECT_TRUE(parameterTextOf(doc()) == table);
   EXPECT_TRUE(configurationBytes() == configuration);
 }
 
@@ -118,7 +119,6 @@ TEST_F(Sheets, DisplayDefaultThenOkShowsThirtyOneParametersInWhiteAndWritesTheCo
   ASSERT_TRUE(synthesized());
   EXPECT_EQ(shownRows(), 34);
   EXPECT_EQ(doc().getChannel(kCurrentChannel).m_dSampleRate, 22050.0);
-  EXPECT_EQ(doc().getChannel(kCurrentChannel).m_bParallel, 1);
   const QAbstractItemModel& model = *window->table().model();
   EXPECT_EQ(model.data(model.index(kAV, 3), Qt::BackgroundRole).value<QBrush>().color(), Qt::red);
   EXPECT_EQ(model.data(model.index(kF0, 3), Qt::BackgroundRole).value<QBrush>().color(), Qt::white);
@@ -239,8 +239,8 @@ TEST_F(Sheets, TheWindowLengthPopUpShowsTheLengthInUseAndOkKeepsIt) {
   EXPECT_EQ(doc().m_analysis.m_nSpecWindowLengthSelector, 1);
 
   // A length that is no item's, from a file, shows the stored item.
-  doc().m_analysis.m_nFFTWindowLength = 1000;
-  doc().m_analysis.m_nFFTWindowLengthSelector = 12;
+  changeDocument(session(), [&](MyDocument& d) { d.m_analysis.m_nFFTWindowLength = 1000; });
+  changeDocument(session(), [&](MyDocument& d) { d.m_analysis.m_nFFTWindowLengthSelector = 12; });
   auto* fft = openSheet<optionFFTLPC>("_optionsFFTLPC:");
   ASSERT_NE(fft, nullptr);
   EXPECT_EQ(fft->_popupWindowLength->currentIndex(), 8);
@@ -367,7 +367,7 @@ TEST_F(Sheets, FileSettingsRebuildTheTableOnTheTypedGrid) {
 }
 
 TEST_F(Sheets, FileSettingsRefuseAGridTheTableCannotTakeAndStayOpen) {
-  const std::string table = doc().Save_STK_FileType50(1);
+  const std::string table = parameterTextOf(doc());
   auto* sheet = openSheet<optionFile>("_optionsFile:");
   ASSERT_NE(sheet, nullptr);
   for (const auto& [length, interval, words] :
@@ -382,6 +382,6 @@ TEST_F(Sheets, FileSettingsRefuseAGridTheTableCannotTakeAndStayOpen) {
     EXPECT_TRUE(sheet->isVisible());
   }
   click(sheet->cancelButton());
-  EXPECT_TRUE(doc().Save_STK_FileType50(1) == table);
+  EXPECT_TRUE(parameterTextOf(doc()) == table);
   EXPECT_EQ(doc().getChannel(kCurrentChannel).m_nColumnNum, 20);
 }

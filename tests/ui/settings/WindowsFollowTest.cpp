@@ -18,6 +18,7 @@
 #include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/dataentry/dataentryTraceContoller.h"
 #include "ui/dataentry/viewPitch.h"
+#include "ui/document/Workstation.h"
 #include "ui/settings/optionFFTLPC.h"
 #include "ui/settings/optionFile.h"
 #include "ui/settings/optionPitch.h"
@@ -134,22 +135,23 @@ TEST_F(WindowsFollow, DisplaySettingsStopAPlayOfTheCurrentSignalBeforeMakingItAg
   CaptureSettings slow;
   slow.framesPerBuffer = 64;
   slow.bufferPeriod = std::chrono::milliseconds(20); // 2205 samples take about 0.7 s
-  gSoundPlayer().setOutputFactory([slow]() -> std::unique_ptr<AudioOutput> {
+  session().workstation().player.setOutputFactory([slow]() -> std::unique_ptr<AudioOutput> {
     return std::make_unique<CaptureAudioOutput>(slow);
   });
   const MemoryBlock* played = doc().getChannel(kCurrentChannel).m_hData.get();
   trigger("_PlayCurrent:");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return gSoundPlayer().isPlaying(played); }, 5000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return session().workstation().player.isPlaying(played); }, 5000));
 
   auto* sheet = openSheet<optionsParameters>("_optionsParameters:");
   ASSERT_NE(sheet, nullptr);
-  ASSERT_TRUE(gSoundPlayer().isPlaying(played));
+  ASSERT_TRUE(session().workstation().player.isPlaying(played));
   click(sheet->okButton());
 
-  EXPECT_FALSE(gSoundPlayer().isPlaying());
+  EXPECT_FALSE(session().workstation().player.isPlaying());
   ASSERT_TRUE(synthesized());
   EXPECT_NE(doc().getChannel(kCurrentChannel).m_hData.get(), played);
-  gSoundPlayer().stopPlay();
+  session().workstation().player.stopPlay();
 }
 
 TEST_F(WindowsFollow, TheModelsFormantsAreThoseTheCommandLineGivesWithTheOrderTypedIntoTheSheet) {

@@ -181,8 +181,9 @@ std::vector<double> column(const std::string& csv, int field) {
 }
 
 TEST_F(FFTLPCWindow, TheCommandLineGivesTheNumbersTheWindowDrawsForTheSameFrame) {
-  // Both synthesize the table from the engine's first state.
-  workstationCarryState().state() = KlattCarryState{};
+  // Both synthesize the table from the engine's first state: this application's carry state is
+  // its own, and no run came before.
+  ASSERT_EQ(app.workstation().carry.carried(), KlattCarryState{});
   openDocument(kVowel);
   FFTLPCController* window = openFFTLPC(31);
   ASSERT_NE(window, nullptr);
@@ -206,8 +207,8 @@ TEST_F(FFTLPCWindow, AfterAnEditAndANewSynthesisTheCurvesFollowTheTable) {
   const int frames = document().getChannel(kCurrentChannel).m_nColumnNum;
   for (int frame = 1; frame <= frames; ++frame)
     ASSERT_TRUE(session().edit(
-        [&] {
-          return TypedEdit(document()).setObjectValue("300", {frame, kF1});
+        [&](MyDocument& d) {
+          return TypedEdit(d).setObjectValue("300", {frame, kF1});
         },
         "OK"));
   EXPECT_EQ(window->view().spectra().synthesis->lpc.levels, before) << "not synthesized yet";
@@ -231,7 +232,8 @@ TEST_F(FFTLPCWindow, AfterAnEditAndANewSynthesisTheCurvesFollowTheTable) {
 
 TEST_F(FFTLPCWindow, AnAnalysisThatFailsShowsNoCurvesAndSaysWhy) {
   openDocument();
-  document().m_analysis.m_nLPCNumberofCoefficients = 1'000'000;
+  changeDocument(session(),
+                 [&](MyDocument& d) { d.m_analysis.m_nLPCNumberofCoefficients = 1'000'000; });
   clickColumnTitle(3);
   command()->trigger();
   QMessageBox* box = nullptr;

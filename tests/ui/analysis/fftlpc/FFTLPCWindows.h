@@ -1,11 +1,13 @@
 #pragma once
 
+#include "SessionChanges.h"
 #include "document/MyDocument.h"
 #include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/FFTLPCView.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/mainWindowController.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/document/Workstation.h"
 #include "ui/maintable/mainTable.h"
 
 #include <QAction>
@@ -26,7 +28,7 @@ protected:
   static inline const std::string kVowel = kDataDir + "/vowel-a-11025.wav";
 
   void TearDown() override {
-    if (main) main->document().updateChangeCount(MyDocument::Change::Cleared);
+    if (main) main->session().discardChanges();
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
@@ -42,7 +44,7 @@ protected:
   }
 
   DocumentSession& session() { return main->session(); }
-  MyDocument& document() { return main->document(); }
+  const MyDocument& document() { return main->document(); }
 
   // Clicks the title of table column `column`; with `adding`, Ctrl adds it to the selection.
   void clickColumnTitle(int column, bool adding = false) {

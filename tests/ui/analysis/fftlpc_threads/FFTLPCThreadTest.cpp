@@ -18,7 +18,7 @@ void slowAnalyses(MyDocument& document) {
 
 TEST_F(FFTLPCAnalysisThreads, ClosingTheWindowWhileItsAnalysisRunsLeavesNothingBehind) {
   openDocument(kRecording);
-  slowAnalyses(document());
+  changeDocument(session(), slowAnalyses);
   for (int round = 0; round < 8; ++round) {
     QPointer<FFTLPCController> window = FFTLPCController::open(session(), 2 + round);
     ASSERT_TRUE(window->view().isRecalculating());
@@ -41,7 +41,7 @@ TEST_F(FFTLPCAnalysisThreads, ClosingTheWindowWhileItsAnalysisRunsLeavesNothingB
 
 TEST_F(FFTLPCAnalysisThreads, RepeatedResizesEndInOneAnalysisAtTheLastSize) {
   openDocument(kRecording);
-  slowAnalyses(document());
+  changeDocument(session(), slowAnalyses);
   FFTLPCController* window = FFTLPCController::open(session(), 40);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
   const int menu = window->height() - window->centralWidget()->height();

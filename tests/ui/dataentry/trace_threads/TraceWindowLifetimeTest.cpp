@@ -1,3 +1,4 @@
+#include "SessionChanges.h"
 #include "document/DocumentOpen.h"
 #include "ui/dataentry/dataentryTraceContoller.h"
 #include "ui/dataentry/viewPitch.h"
@@ -71,7 +72,7 @@ TEST(TraceWindowLifetime, ResizingRepeatedlyEndsWithTheSpectrogramOfTheLastSize)
   // track.
   window->resize(900, 500);
   ASSERT_TRUE(QTest::qWaitFor([&] { return spectrogram.isComputing(); }, 5000));
-  session->document().saveUndo();
+  changeDocument(*session, [](MyDocument& document) { document.saveUndo(); });
   session->undo();
   EXPECT_TRUE(window->pitch().isComputing());
   window->close();
