@@ -1,5 +1,6 @@
 #include "DataEntryWindowBase.h"
 
+#include "AnnotationStrip.h"
 #include "ParameterDrawingView.h"
 #include "ui/common/ColorWell.h"
 #include "ui/common/SharedTimeRange.h"
@@ -7,6 +8,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,6 +83,8 @@ DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> sessio
 
   m_scrollBar->setObjectName(QStringLiteral("_timeScrollBar"));
   buildMenus();
+  connect(m_session.get(), &DocumentSession::annotationsChanged, this,
+          &DataEntryWindowBase::showAnnotations);
   connect(m_session.get(), &DocumentSession::timeGridChanged, this, &QWidget::close);
   // Frames added or removed change the length the views share.
   connect(m_session.get(), &DocumentSession::tableRebuilt, this,
@@ -91,6 +95,10 @@ DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> sessio
 DataEntryWindowBase::~DataEntryWindowBase() = default;
 
 void DataEntryWindowBase::buildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* annotations = file->addAction(tr("Load Annotations..."));
+  annotations->setObjectName(QStringLiteral("loadAnnotations:"));
+  connect(annotations, &QAction::triggered, this, &DataEntryWindowBase::chooseAnnotations);
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   edit->addAction(m_session->action(QStringLiteral("undo:")));
   edit->addAction(m_session->action(QStringLiteral("redo:")));
@@ -148,6 +156,47 @@ void DataEntryWindowBase::setViews(std::initializer_list<ParameterDrawingView*> 
   m_views = views;
   for (ParameterDrawingView* view : m_views)
     view->shareTimeRange(m_timeRange);
+  // The first layout, after the window is shown, places them.
+  makeStrips();
+}
+
+void DataEntryWindowBase::chooseAnnotations() {
+  auto* panel = new QFileDialog(this, tr("Load Annotations"));
+  panel->setAttribute(Qt::WA_DeleteOnClose);
+  panel->setOption(QFileDialog::DontUseNativeDialog);
+  panel->setWindowModality(Qt::WindowModal);
+  panel->setFileMode(QFileDialog::ExistingFile);
+  panel->setNameFilters({tr("Praat TextGrids (*.TextGrid *.textgrid)"), tr("All files (*)")});
+  connect(panel, &QFileDialog::fileSelected, this, [this](const QString& file) {
+    m_session->loadAnnotations(std::filesystem::path(file.toStdString()));
+  });
+  panel->open();
+}
+
+void DataEntryWindowBase::showAnnotations() {
+  makeStrips();
+  specialWindowDidResize();
+}
+
+void DataEntryWindowBase::makeStrips() {
+  for (AnnotationStrip* strip : m_strips)
+    delete strip;
+  m_strips.clear();
+  if (const std::optional<Annotations>& annotations = m_session->annotations()) {
+    for (const AnnotationTier& tier : annotations->tiers) {
+      auto* strip = new AnnotationStrip(tier, m_timeRange, m_board);
+      strip->setObjectName(QStringLiteral("_annotation%1").arg(m_strips.size()));
+      strip->show();
+      m_strips.push_back(strip);
+    }
+  }
+}
+
+WindowBox DataEntryWindowBase::viewBox(DrawingViewRow row, int width, int frameHeight) const {
+  const int reserved = static_cast<int>(m_strips.size()) * AnnotationStrip::kHeight;
+  WindowBox box = drawingViewBox(row, width, frameHeight - reserved);
+  box.y += reserved;
+  return box;
 }
 
 void DataEntryWindowBase::placeAtOpeningFrame() {
@@ -186,6 +235,13 @@ void DataEntryWindowBase::specialWindowDidResize() {
   const int frameHeight = height();
   placeViews(width, frameHeight);
   place(*m_scrollBar, timeScrollBarBox());
+  // The strips lie under the lowest view, the first tier at the top.
+  const WindowBox lowest = drawingViewBox(DrawingViewRow::F0, width, frameHeight);
+  for (std::size_t i = 0; i < m_strips.size(); ++i) {
+    const int fromBottom = static_cast<int>(m_strips.size() - 1 - i);
+    place(*m_strips[i], {lowest.x, lowest.y + fromBottom * AnnotationStrip::kHeight, lowest.width,
+                         AnnotationStrip::kHeight});
+  }
   for (int c = 0; c < kChooserCount; ++c)
     place(*m_choosers[c], chooserBox(static_cast<Chooser>(c), frameHeight));
   for (int entry = 0; entry < kColorWellCount; ++entry)

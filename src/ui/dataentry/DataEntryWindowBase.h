@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class AnnotationStrip;
 class ColorWell;
 class ParameterDrawingView;
 class QAbstractButton;
@@ -24,7 +25,9 @@ class TimeRangeScrollBar;
 // time range over the table's length: the View menu zooms it (Ctrl++ / Ctrl+- about the
 // pointer, or the middle when the pointer is not over a view), zooms to the selection and shows
 // all again; a scroll bar below the choosers scrolls it. The Track menu switches the views'
-// points mode and commits the points placed. A window closes when the file
+// points mode and commits the points placed. File > Load Annotations... reads a TextGrid into
+// the session; each of its tiers is a labelled strip under the views, which move up to make
+// room. A window closes when the file
 // settings lay the table out on another time grid, since its views no longer match it.
 class DataEntryWindowBase : public QMainWindow {
   Q_OBJECT
@@ -52,6 +55,10 @@ protected:
   // Track menu.
   void setViews(std::initializer_list<ParameterDrawingView*> views);
 
+  // Where the view of `row` goes in a window `width` wide and `frameHeight` high: the
+  // layout's box, above the annotation strips.
+  WindowBox viewBox(DrawingViewRow row, int width, int frameHeight) const;
+
   // Switches exactly these choosers on.
   void light(std::initializer_list<Chooser> on);
   // Shows `color` in well `entry` (0 ... 5).
@@ -69,6 +76,10 @@ private:
   void buildMenus();
   void buildViewMenu();
   void buildTrackMenu();
+  void chooseAnnotations();
+  // One strip for each tier of the session's annotations, replacing those shown, placed at once.
+  void showAnnotations();
+  void makeStrips();
   void placeAtOpeningFrame();
   // Puts the views and controls where the layout says for the window's present size.
   void specialWindowDidResize();
@@ -78,6 +89,7 @@ private:
   std::shared_ptr<SharedTimeRange> m_timeRange;
   TimeRangeScrollBar* m_scrollBar;
   std::vector<ParameterDrawingView*> m_views;
+  std::vector<AnnotationStrip*> m_strips; // top down
   std::array<QAbstractButton*, kChooserCount> m_choosers{};
   std::array<ColorWell*, kColorWellCount> m_colorWells{};
 };

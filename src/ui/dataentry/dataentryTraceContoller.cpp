@@ -115,9 +115,9 @@ void dataentryTraceContoller::chooseColor(int entry, const RGBAColor& color) {
 }
 
 void dataentryTraceContoller::placeViews(int width, int frameHeight) {
-  place(*_viewPitch, drawingViewBox(DrawingViewRow::F0, width, frameHeight));
-  place(*_viewSpectrogram, drawingViewBox(DrawingViewRow::Formants, width, frameHeight));
-  place(*_viewAmplitudes, drawingViewBox(DrawingViewRow::Amplitudes, width, frameHeight));
+  place(*_viewPitch, viewBox(DrawingViewRow::F0, width, frameHeight));
+  place(*_viewSpectrogram, viewBox(DrawingViewRow::Formants, width, frameHeight));
+  place(*_viewAmplitudes, viewBox(DrawingViewRow::Amplitudes, width, frameHeight));
   place(*_EnterAllData, enterAllDataBox());
   place(*_ViewOldData, viewOldDataBox());
   const std::optional<QSize>& computed = _viewSpectrogram->runSize();

@@ -410,6 +410,26 @@ bool DocumentSession::loadModel(const std::filesystem::path& path) {
   return true;
 }
 
+bool DocumentSession::loadAnnotations(const std::filesystem::path& path) {
+  const QString name = QString::fromStdString(path.filename().string());
+  try {
+    m_annotations = readTextGridFile(path);
+  } catch (const VeltranoError& error) {
+    alert(QString::fromStdString(error.name),
+          tr("\"%1\" could not be read: %2").arg(name, QString::fromStdString(error.reason)),
+          QStringLiteral("OK"));
+    return false;
+  }
+  emit annotationsChanged();
+  emit statusMessage(tr("Loaded the annotations %1").arg(name));
+  return true;
+}
+
+void DocumentSession::loadAnnotationsBeside(const std::filesystem::path& recording) {
+  if (const std::optional<std::filesystem::path> beside = textGridBeside(recording))
+    loadAnnotations(*beside);
+}
+
 void DocumentSession::fileSaveAudio() {
   auto* panel = new QFileDialog(hostWindow());
   panel->setAttribute(Qt::WA_DeleteOnClose);

@@ -4,6 +4,7 @@
 #include "audio/AudioPlayer.h"
 #include "document/EditedSettings.h"
 #include "document/MyDocument.h"
+#include "document/TextGrid.h"
 #include "document/VeltranoError.h"
 #include "synthesis/KlattCarryState.h"
 #include "synthesis/SynthesisRun.h"
@@ -143,6 +144,13 @@ public:
   // Loads the recording at `path` as the document's model; the table stays as it is. False,
   // and the user told, when the file is no recording.
   bool loadModel(const std::filesystem::path& path);
+  // The segmentation of the model that the windows show under their views; none until a
+  // TextGrid is loaded. A file that is no TextGrid is refused in an alert naming it and the
+  // line, and what was shown before stays.
+  const std::optional<Annotations>& annotations() const { return m_annotations; }
+  bool loadAnnotations(const std::filesystem::path& path);
+  // Loads NAME.TextGrid beside the recording NAME.wav, when there is one.
+  void loadAnnotationsBeside(const std::filesystem::path& recording);
   void fileSaveAudio();
   // Writes the current signal as a 16-bit WAV file; false (and the user told) on failure.
   bool saveAudioTo(const QString& path);
@@ -192,6 +200,8 @@ signals:
   // The current signal is being synthesized (true), or that run is over (false).
   void synthesisRunning(bool running);
   void columnSelectionRequested(int column);
+  // Other annotations are shown.
+  void annotationsChanged();
 
 private:
   // A finished run's signal with the carry state the engine ended in.
@@ -226,6 +236,7 @@ private:
   QList<QAction*> m_actions;
   std::vector<QPointer<QWidget>> m_windows;
   std::optional<DrawingStroke> m_stroke;
+  std::optional<Annotations> m_annotations;
 
   // Counts the table's changes, so that a synthesis knows whether it is still up to date.
   std::uint64_t m_edits = 0;

@@ -111,10 +111,11 @@ TEST_F(DataEntryWindow, APickedColourRecolorsItsTrackAtOnceAndIsKept) {
 
 TEST_F(DataEntryWindow, CarriesTheDocumentsUndoRedoAndPlayCommandsWithTheirRules) {
   std::vector<QString> commands;
-  // The View and Track menus' commands are the window's own: they work on its views.
+  // The File, View and Track menus' commands are the window's own: they work on its views.
   for (const QAction* item : entry->menuBar()->actions()) {
     const QMenu* menu = item->menu();
-    if (!menu || menu->title() == "&View" || menu->title() == "&Track") continue;
+    if (!menu || menu->title() == "&File" || menu->title() == "&View" || menu->title() == "&Track")
+      continue;
     for (const QAction* action : menu->actions()) {
       commands.push_back(action->objectName());
       EXPECT_EQ(action, session().action(action->objectName())) << "the session's own command";
