@@ -316,8 +316,9 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
   const auto [firstMS, lastMS] = visibleShare(
       std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS), visibleRange());
+  // A zoomed view labels the times it shows, not the times from its left edge.
   TimeGrids(canvas, bounds, 0, true, firstMS, lastMS, settings.m_nSpecTimeGrid, m_style.labelsTime,
-            "ms");
+            "ms", !visibleRange().showsAll());
   const ValueGrid grid = valueGrid(settings);
   DrawAnyGrid(canvas, bounds, grid.lo, grid.hi, grid.step, 1, true, grid.unit);
   drawUnderValues(canvas);
