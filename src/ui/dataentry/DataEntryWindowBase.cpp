@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -55,7 +56,7 @@ DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> sessio
                                          const QString& titlePrefix, QWidget* parent)
     : QMainWindow(parent), m_session(std::move(session)), m_board(new QWidget(this)),
       m_timeRange(std::make_shared<SharedTimeRange>(tableLengthMS(m_session->document()))),
-      m_scrollBar(new TimeRangeScrollBar(*m_timeRange, m_board)) {
+      m_scrollBar(new TimeRangeScrollBar(*m_timeRange, m_board)), m_readout(new QLabel(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   m_session->addWindow(this);
   setWindowTitle(titlePrefix + m_session->displayName());
@@ -82,6 +83,8 @@ DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> sessio
   }
 
   m_scrollBar->setObjectName(QStringLiteral("_timeScrollBar"));
+  m_readout->setObjectName(QStringLiteral("_pointerReadout"));
+  menuBar()->setCornerWidget(m_readout, Qt::TopRightCorner);
   buildMenus();
   connect(m_session.get(), &DocumentSession::annotationsChanged, this,
           &DataEntryWindowBase::showAnnotations);
@@ -154,8 +157,10 @@ void DataEntryWindowBase::buildTrackMenu() {
 
 void DataEntryWindowBase::setViews(std::initializer_list<ParameterDrawingView*> views) {
   m_views = views;
-  for (ParameterDrawingView* view : m_views)
+  for (ParameterDrawingView* view : m_views) {
     view->shareTimeRange(m_timeRange);
+    connect(view, &ParameterDrawingView::pointerRead, m_readout, &QLabel::setText);
+  }
   // The first layout, after the window is shown, places them.
   makeStrips();
 }

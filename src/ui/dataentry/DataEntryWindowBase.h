@@ -15,6 +15,7 @@ class AnnotationStrip;
 class ColorWell;
 class ParameterDrawingView;
 class QAbstractButton;
+class QLabel;
 class SharedTimeRange;
 class TimeRangeScrollBar;
 
@@ -27,8 +28,9 @@ class TimeRangeScrollBar;
 // all again; a scroll bar below the choosers scrolls it. The Track menu switches the views'
 // points mode and commits the points placed. File > Load Annotations... reads a TextGrid into
 // the session; each of its tiers is a labelled strip under the views, which move up to make
-// room. A window closes when the file
-// settings lay the table out on another time grid, since its views no longer match it.
+// room. Right of the menus a readout shows the time, frame and value under the pointer. A window
+// closes when the file settings lay the table out on another time grid, since its views no longer
+// match it.
 class DataEntryWindowBase : public QMainWindow {
   Q_OBJECT
 
@@ -90,6 +92,7 @@ private:
   TimeRangeScrollBar* m_scrollBar;
   std::vector<ParameterDrawingView*> m_views;
   std::vector<AnnotationStrip*> m_strips; // top down
+  QLabel* m_readout;                      // what is under the pointer, right of the menus
   std::array<QAbstractButton*, kChooserCount> m_choosers{};
   std::array<ColorWell*, kColorWellCount> m_colorWells{};
 };

@@ -123,6 +123,24 @@ std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPr
 }
 
 void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
+QString ParameterDrawingView::readoutBeyond(QPointF) const {
+  return {};
+}
+
+QString ParameterDrawingView::readoutAt(QPointF at) const {
+  const std::optional<std::int32_t> frame = frameUnder(at.x());
+  const std::optional<std::int32_t> value = valueUnder(at.y());
+  const double timeMS = visibleTimeAt(at.x(), width(), visibleRange());
+  QString readout = QStringLiteral("%1 ms").arg(std::lround(timeMS));
+  if (frame) readout += QStringLiteral("   frame %1").arg(*frame);
+  if (value) {
+    const int per = std::max(1, m_style.unitsPerReadout);
+    readout += QStringLiteral("   %1 %2")
+                   .arg(QString::number(static_cast<double>(*value) / per, 'f', per > 1 ? 1 : 0),
+                        QString::fromLatin1(m_style.unit));
+  }
+  return readout + readoutBeyond(at);
+}
 void ParameterDrawingView::pointsCommitted(std::int32_t, const std::vector<std::int32_t>&) {}
 
 void ParameterDrawingView::setPointsMode(bool on) {
@@ -243,6 +261,7 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
     update();
     return;
   }
+  if (isInside(at)) emit pointerRead(readoutAt(at));
   if ((dragging && !m_drawing) || !isInside(at)) return;
   const std::optional<std::int32_t> frame = frameUnder(at.x());
   if (!frame) return;

@@ -6,6 +6,7 @@
 #include "document/MyDocument.h"
 
 #include <QPointF>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -48,6 +49,10 @@ struct DrawingTrack {
 class ParameterDrawingView : public QWidget {
   Q_OBJECT
 
+signals:
+  // The pointer moved over the view: what is under it now.
+  void pointerRead(const QString& readout);
+
 public:
   ~ParameterDrawingView() override;
 
@@ -84,6 +89,8 @@ protected:
     bool showsActiveOnly = false;
     int timeChannel = kCurrentChannel; // whose length the time grid spans
     bool drawsTrace = true;            // the pointer samples of the stroke in progress
+    const char* unit = "";             // the values' unit in the pointer's readout
+    int unitsPerReadout = 1;           // table units in one unit of the readout (f0: 10)
   };
 
   struct ValueGrid {
@@ -92,6 +99,10 @@ protected:
     int step = 0;
     const char* unit = ""; // named at the top of the labels ("Hz", "dB"); empty: none
   };
+
+  // What is under the pointer, for the window's readout: the time (ms), the frame and the
+  // value there, and what the view adds (readoutBeyond).
+  QString readoutAt(QPointF at) const;
 
   // What a stroke pressed now does: the rows it draws, and those its release limits to their
   // ranges.
@@ -127,6 +138,8 @@ private:
   virtual std::optional<StrokeRows> strokeAtPress() const;
   // What else a pointer sample does once it set the stroke's rows in `frame` to `value`.
   virtual void traced(std::int32_t frame, std::int32_t value, QPointF at);
+  // What the readout adds at `at` after the value; empty by default.
+  virtual QString readoutBeyond(QPointF at) const;
   // What else committing points did once it wrote `parameter` in `frames`.
   virtual void pointsCommitted(std::int32_t parameter, const std::vector<std::int32_t>& frames);
   // Whether cell `track` of frame `frame` is shown; by default where it is audible.

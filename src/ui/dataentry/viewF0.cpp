@@ -9,8 +9,9 @@ constexpr int kColorEntry = 0;
 } // namespace
 
 viewF0::viewF0(std::shared_ptr<DocumentSession> session, QWidget* parent)
-    : ParameterDrawingView(std::move(session), {{kF0, "f0", "", kAV, kColorEntry}},
-                           {.fullScale = 3000, .labelsTime = true}, parent) {}
+    : ParameterDrawingView(
+          std::move(session), {{kF0, "f0", "", kAV, kColorEntry}},
+          {.fullScale = 3000, .labelsTime = true, .unit = "Hz", .unitsPerReadout = 10}, parent) {}
 
 void viewF0::setColor(const RGBAColor& color) {
   setTracingColor(kColorEntry, color);

@@ -14,7 +14,11 @@ constexpr int kColorEntry = 0;
 viewPitch::viewPitch(std::shared_ptr<DocumentSession> session, std::shared_ptr<TracedCells> traced,
                      QWidget* parent)
     : ModelTracingView(std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
-                       {.fullScale = 3000, .labelsTime = true, .timeChannel = kModelChannel},
+                       {.fullScale = 3000,
+                        .labelsTime = true,
+                        .timeChannel = kModelChannel,
+                        .unit = "Hz",
+                        .unitsPerReadout = 10},
                        std::move(traced), parent),
       m_wait(this->session().analyses(), [this] { return takeTrack(); }) {}
 

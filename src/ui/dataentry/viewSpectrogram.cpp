@@ -38,8 +38,8 @@ std::int16_t toInt16(int v) {
 viewSpectrogram::viewSpectrogram(std::shared_ptr<DocumentSession> session,
                                  std::shared_ptr<TracedCells> traced, QWidget* parent)
     : ModelTracingView(std::move(session), formantTracks(),
-                       {.fullScale = 5000, .timeChannel = kModelChannel}, std::move(traced),
-                       parent),
+                       {.fullScale = 5000, .timeChannel = kModelChannel, .unit = "Hz"},
+                       std::move(traced), parent),
       m_wait(this->session().analyses(), [this] { return takeRun(); }),
       m_progress([this] { return isComputing(); }) {
   connect(&m_progress, &AnalysisViewProgress::settled, this,
@@ -151,6 +151,11 @@ void viewSpectrogram::traced(std::int32_t frame, std::int32_t value, QPointF at)
   const int amplitude = amplitudeUnder(at);
   for (const std::int32_t formant : activeParameters())
     emit amplitudeTraced(amplitude, frame - 1, formantOfRow(formant));
+}
+
+QString viewSpectrogram::readoutBeyond(QPointF at) const {
+  if (!m_run || !m_run->model.spectrogram.m_bHaveSpectrogram) return {};
+  return QStringLiteral("   level %1 dB").arg(amplitudeUnder(at));
 }
 
 void viewSpectrogram::drawBehindGrids(TextCanvas&, const ImageDrawer& drawImage) const {

@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -56,6 +58,13 @@ protected:
 void wheel(QWidget& target, QPoint at, int degrees, Qt::KeyboardModifiers modifiers = {}) {
   QWheelEvent event(at, target.mapToGlobal(at), {}, {0, degrees}, Qt::NoButton, modifiers,
                     Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&target, &event);
+}
+
+// The pointer moved over `target` to `at` with no button held.
+void hover(QWidget& target, QPoint at) {
+  QMouseEvent event(QEvent::MouseMove, at, target.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
   QApplication::sendEvent(&target, &event);
 }
 
@@ -165,4 +174,17 @@ TEST_F(ZoomedDataEntry, ZoomKeysAndZoomToSelectionStayWithinTheShortestSpanAndTh
   type(*entry, QKeySequence(Qt::CTRL | Qt::Key_E));
   EXPECT_EQ(scrollBar->value(), 40);
   EXPECT_EQ(scrollBar->pageStep(), 30);
+}
+
+TEST_F(ZoomedDataEntry, TheReadoutNamesTheTimeFrameAndValueUnderThePointer) {
+  auto* readout = entry->findChild<QLabel*>("_pointerReadout");
+  ASSERT_NE(readout, nullptr);
+  // 600 px over 200 ms: x = 75 is 25 ms, in frame 3.
+  hover(view("_viewF0"), {75, 50});
+  EXPECT_EQ(readout->text(), "25 ms   frame 3   150.0 Hz");
+  hover(view("_viewFormants"), {75, 100});
+  EXPECT_EQ(readout->text(), "25 ms   frame 3   2500 Hz");
+  wheel(view("_viewOthers"), {300, 50}, 120, Qt::ControlModifier);
+  hover(view("_viewOthers"), {30, 0});
+  EXPECT_EQ(readout->text(), "55 ms   frame 6   90 dB") << "zoomed to 50 ... 150 ms";
 }
