@@ -1,6 +1,7 @@
 #include "AnalysisSignal.h"
 
 #include "document/MyDocument.h"
+#include "document/SettingsConversions.h"
 #include "dsp/Resampling.h"
 
 SharedSignal analysisSignal(const MyDocument& document, int channel) {
@@ -20,4 +21,13 @@ AnalysisSource analysisSource(const MyDocument& document, int channel) {
 
 SharedSignal AnalysisSource::signal() const {
   return copies ? copies->at(recorded, rate, resampledSignal) : recorded;
+}
+
+AnalysisSettings analysisSettings(const MyDocument& document, int channel) {
+  AnalysisSettings settings = document.m_analysis;
+  const Channels& model = document.getChannel(kModelChannel);
+  if (channel == kModelChannel && model.m_hData && model.m_dSampleRate <= kSynthesisRate &&
+      synthesisSampleRate(document.getChannel(kCurrentChannel)) > kSynthesisRate)
+    adjustAnalysisRanges(settings, kSynthesisRate);
+  return settings;
 }

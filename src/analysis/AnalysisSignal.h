@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/AnalysisSettings.h"
 #include "document/ChannelSignal.h"
 
 #include <memory>
@@ -19,6 +20,12 @@ class MyDocument;
 // 256 times the synthesis rate. Called on the document's thread; see analysisSource() for
 // converting on another.
 SharedSignal analysisSignal(const MyDocument& document, int channel);
+
+// The analysis settings of the channel: the document's, whose ranges and LPC orders follow the
+// synthesis rate; but a model recorded at kSynthesisRate or less, which holds nothing above half
+// that rate, takes the ranges and LPC orders of kSynthesisRate whatever the synthesis rate, so
+// that showing the sixth to eighth formants does not change its analyses.
+AnalysisSettings analysisSettings(const MyDocument& document, int channel);
 
 // What analysisSignal() reads from the document, taken on the document's thread; signal() does
 // the rest, on any thread, and callers on several threads share one conversion. A background

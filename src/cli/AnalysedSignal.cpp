@@ -19,9 +19,9 @@ AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path,
     KlattCarryState carry; // a fresh state: the same table always gives the same track
     Synthesize(*m_document, carry, io.log());
   }
+  m_channel = source == Source::Model ? kModelChannel : kCurrentChannel;
   try {
-    m_signal =
-        analysisSignal(*m_document, source == Source::Model ? kModelChannel : kCurrentChannel);
+    m_signal = analysisSignal(*m_document, m_channel);
   } catch (const VeltranoError& error) {
     throw InputError(path + ": " + error.reason);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CliSupport.h"
+#include "analysis/AnalysisSignal.h"
 #include "document/ChannelSignal.h"
 #include "document/MyDocument.h"
 #include "dsp/Spectrogram.h"
@@ -27,7 +28,7 @@ public:
 
   std::span<const float> samples() const { return m_signal.span(); }
   double sampleRate() const { return m_signal.sampleRate; }
-  const AnalysisSettings& settings() const { return m_document->m_analysis; }
+  AnalysisSettings settings() const { return analysisSettings(*m_document, m_channel); }
   // The document the signal was taken from, for a command that goes on to edit and save it
   // (opened for Use::Editing).
   MyDocument& document() { return *m_document; }
@@ -35,6 +36,7 @@ public:
 private:
   std::unique_ptr<MyDocument> m_document;
   SharedSignal m_signal;
+  int m_channel = kModelChannel; // kModelChannel or kCurrentChannel
 };
 
 // The spectrogram of the signal with `settings` at `size`; running out of memory is a

@@ -20,7 +20,24 @@ struct Subcommand {
   std::function<int(CommandArgs, CommandStreams&)> run;
   // The analysis commands take the analysis and file settings with --set.
   SettingsOption settings = SettingsOption::Refused;
+  // What `CMD --help` prints below the usage line: arguments, options with defaults, an example.
+  std::string details = {};
 };
+
+// The option lines that several commands' help share.
+std::string sizeOptions() {
+  const SpectrogramSize opening;
+  return "  --columns W     width of the spectrogram view in pixels, one analysis frame per\n"
+         "                  column, 21 to " +
+         std::to_string(kMaxViewWidth) + " (default " + std::to_string(opening.columns) +
+         ")\n"
+         "  --rows H        height of the view in pixels, one level per row, 1 to " +
+         std::to_string(kMaxViewHeight) + " (default " + std::to_string(opening.rows) + ")\n";
+}
+
+const char* const kSetOption =
+    "  --set NAME=VALUE  use VALUE for the setting NAME (veltrano-cli settings lists them);\n"
+    "                  repeatable (default: the configuration's settings)\n";
 
 const std::vector<Subcommand>& subcommands() {
   constexpr MissingConfiguration kSaves = MissingConfiguration::Create;
@@ -28,57 +45,125 @@ const std::vector<Subcommand>& subcommands() {
   constexpr SettingsOption kTakesSettings = SettingsOption::Taken;
   static const std::vector<Subcommand> list = {
       {"info", "info --new | IN       print the key facts of a new document or of IN", kReads,
-       runInfo},
-      {"new", "new OUT.stk           save a new document as a parameter file", kSaves, runNew},
+       runInfo, SettingsOption::Refused,
+       "arguments:\n  IN              a parameter file (.stk) or a WAV recording\n"
+       "options:\n  --new           describe a new document instead of IN (default: off)\n"
+       "example:\n  veltrano-cli info take.wav\n"},
+      {"new", "new OUT.stk           save a new document as a parameter file", kSaves, runNew,
+       SettingsOption::Refused,
+       "arguments:\n  OUT.stk         the parameter file to write\n"
+       "example:\n  veltrano-cli new vowel.stk\n"},
       {"convert", "convert IN OUT.stk    open IN as the workstation does, save it as OUT.stk",
-       kSaves, runConvert},
+       kSaves, runConvert, SettingsOption::Refused,
+       "arguments:\n  IN              a parameter file of any version or a WAV recording\n"
+       "  OUT.stk         the version-50 parameter file to write (not IN)\n"
+       "example:\n  veltrano-cli convert old.stk new.stk\n"},
       {"synth", "synth IN|--new OUT.wav  synthesize a file or a new document into a WAV file",
-       kSaves, runSynth},
+       kSaves, runSynth, SettingsOption::Refused,
+       "arguments:\n  IN              the parameter file (or recording) whose table is "
+       "synthesized\n"
+       "  OUT.wav         the WAV file to write (not IN)\n"
+       "options:\n  --new           synthesize a new document instead of IN (default: off)\n"
+       "example:\n  veltrano-cli synth vowel.stk vowel.wav\n"},
       {"pitch",
        "pitch IN [--synth]    print time_ms,f0_hz of the model's (or the synthesis') pitch track",
-       kReads, runPitch, kTakesSettings},
+       kReads, runPitch, kTakesSettings,
+       std::string("arguments:\n  IN              a WAV recording, or a parameter file with "
+                   "--synth\n"
+                   "options:\n  --synth         analyse the synthesis of IN's table instead of "
+                   "its model\n                  (default: off)\n") +
+           kSetOption + "example:\n  veltrano-cli pitch take.wav --set pitch.window_ms=40\n"},
       {"formants", "formants IN [--columns W] [--rows H]  print the model's formant frames", kReads,
-       runFormants, kTakesSettings},
+       runFormants, kTakesSettings,
+       "arguments:\n  IN              a WAV recording (or a document with a model)\noptions:\n" +
+           sizeOptions() + kSetOption +
+           "example:\n  veltrano-cli formants take.wav --set spectrogram.lpc_order=15\n"},
       {"spectrogram",
        "spectrogram IN OUT.png [--svg OUT.svg] [--pdf OUT.pdf] [--columns W] [--rows H] "
        "[--synth]  write the model's (or the synthesis') spectrogram with formant dots",
-       kReads, runSpectrogram, kTakesSettings},
+       kReads, runSpectrogram, kTakesSettings,
+       "arguments:\n  IN              a WAV recording, or a parameter file with --synth\n"
+       "  OUT.png         the picture to write\noptions:\n"
+       "  --svg OUT.svg, --pdf OUT.pdf  draw the same picture also as an SVG drawing or a PDF\n"
+       "                  page (default: none)\n" +
+           sizeOptions() +
+           "  --synth         draw the synthesis of IN's table instead of its model\n"
+           "                  (default: off)\n" +
+           kSetOption + "example:\n  veltrano-cli spectrogram take.wav take.png --columns 1200\n"},
       {"spectrum",
        "spectrum IN --frame C [--columns W] [--png OUT.png] [--svg OUT.svg] [--pdf OUT.pdf] "
        "[--rows H]  print (or draw) the "
        "FFT and LPC levels of frame C of the synthesis and the model",
-       kReads, runSpectrum, kTakesSettings},
+       kReads, runSpectrum, kTakesSettings,
+       "arguments:\n  IN              a parameter file or a WAV recording\n"
+       "options:\n  --frame C       the frame to analyse, 1 to the table's frame count "
+       "(needed)\n  --columns W     the width of the FFT/LPC view, one display point per "
+       "pixel,\n                  1 to " +
+           std::to_string(kMaxViewWidth) + " (default " + std::to_string(kOpeningViewWidth) +
+           ")\n  --png OUT.png, --svg OUT.svg, --pdf OUT.pdf  draw the FFT/LPC window's picture\n"
+           "                  instead of printing the levels (default: print)\n"
+           "  --rows H        the height of the picture, 1 to " +
+           std::to_string(kMaxViewHeight) + " (default " + std::to_string(kOpeningViewHeight) +
+           ")\n" + kSetOption + "example:\n  veltrano-cli spectrum take.wav --frame 12\n"},
       {"trace",
        "trace IN OUT.stk | IN... --out-dir DIR [--columns W] [--rows H] [--skip-existing]  "
        "enter the model's "
        "pitch, formants and formant amplitudes into the table and save it",
-       kSaves, runTrace, kTakesSettings},
+       kSaves, runTrace, kTakesSettings,
+       "arguments:\n  IN              a WAV recording (or a document with a model)\n"
+       "  OUT.stk         the parameter file to write (not IN)\noptions:\n"
+       "  --out-dir DIR   trace each IN into DIR/NAME.stk (DIR must exist; default: none)\n"
+       "  --skip-existing with --out-dir, leave outputs newer than their recordings\n"
+       "                  (default: off)\n" +
+           sizeOptions() + kSetOption + "example:\n  veltrano-cli trace take.wav take.stk\n"},
       {"copy-synthesis",
        "copy-synthesis IN OUT.stk | IN... --out-dir DIR [--refine] [--skip-existing]  fill every "
        "frame of the table from the model (pitch, voicing, formants, bandwidths, amplitudes, "
        "noise, gain) and save it",
-       kSaves, runCopySynthesis, kTakesSettings},
+       kSaves, runCopySynthesis, kTakesSettings,
+       std::string("arguments:\n  IN              a WAV recording (or a document with a model)\n"
+                   "  OUT.stk         the parameter file to write (not IN)\noptions:\n"
+                   "  --out-dir DIR   make the copy of each IN there (DIR must exist; default: "
+                   "none)\n"
+                   "  --refine        refine the bandwidths and tilt of every voiced frame\n"
+                   "                  (default: off)\n"
+                   "  --skip-existing with --out-dir, leave outputs newer than their recordings\n"
+                   "                  (default: off)\n") +
+           kSetOption + "example:\n  veltrano-cli copy-synthesis take.wav take.stk --refine\n"},
       {"compare",
        "compare ORIGINAL COPY  print how close COPY's sound is to ORIGINAL's (lag, voicing, "
        "pitch errors, spectral distances, energy correlation, clipping)",
-       kReads, runCompare},
+       kReads, runCompare, SettingsOption::Refused,
+       "arguments:\n  ORIGINAL        the recording\n"
+       "  COPY            the copy's sound, a WAV file (as synth writes it)\n"
+       "example:\n  veltrano-cli compare take.wav take-copy.wav\n"},
       {"export-klattgrid",
        "export-klattgrid IN OUT.KlattGrid  write IN's table as a Praat KlattGrid text file", kSaves,
-       runExportKlattGrid},
+       runExportKlattGrid, SettingsOption::Refused,
+       "arguments:\n  IN              a parameter file (or a recording's new table)\n"
+       "  OUT.KlattGrid   the Praat text file to write\n"
+       "example:\n  veltrano-cli export-klattgrid vowel.stk vowel.KlattGrid\n"},
       {"import-klattgrid",
        "import-klattgrid IN.KlattGrid OUT.stk  read a Praat KlattGrid text file into a table "
        "at the configured frame interval and save it",
-       kSaves, runImportKlattGrid, kTakesSettings},
+       kSaves, runImportKlattGrid, kTakesSettings,
+       std::string("arguments:\n  IN.KlattGrid    a Praat KlattGrid text file\n"
+                   "  OUT.stk         the parameter file to write\noptions:\n") +
+           kSetOption + "example:\n  veltrano-cli import-klattgrid vowel.KlattGrid vowel.stk\n"},
       {"settings",
        "settings [IN]         print NAME=VALUE for every analysis and file setting in use in a "
        "new document (or in IN)",
-       kReads, runSettings, kTakesSettings},
+       kReads, runSettings, kTakesSettings,
+       std::string("arguments:\n  IN              a parameter file or a WAV recording "
+                   "(default: a new document)\noptions:\n") +
+           kSetOption + "example:\n  veltrano-cli settings --set pitch.window_ms=40\n"},
   };
   return list;
 }
 
 void printHelp(std::ostream& out) {
   out << "usage: veltrano-cli COMMAND [ARGS...] [OPTIONS...]\n"
+         "       veltrano-cli COMMAND --help | help COMMAND   (that command's usage)\n"
          "       veltrano-cli --help | --version\n\ncommands:\n";
   for (const Subcommand& s : subcommands())
     out << "  " << s.usage << '\n';
@@ -139,6 +224,27 @@ void printHelp(std::ostream& out) {
          "two start together when the step equals the interval.\n";
 }
 
+void printCommandHelp(const Subcommand& s, std::ostream& out) {
+  out << "usage: veltrano-cli " << s.usage << "\n\n"
+      << s.details
+      << "\noptions of every command:\n"
+         "  --config FILE   use FILE as the configuration (default: the application's own)\n"
+         "  --no-config     use the built-in settings, read and write no configuration\n"
+         "                  (default: off)\n"
+         "  --verbose       print the run log on standard error (default: off)\n";
+}
+
+const Subcommand* subcommandNamed(const std::string& name) {
+  for (const Subcommand& s : subcommands())
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+bool asksForHelp(const std::vector<std::string>& words) {
+  return std::ranges::any_of(words,
+                             [](const std::string& w) { return w == "--help" || w == "-h"; });
+}
+
 int runSubcommand(const Subcommand& s, std::vector<std::string> words, std::ostream& out,
                   std::ostream& err) {
   const CommandStreams failures(s.name, out, err, false);
@@ -182,10 +288,21 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     out << gstrVersion << '\n';
     return checkedOutput(0, out, err);
   }
-  for (const Subcommand& s : subcommands())
-    if (args[0] == s.name)
-      return checkedOutput(runSubcommand(s, {args.begin() + 1, args.end()}, out, err), out, err);
-  err << "veltrano-cli: unknown command '" << args[0] << "'\n";
+  const bool helpCommand = args[0] == "help";
+  if (helpCommand && args.size() == 1) {
+    printHelp(out);
+    return checkedOutput(0, out, err);
+  }
+  const std::string& name = helpCommand ? args[1] : args[0];
+  if (const Subcommand* s = subcommandNamed(name)) {
+    const std::vector<std::string> words(args.begin() + 1, args.end());
+    if (helpCommand || asksForHelp(words)) {
+      printCommandHelp(*s, out);
+      return checkedOutput(0, out, err);
+    }
+    return checkedOutput(runSubcommand(*s, words, out, err), out, err);
+  }
+  err << "veltrano-cli: unknown command '" << name << "'\n";
   printHelp(err);
   return 2;
 }

@@ -15,9 +15,8 @@ void reportConfigurationWarnings(const CommandArgs& args, const MyDocument& doc,
   if (!doc.m_strConfigurationWarning.empty())
     io.report("the settings could not be saved: " + doc.m_strConfigurationWarning);
   if (args.configurationNamed() && !doc.m_strConfigurationIgnored.empty())
-    io.report(args.configuration().file->string() +
-              ": not used as the configuration, the built-in settings are: " +
-              doc.m_strConfigurationIgnored);
+    io.report(args.configuration().file->string() + ": not used as the configuration (" +
+              doc.m_strConfigurationIgnored + "); the built-in settings are used");
 }
 
 // The settings given with --set; a time grid they give that the table cannot take is bad usage.

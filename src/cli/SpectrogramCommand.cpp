@@ -22,7 +22,7 @@ int runSpectrogram(CommandArgs args, CommandStreams& io) {
   const AnalysedSignal signal(args, inputs[0], io,
                               synthesized ? AnalysedSignal::Source::Synthesis
                                           : AnalysedSignal::Source::Model);
-  const AnalysisSettings& settings = signal.settings();
+  const AnalysisSettings settings = signal.settings();
   const Spectrogram s = spectrogramOf(signal, settings, size);
   const auto draw = [&](Canvas& canvas) {
     drawSpectrogramImage(canvas, s, settings.m_nSpecDynamicRange, settings.m_nSpecfrequencyRange,

@@ -21,7 +21,7 @@ void traceRecording(const CommandArgs& args, const std::string& in, const std::s
                     SpectrogramSize size, int threads, CommandStreams& io) {
   AnalysedSignal model(args, in, io, AnalysedSignal::Source::Model, AnalysedSignal::Use::Editing);
   MyDocument& document = model.document();
-  const AnalysisSettings& settings = document.m_analysis;
+  const AnalysisSettings settings = model.settings();
   if (settings.m_bSpecDrawFormantTracking == 0)
     throw InputError(in + ": " + std::string(kFormantTrackingOffTitle));
   const PitchTrack pitch =

@@ -52,7 +52,10 @@ MyDocument::MyDocument(const fs::path& configurationPath, MissingConfiguration m
   std::error_code ec;
   const fs::file_status status = fs::status(configurationFile, ec);
   if (status.type() == fs::file_type::not_found) {
-    if (missing == MissingConfiguration::Create) saveConfig(&m_strConfigurationWarning);
+    if (missing == MissingConfiguration::Create)
+      saveConfig(&m_strConfigurationWarning);
+    else
+      m_strConfigurationIgnored = "there is no such file";
     return;
   }
   std::string reason;

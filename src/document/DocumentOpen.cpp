@@ -81,6 +81,7 @@ std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
   if (!doc->readFromData(bytes, "stk", &reason))
     throw VeltranoError(std::string(kUnknownFileError), reason);
   const bool hasModel = doc->m_Channel[kModelChannel].m_hData != nullptr;
+  if (hasModel) doc->modelURL = path;
   if (use == TableUse::Needed || !hasModel) buildTable(*doc);
   return doc;
 }
@@ -127,6 +128,7 @@ void loadModelRecording(MyDocument& document, const std::filesystem::path& path)
     throw VeltranoError(std::string(kUnknownFileError),
                         refusal.empty() ? "The file is not a WAV recording." : refusal);
   document.m_Channel[kModelChannel] = std::move(model);
+  document.modelURL = path;
   document.m_strOpenWarning.clear();
   for (const std::string& warning : warnings)
     document.addOpenWarning(warning);

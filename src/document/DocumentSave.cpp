@@ -11,6 +11,16 @@ bool isAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// Writes `text` to `url` atomically; false with the reason when it cannot.
+bool writeParameterFile(const std::filesystem::path& url, const std::string& text,
+                        std::string& reason) {
+  if (!isAscii(text)) {
+    reason = cannotWrite(url, "a parameter name is not ASCII text");
+    return false;
+  }
+  return writeFileAtomically(url, text, &reason);
+}
+
 } // namespace
 
 std::uint8_t MyDocument::writeSafelyToURL(const std::filesystem::path& url,
@@ -20,16 +30,27 @@ std::uint8_t MyDocument::writeSafelyToURL(const std::filesystem::path& url,
   bool written = false;
   try {
     text = Save_STK_FileType50(m_bSaveAll);
-    if (isAscii(text))
-      written = writeFileAtomically(url, text, &reason);
-    else
-      reason = cannotWrite(url, "a parameter name is not ASCII text");
+    written = writeParameterFile(url, text, reason);
   } catch (const VeltranoError& e) {
     reason = cannotWrite(url, e.reason);
   }
   _bDoRevert = written ? 1 : 0;
   _fileTypeName = typeName;
   _fileData = std::move(text);
+  if (!written && error) *error = reason;
+  return written;
+}
+
+std::uint8_t MyDocument::exportSelectedToURL(const std::filesystem::path& url, std::string* error) {
+  const bool edited = isDocumentEdited(); // the writer marks the document changed
+  std::string reason;
+  bool written = false;
+  try {
+    written = writeParameterFile(url, Save_STK_FileType50(0), reason);
+  } catch (const VeltranoError& e) {
+    reason = cannotWrite(url, e.reason);
+  }
+  updateChangeCount(edited ? Change::Done : Change::Cleared);
   if (!written && error) *error = reason;
   return written;
 }

@@ -66,6 +66,7 @@ public:
   AnalysisSettings m_analysis;
 
   std::filesystem::path fileURL;           // where a save goes; empty for an untitled document
+  std::filesystem::path modelURL;          // the recording the model was read from, or empty
   std::filesystem::path configurationFile; // the application's settings; empty: none
 
   // Writes the application's configuration file from this document: 1, or 0 with the reason.
@@ -81,7 +82,7 @@ public:
   std::string m_strConfigurationWarning;
   // Why the configuration file was not applied when this document was created (it could not be
   // read, or holds no valid image of this version): the built-in settings stay. Empty when it
-  // was applied or is missing.
+  // was applied, or was missing and has been written.
   std::string m_strConfigurationIgnored;
 
   // Loads the built-in definitions and timing into all four channels.
@@ -140,6 +141,10 @@ public:
                                 std::string* error);
   // The platform's save: writeSafelyToURL, then the document is at `url` and unchanged.
   std::uint8_t saveToURL(const std::filesystem::path& url, std::string* error);
+  // Save Selected Only: the shown parameters' version-50 text written to `url` as the save
+  // writes, as an export: the document keeps its file, its changed mark, what a revert reads
+  // and whether it saves all parameters. 1 on success; on failure 0 with the reason.
+  std::uint8_t exportSelectedToURL(const std::filesystem::path& url, std::string* error);
 
   // Undo and redo of the last ten edits (UndoHistory). Every edit calls saveUndo() once, before
   // it changes anything; that marks the document as changed. Undo and redo put back the frame

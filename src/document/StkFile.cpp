@@ -2,6 +2,7 @@
 #include "StkText.h"
 #include "VeltranoError.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -124,6 +125,11 @@ std::int32_t MyDocument::Read_STK_FileType(std::string_view bytes, std::string* 
   try {
     if (!isValidUtf8(bytes))
       throw VeltranoError("Error in reading the file", "The file is neither WAV nor UTF-8 text.");
+    // Line 0 of a parameter file holds three fields; text without them is some other file.
+    const std::string_view lineZero = bytes.substr(0, bytes.find('\n'));
+    if (std::ranges::count(lineZero, '\t') < 2)
+      throw VeltranoError("Error in reading the file",
+                          "The file is not a WAV file or parameter file.");
     applyParameterText(parseParameterText(bytes, m_Channel[kCurrentChannel].m_Parameters), true);
     return 0;
   } catch (const VeltranoError& error) {

@@ -48,3 +48,8 @@ inline StripAxis frameStrips(double width, int frames) {
 inline ValueAxis fullScaleValues(int height, double fullScale) {
   return {height, static_cast<double>(height), 0.0, fullScale};
 }
+// The axis of an f0 view (values in tenths of a hertz) over the pitch display band
+// lowHz ... highHz.
+inline ValueAxis pitchBandValues(int height, double lowHz, double highHz) {
+  return {height, static_cast<double>(height), lowHz * 10.0, (highHz - lowHz) * 10.0};
+}

@@ -176,13 +176,14 @@ void pitch_synch_par_reset(klatt_global_t& g, klatt_frame_t& frame, KlattCarrySt
       nopen = kImpulsiveMaxOpenPeriod;
     if (nopen >= g.T0 - 1) {
       nopen = g.T0 - 2;
-      if (!g.quiet) std::printf("Warning: glottal open period cannot exceed T0, truncated\n");
+      if (!g.quiet)
+        std::fprintf(stderr, "Warning: glottal open period cannot exceed T0, truncated\n");
     }
     if (nopen < kMinOpenPeriod) {
       nopen = kMinOpenPeriod;
       if (!g.quiet) {
-        std::printf("Warning: minimum glottal open period is 10 samples.\n");
-        std::printf("truncated, nopen = %i\n", static_cast<int>(nopen));
+        std::fprintf(stderr, "Warning: minimum glottal open period is 10 samples.\n");
+        std::fprintf(stderr, "truncated, nopen = %i\n", static_cast<int>(nopen));
       }
     }
     g.nopen = static_cast<std::int32_t>(nopen);
@@ -198,7 +199,8 @@ void pitch_synch_par_reset(klatt_global_t& g, klatt_frame_t& frame, KlattCarrySt
     const std::int32_t closed = g.T0 - g.nopen;
     if (frame.skew > closed) {
       if (!g.quiet)
-        std::printf("Kskew duration=%d > glottal closed period=%d, truncate\n", frame.skew, closed);
+        std::fprintf(stderr, "Kskew duration=%d > glottal closed period=%d, truncate\n", frame.skew,
+                     closed);
       frame.skew = closed;
     }
     const std::int32_t k = frame.skew;

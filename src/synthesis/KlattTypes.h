@@ -51,7 +51,7 @@ struct klatt_global_t {
   std::int32_t cascade_count; // formant resonators in the cascade branch, 1 ... 8
   std::uint8_t source_kind;   // a KlattSource
   std::int32_t flutter_percent;
-  std::uint8_t quiet; // nonzero: no warnings on standard output
+  std::uint8_t quiet; // nonzero: no warnings on standard error
   std::int32_t frame_samples;
   std::int32_t period_pos;
   std::int32_t sample_pos;

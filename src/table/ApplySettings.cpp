@@ -62,6 +62,19 @@ void AdjustSampleRate(MyDocument& document) {
   adjustAnalysisRanges(document.m_analysis, current.m_dSampleRate);
 }
 
+bool modelLengthDiffers(const MyDocument& document) {
+  const Channels& model = document.getChannel(kModelChannel);
+  return model.m_hData && model.m_dLengthMS != document.getChannel(kCurrentChannel).m_dLengthMS;
+}
+
+TableUpdate layOutOverTheModel(MyDocument& document) {
+  const Channels& current = document.getChannel(kCurrentChannel);
+  document.m_dNewSampleRate = current.m_dSampleRate;
+  document.m_dNewLengthMS = document.getChannel(kModelChannel).m_dLengthMS;
+  document.m_nNewUpdateIntervalMS = current.m_nUpdateIntervalMS;
+  return TimeGridRebuild(document).layOutCopyingTheLastFrame();
+}
+
 TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings) {
   if (const std::string problem = settings.problem(); !problem.empty())
     throw VeltranoError(std::string(kFileSettingsError), problem);

@@ -42,6 +42,13 @@ void AdjustSampleRate(MyDocument& document);
 inline constexpr std::string_view kFileSettingsError = "File Settings";
 TableUpdate applyFileSettings(MyDocument& document, const FileSettings& settings);
 
+// Whether the document's model lasts longer or shorter than its table.
+bool modelLengthDiffers(const MyDocument& document);
+// Lays the table out over the model's length on the same interval, as one undo step: the frames
+// that stay keep their cells, new frames at the end copy the last frame. Throws VeltranoError for a
+// grid the table cannot take.
+TableUpdate layOutOverTheModel(MyDocument& document);
+
 // An analysis sheet's OK.
 void applyAnalysisSettings(MyDocument& document, const AnalysisSettings& settings);
 

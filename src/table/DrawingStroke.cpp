@@ -1,6 +1,7 @@
 #include "DrawingStroke.h"
 
-#include "TableRows.h"
+#include <algorithm>
+#include <optional>
 
 DrawingStroke::DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters,
                              std::vector<std::int32_t> limitedRows)
@@ -15,10 +16,22 @@ void DrawingStroke::draw(std::int32_t frame, std::int32_t value) {
   if (frame < 1 || frame >= m_columns.count()) return;
   for (const std::int32_t parameter : m_parameters)
     m_columns.setValue(m_document, {frame, parameter}, value);
+  const auto at = std::lower_bound(m_drawnFrames.begin(), m_drawnFrames.end(), frame);
+  if (at == m_drawnFrames.end() || *at != frame) m_drawnFrames.insert(at, frame);
 }
 
-void DrawingStroke::finish() {
-  TableRows rows(m_document);
-  for (const std::int32_t row : m_limitedRows)
-    rows.checkDataRange(row);
+std::size_t DrawingStroke::finish() {
+  m_columns.refresh(m_document);
+  std::size_t limited = 0;
+  for (const std::int32_t frame : m_drawnFrames)
+    for (const std::int32_t row : m_limitedRows) {
+      const std::optional<ImageAndTextCell> cell = m_columns.cell(m_document, {frame, row});
+      if (!cell) continue;
+      const std::int32_t value =
+          std::clamp(cell->_nValue, cell->_nMinValue, std::max(cell->_nMinValue, cell->_nMaxValue));
+      if (value == cell->_nValue) continue;
+      m_columns.setValue(m_document, {frame, row}, value);
+      ++limited;
+    }
+  return limited;
 }

@@ -3,6 +3,7 @@
 #include "FrameColumns.h"
 #include "document/MyDocument.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,7 +16,7 @@
 class DrawingStroke {
 public:
   // The press: records the undo step. `parameters` are the rows the stroke draws; the release
-  // limits every frame of `limitedRows` to its cells' range.
+  // limits the cells of `limitedRows` in the frames it drew to their range.
   DrawingStroke(MyDocument& document, std::vector<std::int32_t> parameters,
                 std::vector<std::int32_t> limitedRows = {});
 
@@ -24,12 +25,14 @@ public:
   // writes nothing.
   void draw(std::int32_t frame, std::int32_t value);
 
-  // The release: limits the rows it was told to.
-  void finish();
+  // The release: limits the cells of the rows it was told to in the frames it drew (a stroke
+  // that drew nothing changes nothing). Returns how many cells the limits changed.
+  std::size_t finish();
 
 private:
   MyDocument& m_document;
   std::vector<std::int32_t> m_parameters;
   std::vector<std::int32_t> m_limitedRows;
   FrameColumns m_columns;
+  std::vector<std::int32_t> m_drawnFrames; // rising, each once
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -29,23 +30,48 @@ std::int16_t toInt16(std::int64_t v) {
       v, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
-// The table frames the formant frames fall into, in formant-frame order.
-std::vector<std::int32_t> formantTargets(std::int32_t formantFrames, std::int32_t frames) {
+std::int32_t tableFrames(const FrameColumns& columns) {
+  return std::max(columns.count() - 1, 0);
+}
+
+// The table frame (1 ... frames) that sounds at `timeMS`: frame k from (k - 1) x interval on;
+// 0 past the table's end.
+std::int32_t tableFrameAt(double timeMS, std::int32_t intervalMS, std::int32_t frames) {
+  const double frame = std::floor(timeMS / intervalMS) + 1.0;
+  return frame >= 1.0 && frame <= frames ? static_cast<std::int32_t>(frame) : 0;
+}
+
+// The table frames the formant frames fall into, in formant-frame order (0 for none). They are
+// spread evenly over the table when it is as long as the model, and placed by time otherwise.
+std::vector<std::int32_t> formantTargets(const MyDocument& document, std::int32_t formantFrames,
+                                         std::int32_t frames) {
+  const Channels& table = document.getChannel(kCurrentChannel);
+  const Channels& model = document.getChannel(kModelChannel);
+  const double modelLengthMS = model.m_dLengthMS;
+  const bool byTime = model.m_hData != nullptr && modelLengthMS > 0.0 &&
+                      table.m_nUpdateIntervalMS >= 1 && modelLengthMS != table.m_dLengthMS;
   std::vector<std::int32_t> targets;
   targets.reserve(static_cast<std::size_t>(std::max(formantFrames, 0)));
   for (std::int32_t j = 0; j < formantFrames; ++j)
-    targets.push_back(tableFrameOfFormantFrame(j, formantFrames, frames));
+    targets.push_back(
+        byTime ? tableFrameAt(j * modelLengthMS / formantFrames, table.m_nUpdateIntervalMS, frames)
+               : tableFrameOfFormantFrame(j, formantFrames, frames));
   return targets;
 }
 
 std::vector<std::int32_t> risingUnique(std::vector<std::int32_t> frames) {
+  std::erase(frames, 0);
   std::sort(frames.begin(), frames.end());
   frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
   return frames;
 }
 
-std::int32_t tableFrames(const FrameColumns& columns) {
-  return std::max(columns.count() - 1, 0);
+// The pitch frame that table frame `frame` (1 ... N) takes: the one at the frame's time, which
+// is frame - 1 when the pitch step is the table's interval.
+std::int64_t pitchFrameOf(std::int32_t frame, std::int32_t intervalMS, double pitchStepMS) {
+  if (pitchStepMS <= 0.0 || pitchStepMS == intervalMS) return frame - 1;
+  return static_cast<std::int64_t>(
+      std::floor(static_cast<double>(frame - 1) * intervalMS / pitchStepMS));
 }
 
 } // namespace
@@ -65,18 +91,22 @@ std::int32_t tableFrameOfFormantFrame(std::int32_t j, std::int32_t formantFrames
 
 std::vector<std::int32_t> enterPitchTrack(MyDocument& document, const PitchTrack& pitch) {
   const FrameColumns columns(document);
-  const auto count = static_cast<std::int32_t>(
-      std::min<std::int64_t>({tableFrames(columns), pitch.m_nFrameCount,
-                              static_cast<std::int64_t>(pitch.m_hdPitchFile.size())}));
+  const std::int32_t intervalMS = document.getChannel(kCurrentChannel).m_nUpdateIntervalMS;
+  const std::int64_t pitchFrames = std::min<std::int64_t>(
+      pitch.m_nFrameCount, static_cast<std::int64_t>(pitch.m_hdPitchFile.size()));
   std::vector<std::int32_t> written;
-  for (std::int32_t i = 0; i < count; ++i) {
+  for (std::int32_t frame = 1; frame <= tableFrames(columns); ++frame) {
+    const std::int64_t i = pitchFrameOf(frame, intervalMS, pitch.m_dPitchStepSize);
+    if (i < 0 || i >= pitchFrames) break;
     // f0 is kept in tenths of a hertz.
-    const std::int64_t tenths = static_cast<std::int64_t>(truncToInt(pitch.m_hdPitchFile[i])) * 10;
-    columns.setValue(document, {i + 1, kF0},
+    const std::int64_t tenths =
+        static_cast<std::int64_t>(truncToInt(pitch.m_hdPitchFile[static_cast<std::size_t>(i)])) *
+        10;
+    columns.setValue(document, {frame, kF0},
                      static_cast<std::int32_t>(
                          std::clamp<std::int64_t>(tenths, std::numeric_limits<std::int32_t>::min(),
                                                   std::numeric_limits<std::int32_t>::max())));
-    written.push_back(i + 1);
+    written.push_back(frame);
   }
   return written;
 }
@@ -85,10 +115,11 @@ std::vector<std::int32_t> enterFormantTracks(MyDocument& document, const ModelSp
   const FrameColumns columns(document);
   const std::vector<FormantFrame>& formants = model.spectrogram.m_phsnFormants;
   const std::vector<std::int32_t> targets =
-      formantTargets(static_cast<std::int32_t>(formants.size()), tableFrames(columns));
+      formantTargets(document, static_cast<std::int32_t>(formants.size()), tableFrames(columns));
   for (int k = 0; k < kFormants; ++k)
     for (std::size_t j = 0; j < formants.size(); ++j)
-      columns.setValue(document, {targets[j], kFormantRows[k]}, formants[j][k]);
+      if (targets[j] != 0)
+        columns.setValue(document, {targets[j], kFormantRows[k]}, formants[j][k]);
   limitRows(document, kFormantRows);
   return risingUnique(targets);
 }
@@ -98,11 +129,13 @@ std::vector<std::int32_t> enterFormantAmplitudes(MyDocument& document,
   const FrameColumns columns(document);
   const Spectrogram& s = model.spectrogram;
   const std::int32_t formantFrames = static_cast<std::int32_t>(s.m_phsnFormants.size());
-  const std::vector<std::int32_t> targets = formantTargets(formantFrames, tableFrames(columns));
+  const std::vector<std::int32_t> targets =
+      formantTargets(document, formantFrames, tableFrames(columns));
   const std::int64_t rows = s.m_rSpectrogram.bottom - s.m_rSpectrogram.top;
   const std::int64_t spectrogramColumns = s.m_rSpectrogram.right - s.m_rSpectrogram.left;
   for (int k = 0; k < kFormants; ++k)
     for (std::int32_t j = 0; j < formantFrames; ++j) {
+      if (targets[j] == 0) continue;
       const std::optional<std::int32_t> formant =
           columns.value(document, {targets[j], kFormantRows[k]});
       if (!formant) continue;

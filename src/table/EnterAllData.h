@@ -51,11 +51,15 @@ std::int32_t tableFrameOfFormantFrame(std::int32_t j, std::int32_t formantFrames
 // The three steps, in the order enterAllData() runs them. Each writes values with their shown
 // texts and records no undo step; each returns the frames (1 ... N, rising) it wrote.
 //
-// f0 of frame i + 1 := trunc(pitch frame i) * 10 (tenths of a hertz, whole-hertz resolution,
-// 0 where unvoiced), for as many frames as both have; not limited to f0's range.
+// f0 of frame k := trunc(the pitch frame at the frame's time (k - 1) x interval) * 10 (tenths of
+// a hertz, whole-hertz resolution, 0 where unvoiced), which is pitch frame k - 1 when the pitch
+// step is the interval; up to the end of the table or of the track; not limited to f0's range.
 std::vector<std::int32_t> enterPitchTrack(MyDocument& document, const PitchTrack& pitch);
 // f1 ... f5 of the frame each formant frame falls into := its formants (the last formant frame
-// of a table frame wins); then the five rows are limited to their ranges.
+// of a table frame wins); then the five rows are limited to their ranges. The formant frames are
+// spread over the table (tableFrameOfFormantFrame) when it is as long as the model; otherwise
+// formant frame j, at j x the model's length / their count, goes into the table frame sounding
+// then, and none past the table's end.
 std::vector<std::int32_t> enterFormantTracks(MyDocument& document, const ModelSpectrogram& model);
 // a1f ... a5f of the frame each formant frame falls into := the level of the formant frame's
 // column at the row of that frame's f1 ... f5, rescaled from 0 ... dynamicRange to 0 ... 90

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -12,9 +14,32 @@ double usableLength(double lengthMS) {
   return std::isfinite(lengthMS) && lengthMS > 0.0 ? lengthMS : 0.0;
 }
 
+// New frames between the old ones that received none take the old frame at or before their time
+// (the first old frame before it), so that a finer grid sounds as the old table did; frames past
+// the old table's end stay fresh unless `copyPastTheEnd` (then they take its last frame).
+void fillBetweenOldFrames(const FrameTable& old, const FrameTable& grid,
+                          std::vector<std::optional<std::int32_t>>& sources, bool copyPastTheEnd) {
+  const FrameSpan oldFrames = framesAfterHeader(old);
+  if (oldFrames.size() == 0) return;
+  const std::int64_t oldEnd = old.time(oldFrames.end - 1);
+  for (std::int32_t frame = 0; frame < grid.size(); ++frame) {
+    if (sources[frame] || grid.time(frame) < 1 || (grid.time(frame) > oldEnd && !copyPastTheEnd))
+      continue;
+    sources[frame] = latestFrameAtOrBefore(old, grid.time(frame)).value_or(oldFrames.first);
+  }
+}
+
 } // namespace
 
 TableUpdate TimeGridRebuild::saveoptionsFile() {
+  return rebuild(false);
+}
+
+TableUpdate TimeGridRebuild::layOutCopyingTheLastFrame() {
+  return rebuild(true);
+}
+
+TableUpdate TimeGridRebuild::rebuild(bool copyPastTheEnd) {
   m_document.saveUndo();
   if (m_document.m_nNewUpdateIntervalMS < 1) m_document.m_nNewUpdateIntervalMS = 10;
   const std::int32_t interval = m_document.m_nNewUpdateIntervalMS;
@@ -40,6 +65,7 @@ TableUpdate TimeGridRebuild::saveoptionsFile() {
         if (const std::optional<std::int32_t> target = latestFrameAtOrBefore(grid, old.time(frame)))
           sources[*target] = frame;
       }
+      fillBetweenOldFrames(old, grid, sources, copyPastTheEnd);
     } else {
       for (std::int32_t frame = 0; frame < grid.size(); ++frame)
         if (grid.time(frame) >= 1) sources[frame] = latestFrameAtOrBefore(old, grid.time(frame));

@@ -26,6 +26,27 @@ TEST(Cli, VersionHelpAndBadUsage) {
   EXPECT_EQ(cli({"info", "--new", "--bogus"}).code, 2);
 }
 
+TEST(Cli, EachCommandsHelpGivesItsUsageArgumentsOptionsAndAnExample) {
+  for (const std::string name :
+       {"info", "new", "convert", "synth", "pitch", "formants", "spectrogram", "spectrum", "trace",
+        "copy-synthesis", "compare", "export-klattgrid", "import-klattgrid", "settings"}) {
+    const CliRun asked = cli({name, "--help"});
+    EXPECT_EQ(asked.code, 0) << name << asked.err;
+    EXPECT_EQ(asked.err, "");
+    EXPECT_EQ(asked.out.find("usage: veltrano-cli " + name + " "), 0u) << asked.out;
+    for (const char* part : {"\narguments:\n", "\nexample:\n  veltrano-cli ", "--config FILE",
+                             "--no-config ", "(default: off)"})
+      EXPECT_NE(asked.out.find(part), std::string::npos) << name << ": " << part;
+    EXPECT_EQ(cli({"help", name}).out, asked.out);
+  }
+  EXPECT_NE(cli({"trace", "--help"}).out.find("--columns W"), std::string::npos);
+  EXPECT_NE(cli({"trace", "--help"}).out.find("(default 695)"), std::string::npos);
+  EXPECT_EQ(cli({"help"}).out, cli({"--help"}).out);
+  const CliRun unknown = cli({"help", "frobnicate"});
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_NE(unknown.err.find("unknown command 'frobnicate'"), std::string::npos);
+}
+
 TEST(Cli, InfoOfANewDocument) {
   const CliRun run = cli({"info", "--new"});
   EXPECT_EQ(run.code, 0);

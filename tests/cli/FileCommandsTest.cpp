@@ -190,12 +190,19 @@ TEST(FileCommands, AConfigurationFileThatIsNotUsedIsNamedWithTheReason) {
       args.push_back(command == std::string("info") ? "--new" : (dir / "a.stk").string());
       const CliRun run = cli(args);
       EXPECT_EQ(run.code, 0) << run.err;
-      EXPECT_EQ(run.err,
-                "veltrano-cli " + std::string(command) + ": " + config.string() +
-                    ": not used as the configuration, the built-in settings are: " + reason + "\n");
+      EXPECT_EQ(run.err, "veltrano-cli " + std::string(command) + ": " + config.string() +
+                             ": not used as the configuration (" + reason +
+                             "); the built-in settings are used\n");
     }
     EXPECT_EQ(cli({"info", "--new", "--config", config.string()}).out.find("frames=20\n"), 0u);
   }
+  const fs::path missing = dir / "missing.cfg";
+  const CliRun unsaved = cli({"info", "--new", "--config", missing.string()});
+  EXPECT_EQ(unsaved.code, 0);
+  EXPECT_EQ(unsaved.err, "veltrano-cli info: " + missing.string() +
+                             ": not used as the configuration (there is no such file); the "
+                             "built-in settings are used\n");
+  EXPECT_FALSE(fs::exists(missing)) << "a command that saves nothing writes no configuration";
   EXPECT_EQ(fileBytes(dir / "old.cfg"), otherVersion) << "an ignored file is not rewritten";
   EXPECT_EQ(fs::file_size(dir / "cut.cfg"), 1000u);
 }

@@ -118,6 +118,8 @@ const HostileFile kHostileFiles[] = {
      "warning: the file announces 262144 frames but holds 0 frame lines: the last 262144 frames "
      "take the configured defaults"},
     {"Empty", "info", file("empty.stk", ""), 1, "cannot be opened: the file is empty"},
+    {"PlainText", "info", file("notes.txt", "hello world\n"), 1,
+     "cannot be opened: The file is not a WAV file or parameter file."},
     {"NotText", "info", file("noise.stk", "\xff\xfe\x80 noise"), 1,
      "cannot be opened: The file is neither WAV nor UTF-8 text."},
     {"Folder", "pitch",

@@ -1,6 +1,8 @@
 #include "CliRun.h"
 #include "TempDir.h"
+#include "document/ConfigurationImage.h"
 #include "document/WaveFile.h"
+#include "table/ApplySettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,6 +61,29 @@ TEST(ModelRate, ARecordingAndItsCopyAtTheSynthesisRateGiveTheSameVoicedFrames) {
   EXPECT_GT(expected, 20);
   EXPECT_NEAR(voicedFrames(recorded), expected, 0.1 * expected);
   EXPECT_EQ(recorded.back()[0], copy.back()[0]) << "the same frame times";
+}
+
+TEST(ModelRate, ShowingTheSixthFormantLeavesTheFormantsOfAnEightKilohertzModel) {
+  const TempDir dir;
+  for (const int shown : {0, 1}) {
+    MyDocument settings;
+    settings.getChannel(kCurrentChannel).m_Parameters[kF6].bSelected = shown;
+    AdjustSampleRate(settings); // as the parameters sheet does
+    const std::vector<std::uint8_t> image = buildConfigurationImage(settings);
+    std::ofstream(dir / (std::to_string(shown) + ".cfg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()),
+               static_cast<std::streamsize>(image.size()));
+  }
+  const std::string model = kDataDir + "/front-left-8000.wav";
+  const auto hidden = commandRows({"formants", model, "--config", (dir / "0.cfg").string()});
+  const auto shown = commandRows({"formants", model, "--config", (dir / "1.cfg").string()});
+  ASSERT_FALSE(hidden.empty());
+  EXPECT_EQ(shown, hidden);
+  // F1 ... F3 are found, at the 11025-Hz settings' 5000 Hz at most.
+  for (std::size_t f = 2; f <= 4; ++f) {
+    EXPECT_GT(median(shown, f), 0.0) << "F" << f - 1;
+    EXPECT_LT(median(shown, f), 4000.0) << "F" << f - 1;
+  }
 }
 
 TEST(ModelRate, ARecordingFasterThanAnyRecordingIsRefusedNamingTheFile) {

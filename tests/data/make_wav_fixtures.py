@@ -61,6 +61,8 @@ sox(struct.pack("<12h", 1000, -1, 2000, -2, 3000, -3, 4000, -4, 5000, -5, 6000, 
 VOICE = "/usr/share/sounds/alsa/Front_Left.wav"
 subprocess.run(["sox", VOICE, os.path.join(HERE, "front-left-48000.wav")], check=True)
 subprocess.run(["sox", VOICE, "-r", "11025", os.path.join(HERE, "front-left-11025.wav")], check=True)
+# Its 8-kHz copy, a model with nothing above the lower synthesis rate's half.
+subprocess.run(["sox", VOICE, "-r", "8000", os.path.join(HERE, "front-left-8000.wav")], check=True)
 
 short = chunks_of("mono16_short.wav")
 info = chunk(b"LIST", b"INFOICMT" + struct.pack("<I", 6) + b"notes\0")

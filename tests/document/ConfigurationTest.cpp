@@ -190,7 +190,7 @@ TEST(Configuration, AFileThatIsNoRegularFileIsIgnoredWithoutWaitingForIt) {
             "it is a pipe, not a regular file");
   EXPECT_TRUE(fs::is_directory(dir / "folder.cfg"));
   MyDocument missing(dir / "missing.cfg", MissingConfiguration::LeaveAlone);
-  EXPECT_EQ(missing.m_strConfigurationIgnored, "");
+  EXPECT_EQ(missing.m_strConfigurationIgnored, "there is no such file");
   EXPECT_FALSE(fs::exists(dir / "missing.cfg"));
 }
 

@@ -81,3 +81,25 @@ TEST(DocumentSave, AFailedSaveIsReportedAndLeavesTheOldFile) {
   EXPECT_FALSE(plain.saveToURL(dir / "missing" / "a.stk", &error));
   EXPECT_NE(error.find("missing"), std::string::npos) << error;
 }
+
+TEST(DocumentSave, AnExportOfTheShownParametersLeavesTheDocumentAsItWas) {
+  TempDir dir;
+  MyDocument doc = builtDocument();
+  std::string error;
+  ASSERT_TRUE(doc.saveToURL(dir / "whole.stk", &error)) << error;
+  const std::string saved = doc._fileData;
+  for (const bool edited : {false, true}) {
+    doc.updateChangeCount(edited ? MyDocument::Change::Done : MyDocument::Change::Cleared);
+    ASSERT_TRUE(doc.exportSelectedToURL(dir / "shown.stk", &error)) << error;
+    EXPECT_EQ(doc.isDocumentEdited(), edited);
+    const std::string exported = readFileBytes(dir / "shown.stk");
+    EXPECT_EQ(exported, doc.Save_STK_FileType50(0));
+  }
+  EXPECT_EQ(doc.fileURL, dir / "whole.stk");
+  EXPECT_EQ(doc._fileData, saved) << "a revert reads the saved file";
+  EXPECT_EQ(doc.m_bSaveAll, 1);
+
+  EXPECT_FALSE(doc.exportSelectedToURL(dir / "no" / "such" / "shown.stk", &error));
+  EXPECT_NE(error.find("shown.stk"), std::string::npos) << error;
+  EXPECT_EQ(doc.fileURL, dir / "whole.stk");
+}

@@ -303,7 +303,7 @@ TEST_P(StkFailCases, FailWithAReasonAndLeaveTheDocumentAlone) {
 }
 
 const FailCase kFailCases[] = {
-    {"Empty", [] { return std::string(); }, "line 0"},
+    {"Empty", [] { return std::string(); }, "not a WAV file or parameter file"},
     {"LineOneShort",
      [] {
        return builtInWith({{Edit::Replace, 1, repeated("1", 8)}});

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace {
@@ -228,6 +229,23 @@ TEST(KlattEngine, SkewIsCutToTheClosedPhase) {
   frame.skew = 40;
   EXPECT_EQ(run.periods(frame, 4), (std::vector<std::int32_t>{120, 80, 120, 80}));
   EXPECT_EQ(run.last.skew, 20);
+}
+
+TEST(KlattEngine, WarningsGoToStandardErrorNeverToStandardOutput) {
+  klatt_global_t g = settings(11025, 1);
+  g.quiet = 0;
+  EngineRun run(g);
+  klatt_frame_t frame = builtInFrame();
+  frame.f0 = 4410;
+  frame.oq = 20;
+  frame.skew = 40;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  run.periods(frame, 2);
+  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(out, "");
+  EXPECT_NE(err.find("Kskew duration"), std::string::npos);
 }
 
 TEST(KlattEngine, ZeroF0IsUnvoicedWithAResetEverySample) {

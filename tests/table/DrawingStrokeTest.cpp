@@ -59,20 +59,33 @@ TEST(DrawingStroke, APressAndReleaseWithoutDrawingIsOneUndoStepAndChangesNoValue
   EXPECT_EQ(cellStates(document), before);
 }
 
-TEST(DrawingStroke, TheReleaseLimitsEveryFrameOfItsLimitedRowsWithinTheStrokesStep) {
-  MyDocument document = tableDocument(3);
-  setRow(document, kA2F, {95, 40, -3}); // a2f holds 0 ... 87
-  setRow(document, kA3F, {95, 95, 95}); // drawn over, but not limited
+TEST(DrawingStroke, TheReleaseLimitsOnlyTheCellsItDrewWithinTheStrokesStep) {
+  MyDocument document = tableDocument(4);
+  setRow(document, kA2F, {95, 40, -3, 95}); // a2f holds 0 ... 87
+  setRow(document, kA3F, {95, 95, 95, 95}); // drawn over, but not limited
+  setRow(document, kF0, {0, 0, 0, 0});      // unvoiced, below f0's minimum
   DrawingStroke stroke(document, {kA2F, kA3F}, {kA2F, kF0});
   stroke.draw(2, 90);
-  stroke.finish();
+  stroke.draw(3, -5);
+  stroke.draw(2, 95);
+  EXPECT_EQ(stroke.finish(), 4u);
 
-  EXPECT_THAT(rowValues(document, kA2F), ElementsAre(87, 87, 0));
+  EXPECT_THAT(rowValues(document, kA2F), ElementsAre(95, 87, 0, 95));
   EXPECT_EQ(frameAt(document, "20")[kA2F].text, "87");
-  EXPECT_THAT(rowValues(document, kA3F), ElementsAre(95, 90, 95));
+  EXPECT_THAT(rowValues(document, kA3F), ElementsAre(95, 95, -5, 95));
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(0, 500, 500, 0))
+      << "the frames the stroke drew are limited in its limited rows";
   document.doUndo();
   document.doRedo();
-  EXPECT_THAT(rowValues(document, kA2F), ElementsAre(87, 87, 0)) << "the redo has the limits";
+  EXPECT_THAT(rowValues(document, kA2F), ElementsAre(95, 87, 0, 95)) << "the redo has the limits";
+}
+
+TEST(DrawingStroke, AStrokeThatDrewNothingLimitsNothing) {
+  MyDocument document = tableDocument(3);
+  setRow(document, kF0, {0, 6000, 0});
+  DrawingStroke stroke(document, {kF0}, {kF0});
+  EXPECT_EQ(stroke.finish(), 0u);
+  EXPECT_THAT(rowValues(document, kF0), ElementsAre(0, 6000, 0));
 }
 
 TEST(DrawingStroke, UndoRestoresTheTableExactlyAndRedoBringsTheStrokeBack) {

@@ -4,8 +4,10 @@
 #include "FrameReadout.h"
 #include "TableDocuments.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -103,6 +105,53 @@ INSTANTIATE_TEST_SUITE_P(
         PitchCase{
             "OnlyTheTracksFrames", {120.0, 130.5, 200.0, 200.0}, 2, 4, {1200, 1300, 1000, 1000}}),
     [](const auto& info) { return std::string(info.param.what); });
+
+TEST(PitchTrackEntered, EachFrameTakesThePitchFrameAtItsOwnTimeWhenTheStepDiffers) {
+  struct Case {
+    int tableFrames;
+    int intervalMS;
+    std::vector<int> f0;
+    int writtenFrames;
+  };
+  // Pitch frames of 10 ms: 100, 110, ... 150 Hz.
+  const Case cases[] = {
+      {8, 5, {1000, 1000, 1100, 1100, 1200, 1200, 1300, 1300}, 8},
+      {3, 20, {1000, 1200, 1400}, 3},
+      // The track ends at 60 ms: the frames after it keep their f0.
+      {5, 25, {1000, 1200, 1500, 1000, 1000}, 3},
+  };
+  for (const Case& c : cases) {
+    MyDocument document = tableDocument(c.tableFrames, c.intervalMS);
+    const std::vector<std::int32_t> written =
+        enterPitchTrack(document, pitchTrack({100.0, 110.0, 120.0, 130.0, 140.0, 150.0}, 6));
+    EXPECT_THAT(rowValues(document, kF0), ElementsAreArray(c.f0)) << c.intervalMS;
+    EXPECT_THAT(written, ElementsAreArray(frameRange(1, c.writtenFrames))) << c.intervalMS;
+  }
+}
+
+TEST(EnterFormantTracks, ATableLongerThanTheModelTakesTheFormantsAtTheirTimes) {
+  // A 100-ms model, ten formant frames of 10 ms, under a table of 20 frames of 10 ms.
+  MyDocument document = tableDocument(20);
+  Channels& model = document.getChannel(kModelChannel);
+  model.m_hData = std::make_shared<MemoryBlock>(1103 * sizeof(float));
+  model.m_dLengthMS = 100.0;
+  std::vector<FormantFrame> frames;
+  for (int j = 0; j < 10; ++j)
+    frames.push_back(formants(static_cast<std::int16_t>(300 + 10 * j), 1000, 2500, 3300, 3800));
+  ModelSpectrogram model10 = spectrogram(10, 10, frames);
+
+  EXPECT_THAT(enterFormantTracks(document, model10), ElementsAreArray(frameRange(1, 10)));
+  EXPECT_THAT(enterFormantAmplitudes(document, model10), ElementsAreArray(frameRange(1, 10)));
+  std::vector<int> f1 = {300, 310, 320, 330, 340, 350, 360, 370, 380, 390};
+  f1.resize(20, 500);
+  EXPECT_THAT(rowValues(document, kF1), ElementsAreArray(f1));
+
+  // A table shorter than the model takes the formant frames up to its end only.
+  MyDocument shorter = tableDocument(5, 10);
+  shorter.getChannel(kModelChannel) = model;
+  EXPECT_THAT(enterFormantTracks(shorter, model10), ElementsAreArray(frameRange(1, 5)));
+  EXPECT_THAT(rowValues(shorter, kF1), ElementsAre(300, 310, 320, 330, 340));
+}
 
 TEST(EnterFormantTracks, SixHundredFormantFramesOverTwentyFramesLeaveEachTheLastOfItsThirty) {
   MyDocument document = tableDocument(20);

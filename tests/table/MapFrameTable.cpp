@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -335,9 +336,24 @@ void MapFrameTable::newTimeGrid(const MyDocument& doc) {
                                      newFrame(doc.getChannel(kCurrentChannel).m_Parameters)),
                interval);
   if (frames.size() < grid.frames.size()) {
+    std::set<const MapFrame*> received;
+    const MapFrame* first = nullptr;
+    std::int64_t lastTime = 0;
     for (const auto& [key, frame] : frames)
-      if (timeOf(key).value_or(0) >= 1)
-        if (MapFrame* target = latest(grid.frames, *timeOf(key))) carry(frame, *target);
+      if (timeOf(key).value_or(0) >= 1) {
+        if (!first) first = &frame;
+        lastTime = *timeOf(key);
+        if (MapFrame* target = latest(grid.frames, *timeOf(key))) {
+          carry(frame, *target);
+          received.insert(target);
+        }
+      }
+    for (auto& [key, frame] : grid.frames) {
+      const std::int64_t time = timeOf(key).value_or(0);
+      if (time < 1 || time > lastTime || received.contains(&frame)) continue;
+      const MapFrame* source = latest(frames, time);
+      carry(source ? *source : *first, frame);
+    }
   } else {
     for (auto& [key, frame] : grid.frames)
       if (timeOf(key).value_or(0) >= 1)

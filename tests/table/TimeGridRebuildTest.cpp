@@ -67,8 +67,10 @@ TEST_P(NewTimeGrid, KeepsFramesAtTheirTimesAndFillsTheRest) {
 INSTANTIATE_TEST_SUITE_P(
     Grids, NewTimeGrid,
     ::testing::Values(
-        GridCase{"HalfTheInterval", 10, 10, 100, 5, {0, 10, 0, 20, 0, 30, 0, 40, 0, 50,
-                                                     0, 60, 0, 70, 0, 80, 0, 90, 0, 100}},
+        GridCase{"HalfTheInterval", 10, 10, 100, 5, {10, 10, 10, 20, 20, 30, 30, 40, 40, 50,
+                                                     50, 60, 60, 70, 70, 80, 80, 90, 90, 100}},
+        GridCase{"AThirdOfTheInterval", 3, 6, 18, 2, {6, 6, 6, 6, 6, 12, 12, 12, 18}},
+        GridCase{"FinerAndLonger", 2, 10, 40, 5, concat({10, 10, 10, 20}, fresh(4))},
         GridCase{"TwiceTheInterval", 20, 5, 100, 10, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
         GridCase{"HalfTheLength", 20, 10, 100, 10, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
         GridCase{"TwiceTheLength", 10, 10, 200, 10,

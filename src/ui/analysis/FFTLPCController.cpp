@@ -30,11 +30,8 @@ constexpr int kChoiceGap = 4;
 FFTLPCController* FFTLPCController::open(DocumentSession& session, int column) {
   for (QWidget* window : session.windows())
     if (auto* earlier = qobject_cast<FFTLPCController*>(window)) earlier->close();
-  return openInFront(session, [&] {
-    auto* controller = new FFTLPCController(session.shared_from_this(), column);
-    controller->setWindowTitle(QStringLiteral("FFT/LPC:: ") + controller->windowTitle());
-    return controller;
-  });
+  return openInFront(session,
+                     [&] { return new FFTLPCController(session.shared_from_this(), column); });
 }
 
 FFTLPCController::FFTLPCController(std::shared_ptr<DocumentSession> session, int column,
@@ -42,7 +39,12 @@ FFTLPCController::FFTLPCController(std::shared_ptr<DocumentSession> session, int
     : QMainWindow(parent), m_session(std::move(session)) {
   setAttribute(Qt::WA_DeleteOnClose);
   m_session->addWindow(this);
-  setWindowTitle(m_session->displayName());
+  // The title follows the document's name (Save As).
+  const auto refreshTitle = [this] {
+    setWindowTitle(QStringLiteral("FFT/LPC:: ") + m_session->displayName());
+  };
+  refreshTitle();
+  connect(m_session.get(), &DocumentSession::documentChanged, this, refreshTitle);
 
   auto* content = new QWidget(this);
   setCentralWidget(content);

@@ -1,6 +1,7 @@
 #include "spectrogramView.h"
 
 #include "SpectrogramPitchLayout.h"
+#include "analysis/AnalysisSignal.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/TintedCanvas.h"
 #include "ui/document/DocumentSession.h"
@@ -51,7 +52,8 @@ bool spectrogramView::takePicture() {
   const CachedAnalysis<Spectrogram>* cached = m_session->analyses().spectrogram(_nChannel, size);
   if (!cached) return false;
   // A failed spectrogram leaves an empty picture.
-  installPicture(cached->result ? pictureOf(*cached->result, m_session->document().m_analysis)
+  installPicture(cached->result ? pictureOf(*cached->result,
+                                            analysisSettings(m_session->document(), _nChannel))
                                 : SpectrogramPicture{});
   return true;
 }
@@ -83,7 +85,7 @@ void spectrogramView::draw(TextCanvas& canvas, const ImageDrawer& drawImage) con
   if (m_picture.hasImage()) drawImage(m_picture.m_bmpImage);
   DrawFormantTrack(canvas, m_picture.m_phsnFormants, m_picture.m_rSpectrogram,
                    m_picture.m_nFrequencyRangeHz, m_picture.m_nFormantsFrames, 1);
-  const AnalysisSettings& settings = m_session->document().m_analysis;
+  const AnalysisSettings settings = analysisSettings(m_session->document(), _nChannel);
   TimeGrids(canvas, m_rSpectrogram, 0, true, 0.0, std::trunc(m_dLengthMS), settings.m_nSpecTimeGrid,
             false, "ms");
   DrawAnyGrid(canvas, m_rSpectrogram, 0, settings.m_nSpecfrequencyRange,

@@ -119,9 +119,21 @@ mainWindowController* VeltranoApplication::newDocument() {
 mainWindowController*
 VeltranoApplication::windowOpenedFrom(const std::filesystem::path& path) const {
   for (mainWindowController* window : openWindows())
-    if (samePlace(window->openedFrom(), path) || samePlace(window->document().fileURL, path))
+    // A recording's table is that recording's document until it is saved under a name of its
+    // own.
+    if (samePlace(window->document().fileURL, path) ||
+        (!window->locationChosen() && samePlace(window->openedFrom(), path)))
       return window;
   return nullptr;
+}
+
+std::vector<std::filesystem::path> VeltranoApplication::openDocumentFiles() const {
+  std::vector<std::filesystem::path> files;
+  for (mainWindowController* window : openWindows())
+    for (const std::filesystem::path& file :
+         {window->document().fileURL, window->document().modelURL, window->openedFrom()})
+      if (!file.empty()) files.push_back(file);
+  return files;
 }
 
 std::vector<mainWindowController*> VeltranoApplication::openWindows() const {
@@ -222,12 +234,28 @@ mainWindowController* VeltranoApplication::makeWindowControllers(
   const std::string configurationWarning = document->m_strConfigurationWarning;
   // A location the workstation chose beside a recording is asked about before its first save.
   const bool locationChosen = document->fileURL.empty() || document->fileURL == openedFrom;
-  auto* window = new mainWindowController(
-      *this, std::make_shared<DocumentSession>(std::move(document), untitledName, m_workstation),
-      openedFrom, locationChosen);
-  // New windows cascade from the opening frame instead of covering each other.
-  window->move(window->pos() + QPoint(kCascadeStep, kCascadeStep) *
-                                   static_cast<int>(openWindows().size() % kCascadeWindows));
+  auto session =
+      std::make_shared<DocumentSession>(std::move(document), untitledName, m_workstation);
+  session->setOtherDocumentFiles([application = QPointer<VeltranoApplication>(this)] {
+    return application ? application->openDocumentFiles() : std::vector<std::filesystem::path>{};
+  });
+  auto* window = new mainWindowController(*this, std::move(session), openedFrom, locationChosen);
+  // New windows cascade from the opening frame instead of covering each other, and start over
+  // from it before a step would take one past the screen's edge.
+  int fitting = kCascadeWindows - 1;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect available = screen->availableGeometry();
+    const QRect opening = window->frameGeometry();
+    // Down to the bottom edge; sideways as long as the title bar's start stays in view.
+    const auto fits = [&](int step) {
+      const QRect moved = opening.translated(step * kCascadeStep, step * kCascadeStep);
+      return moved.bottom() <= available.bottom() && available.contains(moved.topLeft());
+    };
+    while (fitting > 0 && !fits(fitting))
+      --fitting;
+  }
+  const int steps = static_cast<int>(openWindows().size() % static_cast<std::size_t>(fitting + 1));
+  window->move(window->pos() + QPoint(kCascadeStep, kCascadeStep) * steps);
   m_windows.emplace_back(window);
   window->show();
   if (!status.isEmpty()) window->statusBar()->showMessage(status, 10000);
@@ -261,10 +289,16 @@ void VeltranoApplication::fileRevertDefaultConfiguration() {
   box.addButton(QStringLiteral("No"), QMessageBox::RejectRole);
   box.exec();
   if (box.clickedButton() != yes) return;
-  // Each window asks about its unsaved changes; a window kept open keeps the configuration, so
-  // that no document is left with settings that are no longer on disk.
-  QApplication::closeAllWindows();
+  // Each window asks about its unsaved changes before any closes; a Cancel keeps every window,
+  // and the configuration with them, so that no document is left with settings that are no
+  // longer on disk.
+  const std::vector<mainWindowController*> windows = openWindows();
+  for (mainWindowController* window : windows)
+    if (!window->mayClose()) return;
+  for (mainWindowController* window : windows)
+    window->closeAnswered();
   if (!openWindows().empty()) return;
+  QApplication::closeAllWindows();
   std::string reason;
   if (!deleteConfigurationFile(applicationConfigurationPath(), &reason))
     QMessageBox::warning(

@@ -53,6 +53,10 @@ public:
   // deletes the application's configuration file; a window kept open keeps the file too.
   void fileRevertDefaultConfiguration();
 
+  // The parameter files and model recordings of the open documents, which no save of audio
+  // may replace.
+  std::vector<std::filesystem::path> openDocumentFiles() const;
+
 private:
   QString nextUntitledName();
   mainWindowController* windowOpenedFrom(const std::filesystem::path& path) const;

@@ -23,17 +23,20 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QUrl>
 #include <fstream>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -116,12 +119,23 @@ void mainWindowController::refreshTitle() {
 }
 
 void mainWindowController::placeAtOpeningFrame() {
-  resize(kOpeningWidth, kOpeningHeight);
+  // Tall enough for every row of the table, menu, header, scroll bar and status bar included,
+  // where the screen has the room.
+  const int tableHeight = m_table->horizontalHeader()->sizeHint().height() +
+                          m_table->verticalHeader()->length() + 2 * m_table->frameWidth() +
+                          m_table->horizontalScrollBar()->sizeHint().height();
+  const int wanted = std::max(kOpeningHeight, tableHeight + menuBar()->sizeHint().height() +
+                                                  statusBar()->sizeHint().height());
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
+  if (!screen) {
+    resize(kOpeningWidth, wanted);
+    return;
+  }
   const QRect available = screen->availableGeometry();
-  const int top = available.bottom() + 1 - kOpeningBottomFromScreenBottom - kOpeningHeight;
-  move(available.left(), std::max(available.top(), top));
+  const int height = std::min(wanted, available.height());
+  resize(kOpeningWidth, height);
+  const int top = available.bottom() + 1 - kOpeningBottomFromScreenBottom - height;
+  move(available.left(), std::clamp(top, available.top(), available.bottom() + 1 - height));
 }
 
 QAction* mainWindowController::addCommand(QMenu& menu, const QString& title, const char* name,
@@ -230,8 +244,12 @@ void mainWindowController::buildMenus() {
   addSessionCommand(*play, "_PlayAudio:");
 
   QMenu* analysis = menuBar()->addMenu(tr("A&nalysis"));
-  connect(addCommand(*analysis, tr("&FFT/LPC"), "_analysisFFTLPC:"), &QAction::triggered, this,
-          [this] { FFTLPCController::open(*m_session, m_table->selectedColumn()); });
+  QAction* fftlpc = addCommand(*analysis, tr("&FFT/LPC"), "_analysisFFTLPC:");
+  fftlpc->setStatusTip(tr("The spectra of the selected frame, or of the current cell's frame "
+                          "(any frame but the first)"));
+  fftlpc->setToolTip(fftlpc->statusTip());
+  connect(fftlpc, &QAction::triggered, this,
+          [this] { FFTLPCController::open(*m_session, m_table->analysedColumn()); });
   connect(addCommand(*analysis, tr("&Spectrogram and Pitch"), "_analysisSpectrogramPitch:"),
           &QAction::triggered, this,
           [this] { SpectrogramPitchController::open(*m_session, kCurrentChannel); });
@@ -271,27 +289,31 @@ void mainWindowController::buildMenus() {
     connect(menu, &QMenu::aboutToShow, this, &mainWindowController::validateCommands);
 }
 
-bool mainWindowController::saveAsParameterFile(std::filesystem::path path, bool shownOnly) {
-  if (isRecording(path)) {
-    showAlertSheet(this, tr("Save Error"),
-                   tr("\"%1\" is a recording: a table is saved as a parameter file (.stk) of its "
-                      "own, never over a recording.")
-                       .arg(QString::fromStdString(path.filename().string())),
-                   QStringLiteral("OK"));
-    return false;
-  }
+bool mainWindowController::refusedAsRecording(const std::filesystem::path& path) {
+  if (!isRecording(path)) return false;
+  showAlertSheet(this, tr("Save Error"),
+                 tr("\"%1\" is a recording: a table is saved as a parameter file (.stk) of its "
+                    "own, never over a recording.")
+                     .arg(QString::fromStdString(path.filename().string())),
+                 QStringLiteral("OK"));
+  return true;
+}
+
+bool mainWindowController::saveAsParameterFile(std::filesystem::path path) {
+  if (refusedAsRecording(path)) return false;
   if (path.extension() != ".stk") {
     path += ".stk";
     // The panel asked about the name as typed, not about this one.
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !askToReplace(path)) return false;
   }
-  return saveDocumentTo(path, shownOnly);
+  return saveDocumentTo(path);
 }
 
-bool mainWindowController::saveDocumentTo(const std::filesystem::path& path, bool shownOnly) {
+bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
   std::string error;
-  if (m_session->saveTo(path, shownOnly, &error)) {
+  // The session tells the document's other windows, which follow its name.
+  if (m_session->saveTo(path, &error)) {
     m_locationChosen = true;
     RecentFiles().add(path);
     statusBar()->showMessage(tr("Saved %1").arg(toQString(path)), 10000);
@@ -333,26 +355,27 @@ bool mainWindowController::askToReplace(const std::filesystem::path& path) {
   return box.clickedButton() == replace;
 }
 
-void mainWindowController::saveDocumentAs(std::function<void()> afterSave, bool shownOnly) {
-  auto* panel = new QFileDialog(this, tr("Save"));
+QFileDialog* mainWindowController::parameterFilePanel(const QString& title) {
+  auto* panel = new QFileDialog(this, title);
   panel->setAttribute(Qt::WA_DeleteOnClose);
   panel->setAcceptMode(QFileDialog::AcceptSave);
   panel->setOption(QFileDialog::DontUseNativeDialog);
   panel->setNameFilter(tr("Parameter files (*.stk)"));
   panel->setDefaultSuffix(QStringLiteral("stk"));
   panel->setWindowModality(Qt::WindowModal);
-  const QString folder = document().fileURL.empty()
-                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                             : toQString(document().fileURL.parent_path());
-  panel->setDirectory(folder);
+  panel->setDirectory(document().fileURL.empty()
+                          ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                          : toQString(document().fileURL.parent_path()));
+  return panel;
+}
+
+void mainWindowController::saveDocumentAs(std::function<void()> afterSave) {
+  QFileDialog* panel = parameterFilePanel(tr("Save"));
   panel->selectFile(document().fileURL.empty() ? displayName() + QStringLiteral(".stk")
                                                : displayName());
-  connect(panel, &QFileDialog::fileSelected, this,
-          [this, afterSave, shownOnly](const QString& chosen) {
-            if (saveAsParameterFile(std::filesystem::path(chosen.toStdString()), shownOnly) &&
-                afterSave)
-              afterSave();
-          });
+  connect(panel, &QFileDialog::fileSelected, this, [this, afterSave](const QString& chosen) {
+    if (saveAsParameterFile(std::filesystem::path(chosen.toStdString())) && afterSave) afterSave();
+  });
   panel->open();
 }
 
@@ -417,12 +440,33 @@ void mainWindowController::loadModel() {
 }
 
 void mainWindowController::saveSelectedOnly() {
-  // The flag is the document's once a file is chosen; a cancelled panel leaves it as it was.
-  saveDocumentAs({}, true);
+  QFileDialog* panel = parameterFilePanel(tr("Save Selected Only"));
+  connect(panel, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
+    exportSelectedOnly(std::filesystem::path(chosen.toStdString()));
+  });
+  panel->open();
+}
+
+bool mainWindowController::exportSelectedOnly(const std::filesystem::path& path) {
+  if (refusedAsRecording(path)) return false;
+  std::string error;
+  if (m_session->exportShownParameters(path, &error)) {
+    statusBar()->showMessage(tr("Saved the shown parameters in %1").arg(toQString(path)), 10000);
+    return true;
+  }
+  showAlertSheet(this, tr("Save Error"),
+                 tr("The parameters could not be saved: %1").arg(QString::fromStdString(error)),
+                 QStringLiteral("OK"));
+  return false;
+}
+
+void mainWindowController::closeAnswered() {
+  m_closeAnswered = true;
+  close();
 }
 
 void mainWindowController::closeEvent(QCloseEvent* event) {
-  if (!mayClose()) {
+  if (!std::exchange(m_closeAnswered, false) && !mayClose()) {
     event->ignore();
     return;
   }

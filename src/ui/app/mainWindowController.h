@@ -8,6 +8,7 @@
 class DocumentSession;
 class MyDocument;
 class QAction;
+class QFileDialog;
 class QMenu;
 class VeltranoApplication;
 class mainTable;
@@ -37,21 +38,25 @@ public:
   void validateCommands();
 
   const std::filesystem::path& openedFrom() const { return m_openedFrom; }
+  // Whether the document has been saved where the user chose, or was opened from its own file;
+  // false for a recording's table not saved yet.
+  bool locationChosen() const { return m_locationChosen; }
 
   // File commands. Save without a location asks for one, like Save As; true when it saved.
   bool saveDocument();
-  // Asks for a location; `afterSave` runs once the document was saved there. `shownOnly`: the
-  // file, and the saves after it, hold the shown parameters only.
-  void saveDocumentAs(std::function<void()> afterSave = {}, bool shownOnly = false);
-  // Save As with the shown parameters only.
+  // Asks for a location; `afterSave` runs once the document was saved there.
+  void saveDocumentAs(std::function<void()> afterSave = {});
+  // File > Save Selected Only...: asks where, then exports the shown parameters there; the
+  // document keeps its file, title and changed mark.
   void saveSelectedOnly();
+  bool exportSelectedOnly(const std::filesystem::path& path);
   // Asks for a recording and loads it as the document's model; the table stays as it is.
   void loadModel();
   // Writes the document to `path`; on failure the user is told and false returned.
-  bool saveDocumentTo(const std::filesystem::path& path, bool shownOnly = false);
+  bool saveDocumentTo(const std::filesystem::path& path);
   // Save As's rule for the chosen name: never over a recording, always with the .stk
   // extension (asking before it replaces a file the name gained that way).
-  bool saveAsParameterFile(std::filesystem::path path, bool shownOnly = false);
+  bool saveAsParameterFile(std::filesystem::path path);
 
   QString displayName() const;
 
@@ -62,10 +67,19 @@ protected:
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
-private:
+public:
   // Asks about unsaved changes; true when the window may close now.
   bool mayClose();
+  // Closes the window, its question about unsaved changes answered already (mayClose()).
+  void closeAnswered();
+
+private:
   bool askToReplace(const std::filesystem::path& path);
+  // A window-modal save panel for a parameter file, in the document's folder; it opens with
+  // open() and deletes itself when closed.
+  QFileDialog* parameterFilePanel(const QString& title);
+  // Says so and returns true when `path` is a recording, which no table is written over.
+  bool refusedAsRecording(const std::filesystem::path& path);
   bool askToLoadAsModel(const std::filesystem::path& recording);
   void fillRecentMenu(QMenu& menu);
   void buildMenus();
@@ -79,5 +93,6 @@ private:
   std::shared_ptr<DocumentSession> m_session;
   std::filesystem::path m_openedFrom;
   bool m_locationChosen;
+  bool m_closeAnswered = false;
   mainTable* m_table;
 };

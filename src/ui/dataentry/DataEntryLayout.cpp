@@ -81,12 +81,14 @@ WindowBox colorWellBox(int entry, int height) {
   return control(kSecondColumn, chooser.y);
 }
 
-WindowBox enterAllDataBox() {
-  return {kFirstColumn, 99, kWideControlWidth, kControlHeight};
+WindowBox viewOldDataBox(int height) {
+  return {kFirstColumn, chooserBox(Chooser::F0, height).y + kControlHeight + 2, kWideControlWidth,
+          kControlHeight};
 }
 
-WindowBox viewOldDataBox() {
-  return {kFirstColumn, 73, kWideControlWidth, kControlHeight};
+WindowBox enterAllDataBox(int height) {
+  return {kFirstColumn, viewOldDataBox(height).y + kControlHeight + 1, kWideControlWidth,
+          kControlHeight};
 }
 
 WindowBox timeScrollBarBox() {

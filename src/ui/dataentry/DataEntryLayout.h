@@ -33,11 +33,12 @@ WindowBox drawingViewBox(DrawingViewRow row, int width, int height);
 WindowBox chooserBox(Chooser chooser, int height);
 WindowBox colorWellBox(int entry, int height);
 
-// The trace window's enter-all-data button and display-mode check box, 90 x 25 each. They do
-// not move when the window is resized: they keep these places above the bottom edge, between
-// the F0 and F1 choosers of the window's opening size.
-WindowBox enterAllDataBox();
-WindowBox viewOldDataBox();
+// The trace window's enter-all-data button and display-mode check box, 90 x 25 each, in a
+// window `height` high: stacked just above the F0 chooser and its well, so that they stay clear
+// of them and below the F1 chooser at every height from the opening one up (at the opening
+// height of 400 they sit 73 and 99 above the bottom edge).
+WindowBox enterAllDataBox(int height);
+WindowBox viewOldDataBox(int height);
 
 // The scroll bar over the views' time range, 90 x 16 in the left column at the bottom edge,
 // below the F0 chooser.

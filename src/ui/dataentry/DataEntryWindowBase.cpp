@@ -59,7 +59,12 @@ DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> sessio
       m_scrollBar(new TimeRangeScrollBar(*m_timeRange, m_board)), m_readout(new QLabel(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   m_session->addWindow(this);
-  setWindowTitle(titlePrefix + m_session->displayName());
+  // The title follows the document's name (Save As).
+  const auto refreshTitle = [this, titlePrefix] {
+    setWindowTitle(titlePrefix + m_session->displayName());
+  };
+  refreshTitle();
+  connect(m_session.get(), &DocumentSession::documentChanged, this, refreshTitle);
   setCentralWidget(m_board);
   m_board->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 #include "ParameterDrawingView.h"
 
+#include "analysis/AnalysisSignal.h"
 #include "plot/Canvas.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/StripMapping.h"
@@ -10,8 +11,10 @@
 #include "ui/qtcanvas/QtCanvas.h"
 
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -119,7 +122,7 @@ void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
 
 std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPress() const {
   if (!hasActiveParameter()) return std::nullopt;
-  return StrokeRows{activeParameters(), {}};
+  return StrokeRows{activeParameters(), activeParameters()};
 }
 
 void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
@@ -172,7 +175,7 @@ std::optional<QPointF> ParameterDrawingView::pixelOfPoint(TrackPoint point) cons
   const StripAxis time = visibleFrameStrips(
       width(), session().document().getChannel(kCurrentChannel).m_nColumnNum, visibleRange());
   const std::optional<int> x = stripPixel(time, point.frame - 1);
-  const std::optional<int> y = valueY(fullScaleValues(height(), m_style.fullScale), point.value);
+  const std::optional<int> y = valueY(valueAxis(), point.value);
   if (!x || !y) return std::nullopt;
   return QPointF(*x + kSquareSize / 2.0, *y + kSquareSize / 2.0);
 }
@@ -220,8 +223,12 @@ std::optional<std::int32_t> ParameterDrawingView::frameUnder(double x) const {
   return *strip + 1;
 }
 
+ValueAxis ParameterDrawingView::valueAxis() const {
+  return fullScaleValues(height(), m_style.fullScale);
+}
+
 std::optional<std::int32_t> ParameterDrawingView::valueUnder(double y) const {
-  return valueAt(fullScaleValues(height(), m_style.fullScale), y);
+  return valueAt(valueAxis(), y);
 }
 
 void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
@@ -310,8 +317,13 @@ void ParameterDrawingView::endStroke() {
   m_drawing = false;
   m_trace.clear();
   // The stroke's cells are written; the table, the sibling views and this one show them.
-  session().endStroke();
+  const std::size_t limited = session().endStroke();
   update();
+  if (auto* frame = qobject_cast<QMainWindow*>(window()); frame && limited > 0)
+    frame->statusBar()->showMessage(
+        limited == 1 ? tr("1 drawn value was limited to its parameter's range")
+                     : tr("%1 drawn values were limited to their parameters' ranges").arg(limited),
+        10000);
 }
 
 void ParameterDrawingView::paintEvent(QPaintEvent*) {
@@ -331,7 +343,8 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   drawBehindGrids(canvas, drawImage);
   drawSelection(canvas);
 
-  const AnalysisSettings& settings = document.m_analysis;
+  // The grids of the model's spectrogram under the views.
+  const AnalysisSettings settings = analysisSettings(document, kModelChannel);
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
   const auto [firstMS, lastMS] = visibleShare(
       std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS), visibleRange());
@@ -387,7 +400,7 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
   canvas.setFillColor(color);
   const StripAxis time = visibleFrameStrips(
       width(), document.getChannel(kCurrentChannel).m_nColumnNum, visibleRange());
-  const ValueAxis values = fullScaleValues(height(), m_style.fullScale);
+  const ValueAxis values = valueAxis();
   const FrameColumns& columns = session().columns();
   std::vector<OvalBox> squares;
   for (std::int32_t frame = 1; frame < columns.count(); ++frame) {

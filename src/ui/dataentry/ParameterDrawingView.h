@@ -4,6 +4,7 @@
 #include "document/Colors.h"
 #include "document/FrameTable.h"
 #include "document/MyDocument.h"
+#include "plot/StripMapping.h"
 
 #include <QPointF>
 #include <QString>
@@ -129,12 +130,15 @@ protected:
   void keyPressEvent(QKeyEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
+  // The view's value axis: 0 ... the style's full scale from the bottom edge to the top.
+  virtual ValueAxis valueAxis() const;
+
 private:
   virtual ValueGrid valueGrid(const AnalysisSettings& settings) const = 0;
   // The colour of the stroke in progress.
   virtual RGBAColor traceColor(const MyDocument& document) const = 0;
   // A press inside the view: the stroke it starts, or none. By default the active tracks
-  // draw, unlimited, and a view with nothing active starts none.
+  // draw and are limited to their ranges, and a view with nothing active starts none.
   virtual std::optional<StrokeRows> strokeAtPress() const;
   // What else a pointer sample does once it set the stroke's rows in `frame` to `value`.
   virtual void traced(std::int32_t frame, std::int32_t value, QPointF at);

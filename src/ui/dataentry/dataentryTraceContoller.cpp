@@ -118,8 +118,8 @@ void dataentryTraceContoller::placeViews(int width, int frameHeight) {
   place(*_viewPitch, viewBox(DrawingViewRow::F0, width, frameHeight));
   place(*_viewSpectrogram, viewBox(DrawingViewRow::Formants, width, frameHeight));
   place(*_viewAmplitudes, viewBox(DrawingViewRow::Amplitudes, width, frameHeight));
-  place(*_EnterAllData, enterAllDataBox());
-  place(*_ViewOldData, viewOldDataBox());
+  place(*_EnterAllData, enterAllDataBox(frameHeight));
+  place(*_ViewOldData, viewOldDataBox(frameHeight));
   const std::optional<QSize>& computed = _viewSpectrogram->runSize();
   if (!computed) {
     _viewSpectrogram->setup();

@@ -9,12 +9,16 @@ constexpr int kColorEntry = 0;
 } // namespace
 
 viewF0::viewF0(std::shared_ptr<DocumentSession> session, QWidget* parent)
-    : ParameterDrawingView(
-          std::move(session), {{kF0, "f0", "", kAV, kColorEntry}},
-          {.fullScale = 3000, .labelsTime = true, .unit = "Hz", .unitsPerReadout = 10}, parent) {}
+    : ParameterDrawingView(std::move(session), {{kF0, "f0", "", kAV, kColorEntry}},
+                           {.labelsTime = true, .unit = "Hz", .unitsPerReadout = 10}, parent) {}
 
 void viewF0::setColor(const RGBAColor& color) {
   setTracingColor(kColorEntry, color);
+}
+
+ValueAxis viewF0::valueAxis() const {
+  const AnalysisSettings& settings = session().document().m_analysis;
+  return pitchBandValues(height(), settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh);
 }
 
 ParameterDrawingView::ValueGrid viewF0::valueGrid(const AnalysisSettings& settings) const {

@@ -16,5 +16,7 @@ public:
 
 private:
   ValueGrid valueGrid(const AnalysisSettings& settings) const override;
+  // f0 on the pitch display band, as the grid and the model's pitch track.
+  ValueAxis valueAxis() const override;
   RGBAColor traceColor(const MyDocument& document) const override;
 };

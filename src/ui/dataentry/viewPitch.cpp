@@ -13,13 +13,10 @@ constexpr int kColorEntry = 0;
 
 viewPitch::viewPitch(std::shared_ptr<DocumentSession> session, std::shared_ptr<TracedCells> traced,
                      QWidget* parent)
-    : ModelTracingView(std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
-                       {.fullScale = 3000,
-                        .labelsTime = true,
-                        .timeChannel = kModelChannel,
-                        .unit = "Hz",
-                        .unitsPerReadout = 10},
-                       std::move(traced), parent),
+    : ModelTracingView(
+          std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
+          {.labelsTime = true, .timeChannel = kModelChannel, .unit = "Hz", .unitsPerReadout = 10},
+          std::move(traced), parent),
       m_wait(this->session().analyses(), [this] { return takeTrack(); }) {}
 
 void viewPitch::setup() {
@@ -49,6 +46,11 @@ void viewPitch::showEntered(const std::vector<std::int32_t>& frames) {
   markEntered(kF0, frames);
 }
 
+ValueAxis viewPitch::valueAxis() const {
+  const AnalysisSettings& settings = session().document().m_analysis;
+  return pitchBandValues(height(), settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh);
+}
+
 ParameterDrawingView::ValueGrid viewPitch::valueGrid(const AnalysisSettings& settings) const {
   return {settings.m_nPitchDisplayLow, settings.m_nPitchDisplayHigh, settings.m_nPitchFreqGrid,
           "Hz"};
@@ -58,7 +60,8 @@ RGBAColor viewPitch::traceColor(const MyDocument& document) const {
   return document.m_ColorTracing[kColorEntry];
 }
 
-// A click is an undo step and keeps f0 within its range even while f0 is not chosen.
+// A click is an undo step even while f0 is not chosen; the release limits the f0 the stroke
+// drew.
 std::optional<ParameterDrawingView::StrokeRows> viewPitch::strokeAtPress() const {
   return StrokeRows{activeParameters(), {kF0}};
 }

@@ -37,6 +37,8 @@ private:
   bool takeTrack();
   void installTrack(std::shared_ptr<const PitchTrack> track);
   ValueGrid valueGrid(const AnalysisSettings& settings) const override;
+  // f0 on the pitch display band, as the grid and the model's pitch track.
+  ValueAxis valueAxis() const override;
   RGBAColor traceColor(const MyDocument& document) const override;
   std::optional<StrokeRows> strokeAtPress() const override;
   void drawUnderValues(TextCanvas& canvas) const override;

@@ -1,6 +1,7 @@
 #include "viewSpectrogram.h"
 
 #include "DrawingTracks.h"
+#include "analysis/AnalysisSignal.h"
 #include "dsp/PixelMath.h"
 #include "dsp/SpectrogramLevels.h"
 #include "plot/PlotPrimitives.h"
@@ -86,7 +87,7 @@ bool viewSpectrogram::takeRun() {
       session().analyses().spectrogram(kModelChannel, {m_runSize->width(), m_runSize->height()});
   if (!cached) return false;
   if (cached->result) {
-    const AnalysisSettings& settings = session().document().m_analysis;
+    const AnalysisSettings settings = analysisSettings(session().document(), kModelChannel);
     const ModelSpectrogram model{*cached->result, settings.m_nSpecfrequencyRange,
                                  settings.m_nSpecDynamicRange};
     m_run = std::make_shared<const TraceSpectrogram>(TraceSpectrogram{

@@ -23,7 +23,7 @@ AnalysisCache::Key AnalysisCache::keyOf(int channel, SpectrogramSize size) const
   key.count = source.recorded.count;
   key.recordedRate = source.recorded.sampleRate;
   key.rate = source.rate;
-  key.settings = m_document.m_analysis;
+  key.settings = analysisSettings(m_document, channel);
   key.size = size;
   return key;
 }

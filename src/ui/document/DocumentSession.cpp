@@ -4,6 +4,7 @@
 #include "Workstation.h"
 #include "document/AtomicFile.h"
 #include "document/DocumentOpen.h"
+#include "document/SynthesisAudioFile.h"
 #include "table/ApplySettings.h"
 #include "ui/common/Alerts.h"
 
@@ -15,7 +16,10 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <iostream>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -179,9 +183,7 @@ bool DocumentSession::saveConfiguration(std::string* reason) const {
   return m_document->saveConfig(reason) == 1;
 }
 
-bool DocumentSession::saveTo(const std::filesystem::path& path, bool shownOnly,
-                             std::string* error) {
-  if (shownOnly) m_document->m_bSaveAll = 0;
+bool DocumentSession::saveTo(const std::filesystem::path& path, std::string* error) {
   bool saved = false;
   try {
     saved = m_document->saveToURL(path, error) == 1;
@@ -191,6 +193,15 @@ bool DocumentSession::saveTo(const std::filesystem::path& path, bool shownOnly,
   }
   emit documentChanged();
   return saved;
+}
+
+bool DocumentSession::exportShownParameters(const std::filesystem::path& path, std::string* error) {
+  try {
+    return m_document->exportSelectedToURL(path, error) == 1;
+  } catch (const std::exception&) {
+    if (error) *error = currentFailure().reason;
+    return false;
+  }
 }
 
 void DocumentSession::discardChanges() {
@@ -213,12 +224,14 @@ bool DocumentSession::drawStrokeCell(CellAddress address, std::int32_t value) {
   return m_columns.setValue(*m_document, address, value);
 }
 
-void DocumentSession::endStroke() {
-  if (!m_stroke) return;
+std::size_t DocumentSession::endStroke() {
+  if (!m_stroke) return 0;
   std::optional<DrawingStroke> stroke = std::exchange(m_stroke, std::nullopt);
-  guarded([&] { stroke->finish(); });
+  std::size_t limited = 0;
+  guarded([&] { limited = stroke->finish(); });
   // The stroke's cells are written; the table and every view show them.
   refreshTable();
+  return limited;
 }
 
 EnteredData DocumentSession::enterAllData(const PitchTrack& pitch, const ModelSpectrogram& model) {
@@ -407,6 +420,7 @@ bool DocumentSession::loadModel(const std::filesystem::path& path) {
   emit channelChanged(kModelChannel);
   emit statusMessage(tr("Loaded %1 as the model").arg(name));
   emit documentChanged();
+  if (modelLengthDiffers(*m_document)) askToLayOutOverTheModel();
   return true;
 }
 
@@ -430,6 +444,25 @@ void DocumentSession::loadAnnotationsBeside(const std::filesystem::path& recordi
     loadAnnotations(*beside);
 }
 
+void DocumentSession::askToLayOutOverTheModel() {
+  auto* box = new QMessageBox(QMessageBox::Question, tr("Load Model"),
+                              tr("The model lasts %1 ms, the table %2 ms.")
+                                  .arg(m_document->getChannel(kModelChannel).m_dLengthMS)
+                                  .arg(m_document->getChannel(kCurrentChannel).m_dLengthMS),
+                              QMessageBox::NoButton, hostWindow());
+  box->setInformativeText(tr("Lay the table out over the model's length? New frames at the end "
+                             "copy the last frame; Undo takes it back."));
+  QPushButton* layOut = box->addButton(tr("Lay Out Table"), QMessageBox::AcceptRole);
+  box->addButton(tr("Keep Table"), QMessageBox::RejectRole);
+  box->setDefaultButton(layOut);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setWindowModality(Qt::WindowModal);
+  connect(box, &QMessageBox::buttonClicked, this, [this, layOut](QAbstractButton* clicked) {
+    if (clicked == layOut) edit([](MyDocument& document) { return layOutOverTheModel(document); });
+  });
+  box->open();
+}
+
 void DocumentSession::fileSaveAudio() {
   auto* panel = new QFileDialog(hostWindow());
   panel->setAttribute(Qt::WA_DeleteOnClose);
@@ -445,13 +478,25 @@ void DocumentSession::fileSaveAudio() {
   panel->setDirectory(file.empty()
                           ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                           : QString::fromStdString(file.parent_path().string()));
-  panel->selectFile(file.empty() ? QStringLiteral("audio.wav")
-                                 : QString::fromStdString(file.stem().string()) + ".wav");
+  panel->selectFile(
+      file.empty() ? QStringLiteral("audio.wav")
+                   : QString::fromStdString(proposedSynthesisAudioPath(file).filename().string()));
   connect(panel, &QFileDialog::fileSelected, this, &DocumentSession::saveAudioTo);
   panel->open();
 }
 
 bool DocumentSession::saveAudioTo(const QString& path) {
+  std::vector<std::filesystem::path> kept = {m_document->fileURL, m_document->modelURL};
+  if (m_otherDocumentFiles) std::ranges::copy(m_otherDocumentFiles(), std::back_inserter(kept));
+  if (const std::optional<std::filesystem::path> open =
+          sameFileAmong(std::filesystem::path(path.toStdString()), kept)) {
+    alert(tr("Save Audio"),
+          tr("\"%1\" is the recording or parameter file of an open document: save the audio "
+             "under another name.")
+              .arg(QString::fromStdString(open->string())),
+          QStringLiteral("OK"));
+    return false;
+  }
   const std::vector<std::byte> bytes = m_document->save_Wave_FileType();
   std::string reason;
   const bool written = writeFileAtomically(

@@ -104,20 +104,23 @@ public:
   bool saveConfiguration(std::string* reason) const;
 
   // Saving: the document's parameter file at `path`, which the document then names, unchanged
-  // since. `shownOnly` writes the shown parameters only, in this save and the ones after it
-  // (File > Save Selected Only...). False with the reason on failure.
-  bool saveTo(const std::filesystem::path& path, bool shownOnly, std::string* error);
+  // since. False with the reason on failure.
+  bool saveTo(const std::filesystem::path& path, std::string* error);
+  // File > Save Selected Only...: the shown parameters written to `path` as an export; the
+  // document keeps its file, title and changed mark. False with the reason on failure.
+  bool exportShownParameters(const std::filesystem::path& path, std::string* error);
   // Forgets that the document has unsaved changes (a window that closes it without asking).
   void discardChanges();
 
   // A drawing stroke: the press (takes the undo snapshot), the pointer's samples (`parameters`
   // of frame `frame` := `value`), cells the stroke traces in other rows, and the release (limits
-  // `limitedRows`, takes the redo snapshot). The windows are told once, at the release. A press
-  // while a stroke runs ends that one first; false when the press failed (alerted).
+  // the cells of `limitedRows` it wrote to their ranges, and returns how many it limited). The
+  // windows are told once, at the release. A press while a stroke runs ends that one first;
+  // false when the press failed (alerted).
   bool beginStroke(std::vector<std::int32_t> parameters, std::vector<std::int32_t> limitedRows);
   void drawStroke(std::int32_t frame, std::int32_t value);
   bool drawStrokeCell(CellAddress address, std::int32_t value);
-  void endStroke();
+  std::size_t endStroke();
 
   // Enter-all-data from the model's analyses: one undo snapshot, then the pitch track into f0,
   // the formant tracks into f1 ... f5 and their levels into a1f ... a5f. What was entered before
@@ -141,8 +144,9 @@ public:
   // What a play command does once its delay is over, for the play that `ticket` names (a later
   // command supersedes it). False when the channel has nothing to play.
   bool PlayDocument(int channel, AudioPlayer::Generation ticket);
-  // Loads the recording at `path` as the document's model; the table stays as it is. False,
-  // and the user told, when the file is no recording.
+  // Loads the recording at `path` as the document's model; the table stays as it is, unless the
+  // model lasts longer or shorter and the user, asked, has it laid out over the model's length
+  // (one undoable edit). False, and the user told, when the file is no recording.
   bool loadModel(const std::filesystem::path& path);
   // The segmentation of the model that the windows show under their views; none until a
   // TextGrid is loaded. A file that is no TextGrid is refused in an alert naming it and the
@@ -151,9 +155,18 @@ public:
   bool loadAnnotations(const std::filesystem::path& path);
   // Loads NAME.TextGrid beside the recording NAME.wav, when there is one.
   void loadAnnotationsBeside(const std::filesystem::path& recording);
+  // File > Save Audio...: asks where to write the current signal, proposing
+  // proposedSynthesisAudioPath() of the document's file.
   void fileSaveAudio();
-  // Writes the current signal as a 16-bit WAV file; false (and the user told) on failure.
+  // Writes the current signal as a 16-bit WAV file; false (and the user told) on failure. A path
+  // that is the model recording or parameter file of an open document is refused, with an alert
+  // that names it.
   bool saveAudioTo(const QString& path);
+  // The model recordings and parameter files of the other open documents, which Save Audio
+  // never writes over (the application gives them; this document's own are always kept).
+  void setOtherDocumentFiles(std::function<std::vector<std::filesystem::path>()> files) {
+    m_otherDocumentFiles = std::move(files);
+  }
 
   // Makes channel 0 follow the table: synthesizes it on a worker when the table changed since
   // the last run, then calls `then` on this thread. A failed run is shown in an alert.
@@ -222,6 +235,7 @@ private:
   void tableWasRebuilt();
   void restored();
   void revertNow();
+  void askToLayOutOverTheModel();
   void startSynthesis();
   void installSignal(FinishedRun run);
   void synthesisFailed(const VeltranoError& error);
@@ -233,6 +247,7 @@ private:
   QString m_untitledName;
   FrameColumns m_columns;
   FrameTableModel* m_model;
+  std::function<std::vector<std::filesystem::path>()> m_otherDocumentFiles;
   QList<QAction*> m_actions;
   std::vector<QPointer<QWidget>> m_windows;
   std::optional<DrawingStroke> m_stroke;

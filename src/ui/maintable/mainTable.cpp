@@ -42,6 +42,14 @@ mainTable::mainTable(std::shared_ptr<DocumentSession> session, QWidget* parent)
   horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // The frames scroll by whole columns, so that the names never cover part of a cell.
+  horizontalScrollBar()->setSingleStep(kColumnWidth);
+  connect(horizontalScrollBar(), &QAbstractSlider::valueChanged, this, [this](int value) {
+    QScrollBar& bar = *horizontalScrollBar();
+    const int lastWhole = bar.maximum() - bar.maximum() % kColumnWidth;
+    const int whole = std::min((value + kColumnWidth / 2) / kColumnWidth * kColumnWidth, lastWhole);
+    if (whole != value) bar.setValue(whole);
+  });
 
   // The names: a view of column 0 alone over the table's left edge, sharing its model,
   // selection and vertical scrolling.
@@ -166,6 +174,12 @@ int mainTable::selectedColumn() const {
                                                                              : columns.back();
 }
 
+int mainTable::analysedColumn() const {
+  const int selected = selectedColumn();
+  if (selected >= 0) return selected;
+  return currentIndex().isValid() ? currentIndex().column() : -1;
+}
+
 void mainTable::selectRowOfName(const QModelIndex& index) {
   if (index.column() != 0 || model()->columnCount() < 2) return;
   const QItemSelection row(model()->index(index.row(), 1),
@@ -180,7 +194,7 @@ bool mainTable::validateMenuItem(const QAction& item) const {
   if (command == QLatin1String("_anchorRemoveSelection:") ||
       command == QLatin1String("_InterpolateSelection:"))
     return !selectedRowIndexes().empty();
-  if (command == QLatin1String("_analysisFFTLPC:")) return selectedColumn() > 1;
+  if (command == QLatin1String("_analysisFFTLPC:")) return analysedColumn() > 1;
   if (command == QLatin1String("_analysisSpectrogramPitchModel:"))
     return m_session->document().getChannel(kModelChannel).m_hData != nullptr;
   if (command == QLatin1String("_dataentryTrace:") ||

@@ -42,6 +42,9 @@ public:
   // The single selected column: with several, the one most recently added to the selection;
   // -1 with none.
   int selectedColumn() const;
+  // The column an analysis of one frame takes: the selected column, else the current cell's;
+  // -1 with neither.
+  int analysedColumn() const;
 
   // Whether the table command named by the action's identifier can run now.
   bool validateMenuItem(const QAction& item) const;

@@ -275,8 +275,11 @@ TEST_F(MainTableCommands, ContextMenuAnchorsOnlyShownFrameCells) {
   EXPECT_EQ(contextMenuOffers(kF8, 4), (std::pair{false, false}));
 }
 
-TEST_F(MainTableCommands, SaveSelectedOnlyWritesTheShownParameters) {
+TEST_F(MainTableCommands, SaveSelectedOnlyExportsTheShownParametersAndTheDocumentStaysItself) {
   TempDir folder;
+  ASSERT_TRUE(window->saveDocumentTo(folder / "whole.stk"));
+  rewriteCells(session());
+  const QString title = window->windowTitle();
   trigger("_saveSelectedOnly:");
   QFileDialog* panel = waitForModal<QFileDialog>();
   ASSERT_NE(panel, nullptr);
@@ -286,7 +289,10 @@ TEST_F(MainTableCommands, SaveSelectedOnlyWritesTheShownParameters) {
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_NE(text.find("\r\nf0\tav\tah\taf\ttl\tf5\t"), std::string::npos);
   EXPECT_EQ(text.find("\tf8\t"), std::string::npos);
-  EXPECT_EQ(doc().m_bSaveAll, 0);
+  EXPECT_EQ(doc().fileURL, folder / "whole.stk");
+  EXPECT_EQ(window->windowTitle(), title);
+  EXPECT_TRUE(doc().isDocumentEdited()) << "the changes are still unsaved";
+  EXPECT_EQ(doc().m_bSaveAll, 1) << "the next save writes every parameter";
 }
 
 TEST_F(MainTableCommands, FramesAreChosenByTheirTitlesAndParametersByTheirRows) {
@@ -432,7 +438,29 @@ TEST_F(MainTableCommands, RevertToDefaultConfigurationAsksThenDeletesTheFile) {
   }
 }
 
+TEST_F(MainTableCommands, TheNamesNeverCoverPartOfACellWhereverTheFramesScroll) {
+  changeDocument(session(), [](MyDocument& d) {
+    d._nindexModifyColumn = kAtEnd;
+    d._nDurationModifyColumn = 1000;
+  });
+  table().modifyColumns();
+  QScrollBar* sideways = table().horizontalScrollBar();
+  ASSERT_GT(sideways->maximum(), 1000);
+  const int namesRight = table().namesColumn()->geometry().right() - table().frameWidth();
+  for (const int value : {1, 24, 26, 49, 1234, 1630, sideways->maximum()}) {
+    sideways->setValue(value);
+    for (int column = 1; column < table().model()->columnCount(); ++column) {
+      const QRect cell = table().visualRect(table().model()->index(kF0, column));
+      EXPECT_TRUE(cell.left() > namesRight || cell.right() <= namesRight)
+          << "scrolled to " << value << ": column " << column << " at " << cell.left();
+    }
+  }
+  QTest::keyClick(sideways, Qt::Key_Right);
+  EXPECT_EQ(sideways->value() % 50, 0);
+}
+
 TEST_F(MainTableCommands, SelectingAColumnScrollsOnlySideways) {
+  window->resize(1200, 300); // too low for every row
   changeDocument(session(), [&](MyDocument& d) { d._nindexModifyColumn = kAtEnd; });
   changeDocument(session(), [&](MyDocument& d) { d._nDurationModifyColumn = 1000; });
   table().modifyColumns();

@@ -11,12 +11,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 #include <fstream>
@@ -44,7 +46,14 @@ TEST(MainWindow, ShowsTheNewDocumentsTable) {
   EXPECT_EQ(table.columnWidth(0), 50);
   EXPECT_EQ(table.model()->headerData(0, Qt::Horizontal).toString(), "param");
   EXPECT_EQ(table.model()->headerData(20, Qt::Horizontal).toString(), "200");
-  EXPECT_EQ(window->size(), QSize(1200, 400));
+  EXPECT_EQ(window->width(), 1200);
+  // Tall enough for every row where the screen has the room, and never taller than the screen.
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(window->frameGeometry().bottom(), available.bottom());
+  if (window->height() < available.height())
+    EXPECT_GE(table.viewport()->height(), table.verticalHeader()->length());
+  else
+    EXPECT_EQ(window->height(), available.height());
   window->close();
 }
 

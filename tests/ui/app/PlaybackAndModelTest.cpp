@@ -31,6 +31,11 @@ namespace {
 
 constexpr std::size_t kFramesPerBuffer = 512;
 
+std::string fileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A stereo device, so that every buffer of a frame can be compared.
 CaptureSettings stereoCapture() {
   CaptureSettings settings;
@@ -237,7 +242,45 @@ TEST(ModelDocument, AFileThatCannotBeOpenedIsNamedInTheReport) {
   });
   EXPECT_EQ(app.openDocument(folder / "notes.txt"), nullptr);
   EXPECT_TRUE(text.contains("notes.txt")) << text.toStdString();
-  EXPECT_TRUE(text.contains("line 0")) << text.toStdString();
+  EXPECT_TRUE(text.contains("not a WAV file or parameter file")) << text.toStdString();
+}
+
+TEST_F(Playback, SaveAudioOfARecordingsTableProposesASynthNameAndNeverReplacesARecording) {
+  TempDir folder;
+  const std::filesystem::path recording = folder / "prompt.wav";
+  std::filesystem::copy_file(std::string(VELTRANO_TEST_DATA_DIR) + "/mono16_22050.wav", recording);
+  const std::string recorded = fileBytes(recording);
+  std::ofstream(folder / "prompt-synth.wav") << "an earlier synthesis";
+  open(app.openDocument(recording));
+  trigger("_fileSaveAudio:");
+  QFileDialog* panel = waitForModal<QFileDialog>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->selectedFiles().value(0).section('/', -1), "prompt-synth-2.wav");
+
+  // Choosing the recording all the same, and the Yes to replacing it, is refused.
+  static_cast<QDialog*>(panel)->reject();
+  EXPECT_FALSE(window->session().saveAudioTo(QString::fromStdString(recording.string())));
+  QMessageBox* refusal = waitForModal<QMessageBox>();
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_TRUE(refusal->text().contains(QString::fromStdString(recording.string())))
+      << refusal->text().toStdString();
+  refusal->buttons().front()->click();
+  EXPECT_EQ(fileBytes(recording), recorded);
+
+  // Another open document's recording is refused too.
+  const std::filesystem::path other = folder / "other.wav";
+  std::filesystem::copy_file(recording, other);
+  QPointer<mainWindowController> first = window;
+  open(app.openDocument(other));
+  EXPECT_FALSE(first->session().saveAudioTo(QString::fromStdString(other.string())));
+  refusal = waitForModal<QMessageBox>();
+  ASSERT_NE(refusal, nullptr);
+  EXPECT_TRUE(refusal->text().contains("other.wav"));
+  refusal->buttons().front()->click();
+  EXPECT_EQ(fileBytes(other), recorded);
+  EXPECT_TRUE(first->session().saveAudioTo(
+      QString::fromStdString((folder / "prompt-synth-2.wav").string())));
+  first->session().discardChanges();
 }
 
 TEST_F(Playback, SaveAudioOffersAudioWavAndWritesTheCurrentSignal) {

@@ -5,18 +5,24 @@
 #include "document/ConfigurationFile.h"
 #include "document/DocumentOpen.h"
 #include "document/MyDocument.h"
+#include "ui/analysis/FFTLPCController.h"
+#include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/app/VeltranoApplication.h"
 #include "ui/app/aboutApp.h"
 #include "ui/app/mainWindowController.h"
+#include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/document/DocumentSession.h"
+#include "ui/maintable/mainTable.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +75,17 @@ protected:
       if (auto* window = qobject_cast<mainWindowController*>(widget))
         window->session().discardChanges();
     QApplication::closeAllWindows();
+  }
+  // Yes to reverting, then `answer` to the question about a window's unsaved changes.
+  void revertToDefaultConfigurationAnswering(const QString& answer) {
+    QTimer::singleShot(0, [answer] {
+      QMessageBox* revert = waitForModal<QMessageBox>();
+      ASSERT_NE(revert, nullptr);
+      for (QAbstractButton* button : revert->buttons())
+        if (button->text() == "Yes") button->click();
+      answerNextBox(answer);
+    });
+    app.fileRevertDefaultConfiguration();
   }
   int firstF0(mainWindowController* window) {
     return frameAt(window->document(), "10")[kF0]._nValue;
@@ -153,12 +170,58 @@ TEST_F(RecordingsAndWindows, AFileThatIsOpenAlreadyBringsItsWindowToTheFront) {
   EXPECT_EQ(app.openDocument(files.recording()), first.data());
 }
 
+TEST_F(RecordingsAndWindows, ARecordingsTableSavedElsewhereIsNotRaisedForTheRecording) {
+  RecordingFolder files(true);
+  answerNextBox("New Table");
+  QPointer<mainWindowController> fromRecording = app.openDocument(files.recording());
+  ASSERT_NE(fromRecording, nullptr);
+  EXPECT_EQ(app.openDocument(files.recording()), fromRecording.data()) << "not saved yet";
+  const TempDir elsewhere;
+  ASSERT_TRUE(fromRecording->saveDocumentTo(elsewhere / "draft.stk"));
+
+  QString asked;
+  QTimer::singleShot(0, [&asked] {
+    QMessageBox* box = waitForModal<QMessageBox>();
+    ASSERT_NE(box, nullptr);
+    asked = box->text();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_EQ(app.openDocument(files.recording()), nullptr);
+  EXPECT_EQ(asked, "\"take.stk\" holds a table saved for \"take.wav\".");
+  EXPECT_EQ(app.openDocument(elsewhere / "draft.stk"), fromRecording.data()) << "its own file";
+}
+
+TEST_F(RecordingsAndWindows, TheDocumentsWindowsTitlesFollowSaveAs) {
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  DocumentSession& session = window->session();
+  const QList<QWidget*> children = {FFTLPCController::open(session, 3),
+                                    SpectrogramPitchController::open(session, kCurrentChannel),
+                                    openDataEntryWindow<dataentryGraphicalController>(session)};
+  for (QWidget* child : children) {
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(child->windowTitle().endsWith("Untitled")) << child->windowTitle().toStdString();
+  }
+  const TempDir folder;
+  ASSERT_TRUE(window->saveDocumentTo(folder / "vowel.stk"));
+  for (QWidget* child : children)
+    EXPECT_TRUE(child->windowTitle().endsWith("vowel.stk")) << child->windowTitle().toStdString();
+}
+
 TEST_F(RecordingsAndWindows, NewWindowsCascade) {
   QPointer<mainWindowController> first = app.newDocument();
   QPointer<mainWindowController> second = app.newDocument();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->pos() - first->pos(), QPoint(24, 24));
+  // However many open, each stays on the screen.
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  for (int more = 0; more < 10; ++more) {
+    mainWindowController* window = app.newDocument();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(available.contains(window->frameGeometry().topLeft())) << more;
+    EXPECT_LE(window->frameGeometry().bottom(), available.bottom()) << more;
+  }
 }
 
 TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
@@ -170,6 +233,11 @@ TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
   window->session().discardChanges();
 
   ASSERT_TRUE(session.loadModel(files.recording()));
+  QMessageBox* question = waitForModal<QMessageBox>();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->text(), "The model lasts 1000 ms, the table 200 ms.");
+  for (QAbstractButton* button : question->buttons())
+    if (button->text() == "Keep Table") button->click();
   EXPECT_EQ(window->document().getChannel(kModelChannel).m_dSampleRate, 22050.0);
   EXPECT_EQ(parameterTextOf(window->document()), table);
   EXPECT_EQ(window->statusBar()->currentMessage(), "Loaded take.wav as the model");
@@ -183,6 +251,34 @@ TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
   EXPECT_TRUE(box->text().contains("notes.txt")) << box->text().toStdString();
   box->buttons().front()->click();
   EXPECT_EQ(window->document().getChannel(kModelChannel).m_dSampleRate, 22050.0);
+}
+
+TEST_F(RecordingsAndWindows, LoadModelLaysTheTableOutOverALongerModelAsOneUndoableEdit) {
+  RecordingFolder files(false);
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  changeDocument(window->session(), [](MyDocument& document) {
+    document._dataTableDictionary.setValue(addressOf(document, "200", kF1), 640);
+  });
+  const MyDocument& document = window->document();
+  const std::string table = parameterTextOf(document);
+
+  ASSERT_TRUE(window->session().loadModel(files.recording()));
+  QMessageBox* question = waitForModal<QMessageBox>();
+  ASSERT_NE(question, nullptr);
+  for (QAbstractButton* button : question->buttons())
+    if (button->text() == "Lay Out Table") button->click();
+  const Channels& current = document.getChannel(kCurrentChannel);
+  EXPECT_EQ(current.m_nColumnNum, 100);
+  EXPECT_EQ(current.m_dLengthMS, 1000.0);
+  EXPECT_EQ(window->table().model()->columnCount(), 101);
+  for (const char* key : {"200", "210", "1000"})
+    EXPECT_EQ(frameAt(document, key)[kF1]._nValue, 640) << key;
+
+  window->session().action("undo:")->trigger();
+  EXPECT_EQ(parameterTextOf(document), table);
+  window->session().action("redo:")->trigger();
+  EXPECT_EQ(document.getChannel(kCurrentChannel).m_nColumnNum, 100);
 }
 
 TEST_F(RecordingsAndWindows, AStartWithAFileThatCannotBeOpenedStillGivesAWindowToWorkIn) {
@@ -219,17 +315,30 @@ TEST_F(RecordingsAndWindows, RevertToDefaultConfigurationKeepsTheFileWhileAWindo
   const fs::path configuration = applicationConfigurationPath();
   ASSERT_TRUE(fs::exists(configuration));
   rewriteCells(window->session());
-  // Yes to reverting, then Cancel to the window's question about its unsaved changes.
-  QTimer::singleShot(0, [] {
-    QMessageBox* revert = waitForModal<QMessageBox>();
-    ASSERT_NE(revert, nullptr);
-    for (QAbstractButton* button : revert->buttons())
-      if (button->text() == "Yes") button->click();
-    answerNextBox("Cancel");
-  });
-  app.fileRevertDefaultConfiguration();
+  revertToDefaultConfigurationAnswering("Cancel");
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(fs::exists(configuration)) << "a document still open keeps its settings' file";
+}
+
+TEST_F(RecordingsAndWindows, ACancelledRevertToDefaultConfigurationClosesNoWindow) {
+  QPointer<mainWindowController> clean = app.newDocument();
+  QPointer<mainWindowController> edited = app.newDocument();
+  ASSERT_NE(clean, nullptr);
+  ASSERT_NE(edited, nullptr);
+  rewriteCells(edited->session());
+  revertToDefaultConfigurationAnswering("Cancel");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_FALSE(clean.isNull());
+  EXPECT_TRUE(clean->isVisible()) << "asked before any window closed";
+  EXPECT_TRUE(edited->isVisible());
+  EXPECT_TRUE(fs::exists(applicationConfigurationPath()));
+
+  // Discarding the changes closes every window, each asked once, and removes the file.
+  revertToDefaultConfigurationAnswering("Discard");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(clean.isNull() || !clean->isVisible());
+  EXPECT_TRUE(edited.isNull() || !edited->isVisible());
+  EXPECT_FALSE(fs::exists(applicationConfigurationPath()));
 }
 
 TEST(WorkstationCommandLine, HelpAndVersionPrintAndExit) {

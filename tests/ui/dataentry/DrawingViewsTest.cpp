@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -50,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Pointer, PointerInTheF0View,
                          ::testing::Values(PointerCase{95, 50, 4, 1500},
                                            PointerCase{599, 50, 20, 1500},
                                            PointerCase{1, 0, 1, 3000}, PointerCase{0, 25, 1, 2250},
-                                           PointerCase{0, 99, 1, 30}));
+                                           // 3 Hz, limited to f0's minimum on release
+                                           PointerCase{0, 99, 1, 500}));
 
 } // namespace
 
@@ -198,6 +200,22 @@ TEST_F(DrawingViews, F0AndFormantsAreShownOnlyWhereTheyAreHeard) {
   EXPECT_EQ(value(5, kF2), 1500) << "hidden, not lost";
 }
 
+TEST_F(DrawingViews, DrawnValuesBeyondTheRangeAreLimitedOnReleaseAndTheStatusBarSaysSo) {
+  click(button("_F2"));
+  // The formant view's top is 5000 Hz; f2 reaches 3000.
+  stroke(view("_viewFormants"),
+         {{middleOf(3), 0}, {middleOf(3), 0}, {middleOf(4), 0}, {middleOf(5), 100}});
+  EXPECT_EQ(value(3, kF2), 3000);
+  EXPECT_EQ(value(4, kF2), 3000);
+  EXPECT_EQ(value(5, kF2), 2500) << "within the range, as drawn";
+  EXPECT_EQ(frameAt(doc(), keyOf(3))[kF2].text, "3000");
+  EXPECT_EQ(entry->statusBar()->currentMessage().toStdString(),
+            "2 drawn values were limited to their parameters' ranges");
+  stroke(view("_viewFormants"), {{middleOf(8), 0}, {middleOf(8), 0}});
+  EXPECT_EQ(entry->statusBar()->currentMessage().toStdString(),
+            "1 drawn value was limited to its parameter's range");
+}
+
 TEST_F(DrawingViews, TheAmplitudeViewShowsOnlyTheTrackBeingDrawnWithItsName) {
   RecordingCanvas idle = drawn(view("_viewOthers"));
   EXPECT_TRUE(squares(idle).empty());
@@ -206,11 +224,11 @@ TEST_F(DrawingViews, TheAmplitudeViewShowsOnlyTheTrackBeingDrawnWithItsName) {
 
   click(button("_AV"));
   stroke(view("_viewOthers"), {{middleOf(1), 0}, {middleOf(1), 0}});
-  ASSERT_EQ(value(1, kAV), 90);
+  ASSERT_EQ(value(1, kAV), 87) << "full scale, limited to av's maximum on release";
   RecordingCanvas shown = drawn(view("_viewOthers"));
   const std::vector<QPoint> av = squares(shown);
   ASSERT_EQ(av.size(), 20u);
-  EXPECT_EQ(av.front(), QPoint(0, 0)) << "full scale at the top edge";
+  EXPECT_EQ(av.front(), QPoint(0, 4)) << "87 dB, just below the top edge";
   EXPECT_EQ(av.back(), QPoint(570, 32)) << "60 dB";
   EXPECT_EQ(shown.texts.back(), (RecordingCanvas::Text{"AV", 40, 10, RGBAColor::black()}));
 }

@@ -23,6 +23,13 @@
 
 namespace {
 
+// A widget's place on its parent as the layout gives it: y from the bottom edge up.
+WindowBox boxOf(const QWidget& widget) {
+  const QRect g = widget.geometry();
+  return WindowBox{g.x(), widget.parentWidget()->height() - g.y() - g.height(), g.width(),
+                   g.height()};
+}
+
 namespace fs = std::filesystem;
 
 using TraceWindow = TraceWindowTest;
@@ -108,15 +115,36 @@ TEST_F(TraceWindow, AFormantLightsItsAmplitudeTooAndAnAmplitudeOnlyItself) {
 TEST_F(TraceWindow, PutsTheEnterButtonAndTheCheckBoxBetweenTheF0AndF1ChoosersAtEverySize) {
   ASSERT_NE(openTraceAndWait(), nullptr);
   sizeAndWait(900, 601);
-  const auto boxOf = [](const QWidget& widget) {
-    const QRect g = widget.geometry();
-    return WindowBox{g.x(), widget.parentWidget()->height() - g.y() - g.height(), g.width(),
-                     g.height()};
-  };
-  EXPECT_EQ(boxOf(button("_EnterAllData")), enterAllDataBox());
-  EXPECT_EQ(boxOf(button("_ViewOldData")), viewOldDataBox());
+  EXPECT_EQ(boxOf(button("_EnterAllData")), enterAllDataBox(601));
+  EXPECT_EQ(boxOf(button("_ViewOldData")), viewOldDataBox(601));
   EXPECT_EQ(boxOf(trace->spectrogram()), drawingViewBox(DrawingViewRow::Formants, 900, 601));
   EXPECT_EQ(boxOf(button("_A3F")), chooserBox(Chooser::A3F, 601));
+}
+
+TEST_F(TraceWindow, EveryControlStaysVisibleAndUsableAtEverySizeFromTheOpeningOne) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  const QSize opening = trace->size();
+  EXPECT_EQ(boxOf(button("_EnterAllData")).y, 99) << "where it always was at the opening size";
+  for (const QSize size : {opening, QSize(900, 601), QSize(1500, 850), QSize(1920, 1150)}) {
+    sizeAndWait(size.width(), size.height());
+    const QWidget& board = *trace->centralWidget();
+    std::vector<const QWidget*> controls;
+    for (const QWidget* child : board.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible() && !qobject_cast<const ParameterDrawingView*>(child))
+        controls.push_back(child);
+    ASSERT_GE(controls.size(), 21u) << "13 choosers, 6 wells, Enter All and Old Data";
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      EXPECT_TRUE(board.rect().contains(controls[i]->geometry()))
+          << controls[i]->objectName().toStdString() << " at " << size.width() << " x "
+          << size.height();
+      // The amplitude choosers overlap by a few pixels by design; none hides another's middle.
+      for (std::size_t j = 0; j < controls.size(); ++j)
+        EXPECT_TRUE(i == j || !controls[i]->geometry().contains(controls[j]->geometry().center()))
+            << controls[i]->objectName().toStdString() << " and "
+            << controls[j]->objectName().toStdString() << " at " << size.width() << " x "
+            << size.height();
+    }
+  }
 }
 
 TEST_F(TraceWindow, EntersNothingAndSaysWhyWhileFormantTrackingIsOff) {
@@ -155,6 +183,28 @@ TEST_F(TraceWindow, EnteringAllDataIsOneEditThatOneUndoTakesBack) {
 
   session().action("undo:")->trigger();
   EXPECT_EQ(cellStates(doc()), before);
+}
+
+TEST_F(TraceWindow, OnAFiveMillisecondTableEachFrameTakesThePitchAtItsOwnTime) {
+  ASSERT_TRUE(session().edit([](MyDocument& document) {
+    document.m_dNewLengthMS = document.getChannel(kCurrentChannel).m_dLengthMS;
+    document.m_nNewUpdateIntervalMS = 5;
+    document.m_dNewSampleRate = 11025.0;
+    return TimeGridRebuild(document).saveoptionsFile();
+  }));
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  click(button("_EnterAllData"));
+
+  const PitchTrack& pitch = *trace->pitch().track();
+  ASSERT_EQ(pitch.m_dPitchStepSize, 10.0);
+  ASSERT_EQ(frames(), 285);
+  for (int frame = 1; frame <= frames(); ++frame) {
+    const int pitchFrame = (frame - 1) / 2;
+    if (pitchFrame >= pitch.m_nFrameCount) break;
+    ASSERT_EQ(value(frame, kF0), static_cast<int>(std::trunc(pitch.m_hdPitchFile[pitchFrame])) * 10)
+        << "frame " << frame;
+  }
+  EXPECT_NE(value(280, kF0), 1000) << "the end of the table is entered too";
 }
 
 namespace {
@@ -346,18 +396,41 @@ TEST_F(TraceWindow, TracingAFormantBeforeTheFirstSpectrogramArrivedSetsItsAmplit
   EXPECT_NE(value(14, kF3), 2500) << "the formant is traced all the same";
 }
 
-TEST_F(TraceWindow, AClickOnThePitchViewWhileAnAmplitudeIsChosenKeepsF0WithinItsRange) {
+TEST_F(TraceWindow, AClickOnThePitchViewChangesNoValue) {
   ASSERT_NE(openTraceAndWait(), nullptr);
   changeDocument(session(), [](MyDocument& document) {
     document._dataTableDictionary.setValue({3, kF0}, 6000);
-    document._dataTableDictionary.setValue({4, kF0}, 100);
+    document._dataTableDictionary.setValue({4, kF0}, 0); // unvoiced, as entered from the track
   });
-  click(button("_A2F"));
-  QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
-  EXPECT_EQ(value(3, kF0), 5000);
+  for (const char* chosen : {"_A2F", "_F0"}) {
+    click(button(chosen));
+    QTest::mouseClick(&trace->pitch(), Qt::LeftButton, {}, {middleOf(10), 40});
+    EXPECT_EQ(value(3, kF0), 6000) << chosen;
+    EXPECT_EQ(value(4, kF0), 0) << chosen << ": a pause stays a pause";
+    EXPECT_EQ(value(10, kF0), 1000) << chosen;
+  }
+  // A stroke writes back, limited, only the frames it drew.
+  const int bottom = trace->pitch().height() - 1;
+  stroke(trace->pitch(), {{middleOf(4), bottom}, {middleOf(4), bottom}});
   EXPECT_EQ(value(4, kF0), 500);
-  EXPECT_EQ(value(10, kF0), 1000) << "nothing drawn while f0 is not chosen";
-  EXPECT_EQ(doc().undoHistory().undoSteps(), 1u);
+  EXPECT_EQ(value(3, kF0), 6000);
+}
+
+TEST_F(TraceWindow, ThePitchViewDrawsAndTracesF0OnThePitchDisplayBand) {
+  AnalysisSettings band = doc().m_analysis;
+  band.m_nPitchDisplayLow = 100;
+  band.m_nPitchDisplayHigh = 200;
+  session().setAnalysisSettings(band);
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  sizeAndWait(kWindowWidth, kWindowHeight);
+  ASSERT_EQ(trace->pitch().height(), 100);
+  // The middle of the view is 150 Hz, the top 200 Hz.
+  stroke(trace->pitch(), {{middleOf(6), 50}, {middleOf(6), 50}, {middleOf(7), 0}});
+  EXPECT_EQ(value(6, kF0), 1500);
+  EXPECT_EQ(value(7, kF0), 2000);
+  const std::vector<QPoint> shown = squares(drawnBy(trace->pitch()));
+  const QPoint frame6(5 * trace->pitch().width() / frames(), 50);
+  EXPECT_NE(std::find(shown.begin(), shown.end(), frame6), shown.end()) << "drawn where traced";
 }
 
 TEST_F(TraceWindow, WithoutOldDataTheViewsShowOnlyWhatWasTracedOrEnteredHere) {

@@ -88,7 +88,7 @@ protected:
 TEST_F(SessionTest, AViewHoldingCellAddressesReadsTheRightCellsThroughEveryRebuild) {
   TempDir folder;
   DocumentSession session(numberedDocument());
-  ASSERT_TRUE(session.saveTo(folder / "saved.stk", false, nullptr));
+  ASSERT_TRUE(session.saveTo(folder / "saved.stk", nullptr));
   AddressHoldingView view(session, {{2, kF0}, {5, kF0}, {20, kF0}});
   ASSERT_EQ(view.read(), (std::vector<int>{1002, 1005, 1020}));
 

@@ -366,6 +366,23 @@ TEST_F(Sheets, FileSettingsRebuildTheTableOnTheTypedGrid) {
   EXPECT_EQ(current.m_nColumnNum, 20);
 }
 
+TEST_F(Sheets, AShorterIntervalGivesTheNewFramesTheValuesOfTheFrameBefore) {
+  changeDocument(session(), [](MyDocument& d) {
+    d._dataTableDictionary.setValue({1, kF1}, 700); // the frame at 10 ms
+    d._dataTableDictionary.setValue({2, kF1}, 800); // at 20 ms
+  });
+  auto* sheet = openSheet<optionFile>("_optionsFile:");
+  ASSERT_NE(sheet, nullptr);
+  type(sheet->m_nInterval, "5");
+  click(sheet->okButton());
+  ASSERT_TRUE(synthesized());
+
+  ASSERT_EQ(doc().getChannel(kCurrentChannel).m_nColumnNum, 40);
+  for (const auto& [key, f1] : {std::pair{"5", 700}, std::pair{"10", 700}, std::pair{"15", 700},
+                                std::pair{"20", 800}, std::pair{"25", 800}})
+    EXPECT_EQ(frameAt(doc(), key)[kF1]._nValue, f1) << key;
+}
+
 TEST_F(Sheets, FileSettingsRefuseAGridTheTableCannotTakeAndStayOpen) {
   const std::string table = parameterTextOf(doc());
   auto* sheet = openSheet<optionFile>("_optionsFile:");

@@ -70,6 +70,22 @@ TEST_F(FFTLPCWindow, TheCommandIsOnlyForAColumnAboveOne) {
   EXPECT_TRUE(command()->isEnabled());
 }
 
+TEST_F(FFTLPCWindow, TakesTheCurrentCellsFrameWhenNoColumnIsSelected) {
+  openDocument();
+  mainTable& table = main->table();
+  for (const auto& [column, enabled] : {std::pair{1, false}, std::pair{6, true}}) {
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                      table.visualRect(table.model()->index(kF1, column)).center());
+    ASSERT_TRUE(table.selectedColumnIndexes().empty());
+    EXPECT_EQ(command()->isEnabled(), enabled) << column;
+  }
+  EXPECT_FALSE(command()->statusTip().isEmpty()) << "the menu says what the command takes";
+  command()->trigger();
+  const QList<FFTLPCController*> open = fftlpcWindows();
+  ASSERT_EQ(open.size(), 1);
+  EXPECT_EQ(open.front()->view().column(), 6);
+}
+
 TEST_F(FFTLPCWindow, OpensOneWindowOfTheDocumentWithItsTitleSizeAndFrame) {
   openDocument();
   QPointer<FFTLPCController> first = openFFTLPC(4);
