@@ -3,12 +3,12 @@
 #include "AnnotationStrip.h"
 #include "ParameterDrawingView.h"
 #include "ui/common/ColorWell.h"
+#include "ui/common/FileChooser.h"
 #include "ui/common/SharedTimeRange.h"
 #include "ui/common/TimeRangeScrollBar.h"
 
 #include <QAction>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -171,12 +171,9 @@ void DataEntryWindowBase::setViews(std::initializer_list<ParameterDrawingView*> 
 }
 
 void DataEntryWindowBase::chooseAnnotations() {
-  auto* panel = new QFileDialog(this, tr("Load Annotations"));
-  panel->setAttribute(Qt::WA_DeleteOnClose);
-  panel->setOption(QFileDialog::DontUseNativeDialog);
-  panel->setWindowModality(Qt::WindowModal);
-  panel->setFileMode(QFileDialog::ExistingFile);
-  panel->setNameFilters({tr("Praat TextGrids (*.TextGrid *.textgrid)"), tr("All files (*)")});
+  QFileDialog* panel =
+      existingFileChooser(this, tr("Load Annotations"),
+                          {tr("Praat TextGrids (*.TextGrid *.textgrid)"), tr("All files (*)")});
   connect(panel, &QFileDialog::fileSelected, this, [this](const QString& file) {
     m_session->loadAnnotations(std::filesystem::path(file.toStdString()));
   });
