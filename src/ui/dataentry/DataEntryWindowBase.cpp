@@ -114,6 +114,12 @@ void DataEntryWindowBase::buildMenus() {
   play->addAction(m_session->action(QStringLiteral("_PlayCurrent:")));
   play->addAction(m_session->action(QStringLiteral("_PlayPrevious:")));
   play->addAction(m_session->action(QStringLiteral("_PlayAudio:")));
+  // The window's own command, kept apart from the session's below them.
+  QMenu* selection = menuBar()->addMenu(tr("&Selection"));
+  QAction* playSelected = selection->addAction(tr("Play Selection"));
+  playSelected->setObjectName(QStringLiteral("playSelection:"));
+  playSelected->setShortcut(QKeySequence(Qt::Key_Space));
+  connect(playSelected, &QAction::triggered, this, &DataEntryWindowBase::playSelection);
   for (QMenu* menu : {edit, play})
     connect(menu, &QMenu::aboutToShow, m_session.get(), &DocumentSession::validateActions);
   buildViewMenu();
@@ -139,6 +145,11 @@ void DataEntryWindowBase::buildViewMenu() {
   add(tr("Show All"), "showAll:", QKeySequence(Qt::CTRL | Qt::Key_0), &SharedTimeRange::showAll);
   connect(view, &QMenu::aboutToShow, this,
           [this, toSelection] { toSelection->setEnabled(m_timeRange->selection().has_value()); });
+}
+
+void DataEntryWindowBase::playSelection() {
+  if (const std::optional<TimeSpanMS>& span = m_timeRange->selection())
+    m_session->playSpan(selectionChannel(), span->startMS, span->endMS);
 }
 
 void DataEntryWindowBase::buildTrackMenu() {

@@ -78,6 +78,10 @@ private:
   void buildMenus();
   void buildViewMenu();
   void buildTrackMenu();
+  // Play > Play Selection (Space): the selection of the signal the window works over.
+  void playSelection();
+  // The channel Play Selection plays: the current synthesis unless a window traces the model.
+  virtual int selectionChannel() const { return kCurrentChannel; }
   void chooseAnnotations();
   // One strip for each tier of the session's annotations, replacing those shown, placed at once.
   void showAnnotations();

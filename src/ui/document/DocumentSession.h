@@ -141,6 +141,9 @@ public:
   // current signal is first synthesized again when the table changed. A channel without
   // samples plays nothing. Pressing a play command during playback stops it at once.
   void play(int channel);
+  // Plays channel `channel` from startMS to endMS (ms from its start, kept within it) the same
+  // way.
+  void playSpan(int channel, double startMS, double endMS);
   // What a play command does once its delay is over, for the play that `ticket` names (a later
   // command supersedes it). False when the channel has nothing to play.
   bool PlayDocument(int channel, AudioPlayer::Generation ticket);
@@ -239,7 +242,14 @@ private:
   void startSynthesis();
   void installSignal(FinishedRun run);
   void synthesisFailed(const VeltranoError& error);
-  void startPlayback(int channel, AudioPlayer::Generation ticket);
+  // The stretch of a channel that a play plays (ms from its start); all of it when none.
+  struct PlayedSpan {
+    double startMS = 0.0;
+    double endMS = 0.0;
+  };
+  bool playNow(int channel, AudioPlayer::Generation ticket, std::optional<PlayedSpan> span);
+  void startPlayback(int channel, AudioPlayer::Generation ticket,
+                     std::optional<PlayedSpan> span = std::nullopt);
 
   std::unique_ptr<MyDocument> m_document;
   std::shared_ptr<Workstation> m_workstation;

@@ -111,10 +111,12 @@ TEST_F(DataEntryWindow, APickedColourRecolorsItsTrackAtOnceAndIsKept) {
 
 TEST_F(DataEntryWindow, CarriesTheDocumentsUndoRedoAndPlayCommandsWithTheirRules) {
   std::vector<QString> commands;
-  // The File, View and Track menus' commands are the window's own: they work on its views.
+  // The File, View, Track and Selection menus' commands are the window's own: they work on
+  // its views.
   for (const QAction* item : entry->menuBar()->actions()) {
     const QMenu* menu = item->menu();
-    if (!menu || menu->title() == "&File" || menu->title() == "&View" || menu->title() == "&Track")
+    const QString title = menu ? menu->title() : QString();
+    if (!menu || title == "&File" || title == "&View" || title == "&Track" || title == "&Selection")
       continue;
     for (const QAction* action : menu->actions()) {
       commands.push_back(action->objectName());
