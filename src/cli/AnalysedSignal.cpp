@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <new>
 
 AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path, CommandStreams& io,
@@ -30,8 +31,22 @@ AnalysedSignal::AnalysedSignal(const CommandArgs& args, const std::string& path,
                                                      : ": its table synthesizes no samples"));
 }
 
+void refuseHeavySpectrogram(double sampleRate, const AnalysisSettings& settings,
+                            SpectrogramSize size) {
+  const double work = spectrogramWork(sampleRate, settings, size);
+  if (work <= kMostSpectrogramWork) return;
+  char estimate[64];
+  std::snprintf(estimate, sizeof estimate, "%.1f", work / kMostSpectrogramWork);
+  throw UsageError("a spectrogram of " + std::to_string(size.columns) + " columns at LPC order " +
+                   std::to_string(settings.m_nSpecLPCNumberofCoefficients) + " with a " +
+                   std::to_string(settings.m_nSpecWindowLength) + "-point window is " + estimate +
+                   " times the work a command takes on: lower --columns or "
+                   "spectrogram.lpc_order (the work grows with the square of the order)");
+}
+
 Spectrogram spectrogramOf(const AnalysedSignal& signal, const AnalysisSettings& settings,
                           SpectrogramSize size) {
+  refuseHeavySpectrogram(signal.sampleRate(), settings, size);
   try {
     return computeSpectrogram(signal.samples(), signal.sampleRate(), settings, size);
   } catch (const std::bad_alloc&) {
@@ -42,7 +57,10 @@ Spectrogram spectrogramOf(const AnalysedSignal& signal, const AnalysisSettings& 
 }
 
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi) {
-  const std::string text = args.takeValue(name, std::to_string(fallback));
+  return wholeNumberOf(name, args.takeValue(name, std::to_string(fallback)), lo, hi);
+}
+
+int wholeNumberOf(const std::string& name, const std::string& text, int lo, int hi) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc{} || end != text.data() + text.size() || value < lo || value > hi)

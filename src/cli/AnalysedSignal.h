@@ -39,13 +39,26 @@ private:
   int m_channel = kModelChannel; // kModelChannel or kCurrentChannel
 };
 
-// The spectrogram of the signal with `settings` at `size`; running out of memory is a
-// VeltranoError(kMemoryError) that gives the size.
+// The most work (spectrogramWork) a command starts: a spectrogram of 2000 columns at the highest
+// LPC order, some seconds on a few cores. The workstation runs heavier analyses as jobs that can be
+// stopped; a command would only seem to hang.
+inline constexpr double kMostSpectrogramWork = 1e10;
+
+// Bad usage, naming the settings to lower, when a spectrogram of the signal at `size` is more
+// work than kMostSpectrogramWork; checked before anything is computed.
+void refuseHeavySpectrogram(double sampleRate, const AnalysisSettings& settings,
+                            SpectrogramSize size);
+
+// The spectrogram of the signal with `settings` at `size`, refused first as
+// refuseHeavySpectrogram says; running out of memory is a VeltranoError(kMemoryError) that gives
+// the size.
 Spectrogram spectrogramOf(const AnalysedSignal& signal, const AnalysisSettings& settings,
                           SpectrogramSize size);
 
 // A whole-number option value between lo and hi; bad usage otherwise.
 int integerOption(CommandArgs& args, const std::string& name, int fallback, int lo, int hi);
+// The whole number `text` given for option `name`, between lo and hi; bad usage otherwise.
+int wholeNumberOf(const std::string& name, const std::string& text, int lo, int hi);
 
 // The largest view the command line computes, a spectrogram or a picture in pixels: a
 // spectrogram's levels take half a gigabyte at this size.

@@ -50,9 +50,13 @@ SettingChange settingChangeOf(const std::string& assignment) {
     throw UsageError("--set " + assignment + ": there is no setting '" + name +
                      "' (veltrano-cli settings lists them)");
   const std::optional<double> parsed = parsedSettingValue(*setting, value);
-  if (!parsed)
+  if (!parsed) {
+    const bool outOfRange = exactSettingValue(*setting, value).has_value();
     throw UsageError("--set " + assignment + ": " + name + " takes " +
-                     std::string(expectedValue(setting->kind)) + ", not '" + value + "'");
+                     std::string(expectedValue(setting->kind)) +
+                     (outOfRange ? " " + rangeText(*setting->range) : std::string()) + ", not '" +
+                     value + "'");
+  }
   return {setting, *parsed};
 }
 

@@ -14,6 +14,9 @@ void reportConfigurationWarnings(const CommandArgs& args, const MyDocument& doc,
                                  CommandStreams& io) {
   if (!doc.m_strConfigurationWarning.empty())
     io.report("the settings could not be saved: " + doc.m_strConfigurationWarning);
+  for (const std::string& unused : doc.m_configurationValuesUnused)
+    io.report(doc.configurationFile.string() +
+              ": not used, the built-in value is taken: " + unused);
   if (args.configurationNamed() && !doc.m_strConfigurationIgnored.empty())
     io.report(args.configuration().file->string() + ": not used as the configuration (" +
               doc.m_strConfigurationIgnored + "); the built-in settings are used");
@@ -79,21 +82,51 @@ std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::
   return doc;
 }
 
-void refuseOutputOverInput(const std::string& input, const std::string& output) {
-  struct stat in {};
+void refuseOutputOverInput(const std::vector<std::string>& inputs, const std::string& output) {
   struct stat out {};
-  if (::stat(input.c_str(), &in) != 0 || ::stat(output.c_str(), &out) != 0) return;
-  if (in.st_dev == out.st_dev && in.st_ino == out.st_ino)
-    throw UsageError(output + " is the input file " + input +
-                     ": writing it would replace the input, give another output name");
+  if (::stat(output.c_str(), &out) != 0) return;
+  for (const std::string& input : inputs) {
+    struct stat in {};
+    if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+      throw UsageError(output + " is the input file " + input +
+                       ": writing it would replace the input, give another output name");
+  }
 }
+
+void refuseOutputOverInput(const std::string& input, const std::string& output) {
+  refuseOutputOverInput(std::vector{input}, output);
+}
+
+bool isStandardOutput(const std::string& path) {
+  return path == "-";
+}
+
+std::ostream& summaryStream(const std::string& output, CommandStreams& io) {
+  return isStandardOutput(output) ? io.log() : io.out();
+}
+
+namespace {
+
+// The name the writer is given: standard output is written into as the descriptor it is.
+std::string writtenPath(const std::string& path) {
+  return isStandardOutput(path) ? "/dev/stdout" : path;
+}
+
+// A failure names the output as the user gave it.
+std::string givenName(const std::string& path, const std::string& error) {
+  if (!isStandardOutput(path)) return error;
+  return cannotWrite("standard output", error.substr(cannotWrite(writtenPath(path), "").size()));
+}
+
+} // namespace
 
 void writeOutput(const std::string& path, std::string_view bytes) {
   std::string error;
-  if (!writeFileAtomically(path, bytes, &error)) throw InputError(error);
+  if (!writeFileAtomically(writtenPath(path), bytes, &error))
+    throw InputError(givenName(path, error));
 }
 
 void saveDocument(MyDocument& doc, const std::string& path) {
   std::string error;
-  if (!doc.saveToURL(path, &error)) throw InputError(error);
+  if (!doc.saveToURL(writtenPath(path), &error)) throw InputError(givenName(path, error));
 }

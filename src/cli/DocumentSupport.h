@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Documents as the workstation makes, opens and saves them, for the subcommands. What went wrong
 // with the run's configuration (a --config file that is not used, or could not be written) and
@@ -24,12 +25,21 @@ std::unique_ptr<MyDocument> newDocumentFor(const CommandArgs& args, CommandStrea
 std::unique_ptr<MyDocument> openDocumentFor(const CommandArgs& args, const std::string& path,
                                             CommandStreams& io, TableUse use = TableUse::Needed);
 
-// Bad usage when `output` names the file `input` names (through links, relative paths or hard
-// links): writing it would replace the input with a result made from it.
+// Bad usage when `output` names the file `input` names, or one of `inputs`, however it is spelled
+// (relative paths, `..`, symbolic or hard links): writing it would replace an input with a result
+// made from it. Every command that writes calls it before it reads anything.
 void refuseOutputOverInput(const std::string& input, const std::string& output);
+void refuseOutputOverInput(const std::vector<std::string>& inputs, const std::string& output);
 
-// Writes `bytes` to `path` atomically.
+// Whether an output name is `-`, standard output.
+bool isStandardOutput(const std::string& path);
+
+// Where a command that wrote `output` prints its summary line: the run log when the result itself
+// went to standard output, so that nothing mixes into it.
+std::ostream& summaryStream(const std::string& output, CommandStreams& io);
+
+// Writes `bytes` to `path` as writeFileAtomically does; `-` is standard output.
 void writeOutput(const std::string& path, std::string_view bytes);
 
-// Saves `doc` as a version-50 parameter file.
+// Saves `doc` as a version-50 parameter file; `-` is standard output.
 void saveDocument(MyDocument& doc, const std::string& path);

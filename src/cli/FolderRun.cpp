@@ -1,5 +1,6 @@
 #include "FolderRun.h"
 
+#include "DocumentSupport.h"
 #include "SkipExisting.h"
 #include "dsp/ParallelColumns.h"
 
@@ -31,6 +32,7 @@ std::vector<FolderEntry> folderEntries(const std::vector<std::string>& inputs,
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     entries[i].in = inputs[i];
     entries[i].out = (dir / fs::path(inputs[i]).stem()).string() + ".stk";
+    refuseOutputOverInput(inputs, entries[i].out);
     const auto [earlier, fresh] = written.emplace(entries[i].out, inputs[i]);
     if (!fresh)
       throw UsageError(earlier->second + " and " + inputs[i] + " would both be written to " +
@@ -53,7 +55,9 @@ int runIntoFolder(std::string_view command, const std::vector<std::string>& inpu
                   Outputs outputs) {
   std::vector<FolderEntry> entries = folderEntries(inputs, dir);
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) throw InputError(dir.string() + ": no such folder");
+  if (!fs::is_directory(dir, ec))
+    throw InputError(dir.string() +
+                     (fs::exists(dir, ec) ? ": is not a folder" : ": no such folder"));
   std::erase_if(
       entries, [&](const FolderEntry& entry) { return skipped(entry.in, entry.out, outputs, io); });
   if (entries.empty()) return 0;
@@ -102,6 +106,7 @@ int runOnceOrIntoFolder(std::string_view command, const std::string& usage, Comm
     return runIntoFolder(command, files, dir, io, run, outputs);
   }
   if (files.size() != 2) throw UsageError(usage);
+  refuseOutputOverInput(files[0], files[1]);
   if (!skipped(files[0], files[1], outputs, io)) run(files[0], files[1], 0, io);
   return 0;
 }

@@ -10,13 +10,14 @@
 
 namespace {
 
-// Bad usage unless `output` ends in `extension` and is another file than `input`.
+// Bad usage unless `output` ends in `extension` (or is `-`, standard output) and is another file
+// than `input`.
 void requirePictureOutput(const std::string& input, const std::string& output,
                           const std::string& extension, const std::string& kind) {
   std::string given = std::filesystem::path(output).extension().string();
   std::transform(given.begin(), given.end(), given.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (given != extension)
+  if (given != extension && !isStandardOutput(output))
     throw UsageError("the picture is written as " + kind + ": its name must end in " + extension +
                      ", not '" + output + "'");
   refuseOutputOverInput(input, output);

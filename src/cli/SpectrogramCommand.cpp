@@ -1,5 +1,6 @@
 #include "AnalysedSignal.h"
 #include "Commands.h"
+#include "DocumentSupport.h"
 #include "PngImage.h"
 #include "dsp/Spectrogram.h"
 #include "plot/ImageCanvas.h"
@@ -33,6 +34,7 @@ int runSpectrogram(CommandArgs args, CommandStreams& io) {
   writePng(inputs[1], image);
   writeVectorPictures(pictures, size.columns, size.rows, draw);
   for (const std::string& name : {inputs[1], pictures.svg, pictures.pdf})
-    if (!name.empty()) io.out() << name << ' ' << size.columns << 'x' << size.rows << '\n';
+    if (!name.empty())
+      summaryStream(name, io) << name << ' ' << size.columns << 'x' << size.rows << '\n';
   return 0;
 }

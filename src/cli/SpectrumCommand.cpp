@@ -53,8 +53,10 @@ int runSpectrum(CommandArgs args, CommandStreams& io) {
   const std::string svgName = args.takeValue("--svg", "");
   const std::string pdfName = args.takeValue("--pdf", "");
   const bool drawn = !picture.empty() || !svgName.empty() || !pdfName.empty();
-  const int column = integerOption(args, "--frame", 0, 0, std::numeric_limits<int>::max());
-  if (column == 0) throw UsageError(std::string("--frame C (1 ... N) is needed; ") + kUsage);
+  const std::string frame = args.takeValue("--frame", "");
+  if (frame.empty()) throw UsageError(std::string("--frame C (1 ... N) is needed; ") + kUsage);
+  // A frame that cannot be, below the first or above the last, is one range error.
+  const int column = wholeNumberOf("--frame", frame, 1, std::numeric_limits<int>::max());
   const int width = integerOption(args, "--columns", kOpeningViewWidth, 1, kMaxViewWidth);
   if (!drawn && !args.takeValue("--rows", "").empty())
     throw UsageError("--rows is the height of the picture: it goes with --png, --svg or --pdf");
@@ -91,6 +93,6 @@ int runSpectrum(CommandArgs args, CommandStreams& io) {
   }
   writeVectorPictures(pictures, width, height, draw);
   for (const std::string& name : {picture, pictures.svg, pictures.pdf})
-    if (!name.empty()) io.out() << name << ' ' << width << 'x' << height << '\n';
+    if (!name.empty()) summaryStream(name, io) << name << ' ' << width << 'x' << height << '\n';
   return 0;
 }

@@ -23,7 +23,8 @@ int runSynth(CommandArgs args, CommandStreams& io) {
   const Channels& current = doc->getChannel(kCurrentChannel);
   if (clipped > 0)
     io.report(files.back() + ": warning: " + clippingNote(clipped, current.m_dwFileLength));
-  io.out() << "samples=" << static_cast<long long>(current.m_dwFileLength) << '\n'
-           << "sample_rate=" << current.m_dSampleRate << '\n';
+  summaryStream(files.back(), io) << "samples=" << static_cast<long long>(current.m_dwFileLength)
+                                  << '\n'
+                                  << "sample_rate=" << current.m_dSampleRate << '\n';
   return 0;
 }

@@ -24,13 +24,14 @@ void traceRecording(const CommandArgs& args, const std::string& in, const std::s
   const AnalysisSettings settings = model.settings();
   if (settings.m_bSpecDrawFormantTracking == 0)
     throw InputError(in + ": " + std::string(kFormantTrackingOffTitle));
+  refuseHeavySpectrogram(model.sampleRate(), settings, size);
   const PitchTrack pitch =
       computePitchTrack(model.samples(), model.sampleRate(), settings, threads);
   const ModelSpectrogram spectrogram =
       computeModelSpectrogram(model.samples(), model.sampleRate(), settings, size, threads);
   enterAllData(document, pitch, spectrogram);
   saveDocument(document, out);
-  io.out() << out << '\n';
+  if (!isStandardOutput(out)) io.out() << out << '\n';
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 
@@ -215,11 +217,15 @@ std::uint8_t readData(Channels& channel, std::span<const std::byte> bytes, doubl
       static_cast<double>((std::numeric_limits<std::size_t>::max() - kSpareBytes) / 4);
   if (!(length >= 0.0) || length > kMostSamples) return 0;
   const auto count = static_cast<std::size_t>(length);
+  // Memory that cannot be had is no silent empty recording: the caller reports it.
   std::shared_ptr<MemoryBlock> block;
   try {
-    block = std::make_shared<MemoryBlock>(count * 4 + kSpareBytes);
-  } catch (const VeltranoError&) {
-    return 0;
+    block = std::make_shared<MemoryBlock>(count * 4 + kSpareBytes,
+                                          "Unable to allocate memory for a recording of " +
+                                              std::to_string(count) + " samples");
+  } catch (const std::bad_alloc&) {
+    throw VeltranoError(std::string(kMemoryError), "Unable to allocate memory for a recording of " +
+                                                       std::to_string(count) + " samples");
   }
   channel.m_hData = block;
 
@@ -240,7 +246,17 @@ std::uint8_t readData(Channels& channel, std::span<const std::byte> bytes, doubl
   }
 
   const std::byte* p = bytes.data() + static_cast<std::size_t>(location);
-  convert(p, stride, swap, block->as<float>().first(count));
+  const std::span<float> samples = block->as<float>().first(count);
+  convert(p, stride, swap, samples);
+  // Only floating-point samples can be no number at all; they would make every level unknown.
+  if (layout.encoding == SampleEncoding::Float) {
+    std::size_t notNumbers = 0;
+    for (float& sample : samples)
+      if (!std::isfinite(sample)) sample = 0.0f, ++notNumbers;
+    if (notNumbers > 0 && alertReason)
+      *alertReason = std::to_string(notNumbers) + " of the " + std::to_string(count) +
+                     " samples are not numbers (NaN or infinite): they were read as silence";
+  }
   return 1;
 }
 

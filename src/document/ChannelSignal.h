@@ -80,9 +80,10 @@ bool canConvert(const SampleLayout& layout);
 // bytes) and converts `length` samples into it from `bytes`, starting at byte `location` and
 // taking the first sample of every frame. Integer samples are scaled to -1 ... 1; 12-bit
 // samples are stored byte-swapped; 32-bit floats are taken bit for bit; `swap` reads 16-bit and
-// wider samples big-endian. Returns 1 on success. Returns 0 with the buffer left silent for a
-// sample size it cannot convert, and with `alertReason` set when the bytes end before the last
-// sample; returns 0 with no buffer when the memory cannot be had.
+// wider samples big-endian; a floating-point sample that is no finite number is read as 0, and
+// `alertReason` says how many were. Returns 1 on success. Returns 0 with the buffer left silent
+// for a sample size it cannot convert, and with `alertReason` set when the bytes end before the
+// last sample. Throws VeltranoError(kMemoryError) giving the length when the memory cannot be had.
 std::uint8_t readData(Channels& channel, std::span<const std::byte> bytes, double length,
                       double location, const SampleLayout& layout, bool swap,
                       std::string* alertReason = nullptr);

@@ -4,6 +4,7 @@
 #include "ConfigurationImage.h"
 #include "InputFile.h"
 #include "MyDocument.h"
+#include "NamedSettings.h"
 #include "VeltranoError.h"
 
 #include <cstdlib>
@@ -62,9 +63,10 @@ MyDocument::MyDocument(const fs::path& configurationPath, MissingConfiguration m
   const std::optional<std::vector<std::uint8_t>> image =
       readConfigurationFile(configurationFile, &reason);
   if (image) reason = configurationImageProblem(*image);
-  if (reason.empty())
+  if (reason.empty()) {
     applyConfigurationImage(*this, *image);
-  else
+    m_configurationValuesUnused = replaceUnusableSettings(m_analysis, MyDocument().m_analysis);
+  } else
     m_strConfigurationIgnored = reason;
 }
 

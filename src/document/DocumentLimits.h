@@ -28,3 +28,7 @@ inline constexpr std::uint32_t kHighestSampleRate = 768000;
 // 256 MiB holds more frames than a table may.
 inline constexpr std::uint64_t kMaxRecordingBytes = std::uint64_t{2} << 30;
 inline constexpr std::uint64_t kMaxParameterFileBytes = std::uint64_t{256} << 20;
+
+// The most 16-bit mono samples a WAV file holds: its sizes are 32-bit byte counts that include
+// the 40 bytes of header after the first chunk header (about 2^31 samples, 54 hours at 11025 Hz).
+inline constexpr std::uint64_t kMaxWaveSamples = (std::uint64_t{0xFFFFFFFF} - 40) / 2;

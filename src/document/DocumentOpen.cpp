@@ -8,18 +8,51 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <span>
 
 namespace {
 
+// How much of a recording is read to find its data chunk before the rest: more than any
+// recorder's list and format chunks take.
+constexpr std::size_t kRecordingHeadBytes = 64 << 10;
+
+VeltranoError tooLongForTable(std::int32_t frameIntervalMS) {
+  return VeltranoError("Error in reading the file",
+                       "The recording is too long for a parameter table of " +
+                           std::to_string(frameIntervalMS) +
+                           " ms frames: open a shorter recording.");
+}
+
+// Refuses a recording whose header gives more samples than a table of `frameIntervalMS` frames
+// can follow, from the sizes alone: a few header bytes must not make the whole file be read
+// and converted first.
+void refuseOverlongRecording(const InputFile& file, std::int32_t frameIntervalMS) {
+  const std::string head = file.head(kRecordingHeadBytes);
+  const std::optional<WaveChunks> chunks =
+      parseWaveChunks(std::as_bytes(std::span(head.data(), head.size())));
+  if (!chunks || file.size() < chunks->dataOffset) return; // the full read says what is wrong
+  std::uint64_t held = file.size() - chunks->dataOffset;
+  if (!chunks->streamed) held = std::min<std::uint64_t>(held, chunks->announcedBytes);
+  const double lengthMS =
+      static_cast<double>(held / chunks->format.blockAlign) * 1000.0 / chunks->format.sampleRate;
+  // Named as the refusal of the whole read is, so that both read the same.
+  if (!(lengthMS / frameIntervalMS <= static_cast<double>(kMaxFrames)))
+    throw VeltranoError(std::string(kUnknownFileError), tooLongForTable(frameIntervalMS).reason);
+}
+
 // The file's bytes, refused before they are read when there are more of them than a recording
-// (or, for anything else, a parameter file) may have.
-std::string readDocumentBytes(const std::filesystem::path& path) {
+// (or, for anything else, a parameter file) may have, or, given `frameIntervalMS`, when a
+// recording is longer than a table of such frames can follow.
+std::string readDocumentBytes(const std::filesystem::path& path,
+                              std::optional<std::int32_t> frameIntervalMS = std::nullopt) {
   const InputFile file(path, std::string(kUnreadableFileError));
   if (file.size() == 0) throw VeltranoError(std::string(kUnknownFileError), "the file is empty");
   const std::string head = file.head(12);
-  if (isRiffWave(std::as_bytes(std::span(head.data(), head.size()))))
+  if (isRiffWave(std::as_bytes(std::span(head.data(), head.size())))) {
+    if (frameIntervalMS) refuseOverlongRecording(file, *frameIntervalMS);
     return file.readAll(kMaxRecordingBytes, "a recording");
+  }
   return file.readAll(kMaxParameterFileBytes, "a parameter file");
 }
 
@@ -55,10 +88,7 @@ void layOutForModel(MyDocument& doc) {
   Channels& model = doc.m_Channel[kModelChannel];
   const std::int32_t interval = model.updateIntervalMS();
   const double frames = model.m_dLengthMS / interval;
-  if (!(frames <= static_cast<double>(kMaxFrames)))
-    throw VeltranoError("Error in reading the file",
-                        "The recording is too long for a parameter table of " +
-                            std::to_string(interval) + " ms frames: open a shorter recording.");
+  if (!(frames <= static_cast<double>(kMaxFrames))) throw tooLongForTable(interval);
   current.m_dLengthMS = model.m_dLengthMS;
   current.m_nUpdateIntervalMS = interval;
   current.m_nColumnNum = static_cast<std::int32_t>(frames);
@@ -74,8 +104,9 @@ std::unique_ptr<MyDocument> newDocument(const DocumentConfiguration& configurati
 std::unique_ptr<MyDocument> openDocumentFile(const std::filesystem::path& path,
                                              const DocumentConfiguration& configuration,
                                              TableUse use) {
-  const std::string bytes = readDocumentBytes(path);
   std::unique_ptr<MyDocument> doc = configuredDocument(configuration);
+  const std::string bytes =
+      readDocumentBytes(path, doc->m_Channel[kModelChannel].updateIntervalMS());
   doc->fileURL = path;
   std::string reason;
   if (!doc->readFromData(bytes, "stk", &reason))

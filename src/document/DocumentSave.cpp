@@ -11,26 +11,28 @@ bool isAscii(std::string_view text) {
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// Writes `text` to `url` atomically; false with the reason when it cannot.
+// Writes `text` to `url` atomically (a read-only file only when `readOnly` says to overwrite
+// it); false with the reason when it cannot.
 bool writeParameterFile(const std::filesystem::path& url, const std::string& text,
-                        std::string& reason) {
+                        std::string& reason, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse) {
   if (!isAscii(text)) {
     reason = cannotWrite(url, "a parameter name is not ASCII text");
     return false;
   }
-  return writeFileAtomically(url, text, &reason);
+  return writeFileAtomically(url, text, &reason, MissingFolder::Fail, readOnly);
 }
 
 } // namespace
 
 std::uint8_t MyDocument::writeSafelyToURL(const std::filesystem::path& url,
-                                          const std::string& typeName, std::string* error) {
+                                          const std::string& typeName, std::string* error,
+                                          ReadOnlyTarget readOnly) {
   std::string text;
   std::string reason;
   bool written = false;
   try {
     text = Save_STK_FileType50(m_bSaveAll);
-    written = writeParameterFile(url, text, reason);
+    written = writeParameterFile(url, text, reason, readOnly);
   } catch (const VeltranoError& e) {
     reason = cannotWrite(url, e.reason);
   }
@@ -55,8 +57,9 @@ std::uint8_t MyDocument::exportSelectedToURL(const std::filesystem::path& url, s
   return written;
 }
 
-std::uint8_t MyDocument::saveToURL(const std::filesystem::path& url, std::string* error) {
-  if (!writeSafelyToURL(url, "stk", error)) return 0;
+std::uint8_t MyDocument::saveToURL(const std::filesystem::path& url, std::string* error,
+                                   ReadOnlyTarget readOnly) {
+  if (!writeSafelyToURL(url, "stk", error, readOnly)) return 0;
   fileURL = url;
   updateChangeCount(Change::Cleared);
   return 1;

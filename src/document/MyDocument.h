@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnalysisSettings.h"
+#include "AtomicFile.h"
 #include "Channels.h"
 #include "Colors.h"
 #include "FrameTable.h"
@@ -84,6 +85,9 @@ public:
   // read, or holds no valid image of this version): the built-in settings stay. Empty when it
   // was applied, or was missing and has been written.
   std::string m_strConfigurationIgnored;
+  // The analysis settings of an applied configuration file that lay outside what the analyses
+  // can use and were replaced by the built-in ones, one line each (replaceUnusableSettings).
+  std::vector<std::string> m_configurationValuesUnused;
 
   // Loads the built-in definitions and timing into all four channels.
   void SetFileDefaultValues();
@@ -135,12 +139,15 @@ public:
   // recording was refused). Running out of memory throws VeltranoError named kMemoryError.
   std::uint8_t readFromData(const std::string& data, const std::string& typeName,
                             std::string* error);
-  // The save operation: writes the version-50 text beside `url` and renames it over `url`; a
-  // failure leaves the old file as it was. 1 on success; on failure 0 with the reason.
+  // The save operation: writes the version-50 text to `url` with writeFileAtomically; a failure
+  // (a read-only file among them, unless `readOnly` says to overwrite it) leaves the old file as
+  // it was. 1 on success; on failure 0 with the reason.
   std::uint8_t writeSafelyToURL(const std::filesystem::path& url, const std::string& typeName,
-                                std::string* error);
+                                std::string* error,
+                                ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
   // The platform's save: writeSafelyToURL, then the document is at `url` and unchanged.
-  std::uint8_t saveToURL(const std::filesystem::path& url, std::string* error);
+  std::uint8_t saveToURL(const std::filesystem::path& url, std::string* error,
+                         ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
   // Save Selected Only: the shown parameters' version-50 text written to `url` as the save
   // writes, as an export: the document keeps its file, its changed mark, what a revert reads
   // and whether it saves all parameters. 1 on success; on failure 0 with the reason.

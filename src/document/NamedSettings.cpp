@@ -73,6 +73,14 @@ NamedSetting windowPoints(std::string_view name, std::int32_t A::*selector,
           }};
 }
 
+// `setting` with the values it may take.
+NamedSetting within(NamedSetting setting, double low, double high) {
+  setting.range = NamedSetting::Range{low, high};
+  return setting;
+}
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+
 std::vector<NamedSetting> makeNamedSettings() {
   NamedSetting spectrogramOrder =
       integer("spectrogram.lpc_order", &A::m_nSpecLPCNumberofCoefficients);
@@ -95,7 +103,7 @@ std::vector<NamedSetting> makeNamedSettings() {
       integer("fft.applied_window_ms", &A::m_nFFTAppliedWindowLength),
       integer("fft.frequency_range_hz", &A::m_nFFTfrequencyRange),
       integer("fft.average_step", &A::m_nFFTAverageStepSize),
-      integer("fft.lpc_order", &A::m_nLPCNumberofCoefficients),
+      within(integer("fft.lpc_order", &A::m_nLPCNumberofCoefficients), 0, kNoLimit),
       flag("fft.draw_lpc", &A::m_bFFTDrawLPC),
       flag("fft.absolute_scale", &A::m_bFFTAbsolute),
       integer("fft.absolute_range_db", &A::m_nFFTAbsoluteRange),
@@ -112,7 +120,7 @@ std::vector<NamedSetting> makeNamedSettings() {
                    &A::m_nSpecWindowLength),
       integer("spectrogram.dynamic_range_db", &A::m_nSpecDynamicRange),
       integer("spectrogram.frequency_range_hz", &A::m_nSpecfrequencyRange),
-      real("spectrogram.pre_emphasis", &A::m_dPreEmphasis, 2),
+      within(real("spectrogram.pre_emphasis", &A::m_dPreEmphasis, 2), 0, 1),
       flag("spectrogram.formant_tracking", &A::m_bSpecDrawFormantTracking),
       spectrogramOrder,
       flag("spectrogram.draw_frequency_grid", &A::m_bSpecDrawFrequencyGrid),
@@ -123,12 +131,12 @@ std::vector<NamedSetting> makeNamedSettings() {
       real("spectrogram.print_width", &A::m_dSpecWidth),
       real("spectrogram.print_height", &A::m_dSpecHeight),
 
-      integer("pitch.window_ms", &A::m_dPitchWindowLength),
-      integer("pitch.step_ms", &A::m_dPitchStepSize),
+      within(integer("pitch.window_ms", &A::m_dPitchWindowLength), 1, 1000),
+      within(integer("pitch.step_ms", &A::m_dPitchStepSize), 1, 1000),
       integer("pitch.deviation_hz", &A::m_dFreqDeviation),
       integer("pitch.threshold_percent", &A::m_dPitchTrackingThreshHold),
-      integer("pitch.low_hz", &A::m_dCalculationLow),
-      integer("pitch.high_hz", &A::m_dCalculationHigh),
+      within(integer("pitch.low_hz", &A::m_dCalculationLow), 0, kNoLimit),
+      within(integer("pitch.high_hz", &A::m_dCalculationHigh), 0, kNoLimit),
       integer("pitch.display_low_hz", &A::m_nPitchDisplayLow),
       integer("pitch.display_high_hz", &A::m_nPitchDisplayHigh),
       flag("pitch.draw_frequency_grid", &A::m_bPitchDrawFreqGrid),
@@ -169,7 +177,24 @@ const NamedSetting* namedSetting(std::string_view name) {
   return nullptr;
 }
 
+std::string rangeText(const NamedSetting::Range& range) {
+  const auto number = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return std::string(text);
+  };
+  if (range.high == kNoLimit) return "of " + number(range.low) + " or more";
+  return "from " + number(range.low) + " to " + number(range.high);
+}
+
 std::optional<double> parsedSettingValue(const NamedSetting& setting, std::string_view text) {
+  const std::optional<double> value = exactSettingValue(setting, text);
+  if (value && setting.range && !(*value >= setting.range->low && *value <= setting.range->high))
+    return std::nullopt;
+  return value;
+}
+
+std::optional<double> exactSettingValue(const NamedSetting& setting, std::string_view text) {
   if (setting.kind == Kind::Real) return strictReal(text);
   const std::optional<std::int32_t> value = strictInt32(text);
   if (!value) return std::nullopt;
@@ -212,4 +237,21 @@ std::string storedText(const NamedSetting& setting, const EditedSettings& settin
   const auto [end, error] =
       std::to_chars(text.data(), text.data() + text.size(), setting.value(settings));
   return error == std::errc{} ? std::string(text.data(), end) : std::string("nan");
+}
+
+std::vector<std::string> replaceUnusableSettings(AnalysisSettings& analysis,
+                                                 const AnalysisSettings& builtIn) {
+  std::vector<std::string> unused;
+  EditedSettings edited{analysis, {}};
+  const EditedSettings builtInEdited{builtIn, {}};
+  for (const NamedSetting& setting : namedSettings()) {
+    const double value = setting.value(edited);
+    if (!setting.range) continue;
+    if (value >= setting.range->low && value <= setting.range->high) continue;
+    unused.push_back(std::string(setting.name) + "=" + storedText(setting, edited) +
+                     " (it takes values " + rangeText(*setting.range) + ")");
+    setting.store(edited, setting.value(builtInEdited));
+  }
+  analysis = edited.analysis;
+  return unused;
 }

@@ -265,6 +265,12 @@ void readFrames(LineCursor& lines, const ParameterSet& definitions, ParameterTex
   if (saturated > 1)
     firstSaturated += " (" + std::to_string(saturated) + " values in all were out of range)";
   if (saturated > 0) text.warnings.push_back(firstSaturated);
+  // Lines past the announced frames would be dropped by the next save without a word.
+  if (const std::size_t beyond = lines.remainingLines(); beyond > 0)
+    text.warnings.push_back("the file holds " + std::to_string(beyond) +
+                            " frame lines beyond the " + std::to_string(text.frames) +
+                            " frames its first line announces: they were not read, and saving "
+                            "the table leaves them out");
   if (rows < static_cast<std::size_t>(text.frames)) {
     const std::size_t missing = static_cast<std::size_t>(text.frames) - rows;
     text.warnings.push_back("the file announces " + std::to_string(text.frames) +
@@ -274,9 +280,29 @@ void readFrames(LineCursor& lines, const ParameterSet& definitions, ParameterTex
   }
 }
 
+// Some editors put a UTF-8 byte-order mark before the text; it is no part of the first line.
+std::string_view withoutByteOrderMark(std::string_view input) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (input.starts_with(kByteOrderMark)) input.remove_prefix(kByteOrderMark.size());
+  return input;
+}
+
+// A text whose lines end in LF or CR alone would read as one line; saying so tells the user
+// what to change.
+void refuseOtherLineEnds(std::string_view input) {
+  if (input.find(kCRLF) != std::string_view::npos) return;
+  const bool lineFeeds = input.find('\n') != std::string_view::npos;
+  const bool returns = input.find('\r') != std::string_view::npos;
+  if (lineFeeds || returns)
+    fail(std::string("its lines end in ") + (lineFeeds ? "LF" : "CR") +
+         " alone: lines must end in CR LF");
+}
+
 } // namespace
 
 ParameterText parseParameterText(std::string_view input, const ParameterSet& definitions) {
+  input = withoutByteOrderMark(input);
+  refuseOtherLineEnds(input);
   ParameterText text;
   LineCursor lines(input);
   readLineZero(lines.require("the timing line"), text);
@@ -290,7 +316,7 @@ ParameterText parseParameterText(std::string_view input, const ParameterSet& def
 }
 
 std::optional<std::string> parameterTextVersion(std::string_view input) {
-  LineCursor lines(input);
+  LineCursor lines(withoutByteOrderMark(input));
   lines.next();
   const std::optional<std::string_view> line = lines.next();
   if (!line) return std::nullopt;

@@ -133,7 +133,7 @@ std::optional<WaveChunks> walkChunks(std::span<const std::byte> bytes, std::stri
       reason = unreadableSamples(*format);
       if (!reason.empty()) return std::nullopt;
       const std::size_t announced = size == kStreamedDataSize ? present : size;
-      return WaveChunks{*format, body, present, announced};
+      return WaveChunks{*format, body, present, announced, size == kStreamedDataSize};
     }
     // Chunks are padded to an even size.
     position = static_cast<std::uint64_t>(body) + size + (size & 1u);
@@ -189,7 +189,8 @@ SampleLayout sampleLayout(const WaveFormat& format) {
 
 std::vector<std::byte> waveFileBytes(std::span<const float> samples, std::uint32_t sampleRate) {
   constexpr std::size_t kHeader = 48;
-  if (samples.size() > (std::numeric_limits<std::uint32_t>::max() - (kHeader - 8)) / 2)
+  static_assert(kMaxWaveSamples == (std::numeric_limits<std::uint32_t>::max() - (kHeader - 8)) / 2);
+  if (samples.size() > kMaxWaveSamples)
     throw VeltranoError("error", "The signal is too long for a WAV file.");
   const auto dataBytes = static_cast<std::uint32_t>(2 * samples.size());
   std::vector<std::byte> out;

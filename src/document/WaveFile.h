@@ -24,6 +24,7 @@ struct WaveChunks {
   std::size_t dataOffset = 0;     // the first sample byte
   std::size_t dataBytes = 0;      // the data chunk's size, cut to the bytes the file holds
   std::size_t announcedBytes = 0; // the data chunk's size as its header gives it
+  bool streamed = false;          // the header gives no size: the data run to the end of the file
 };
 
 // Walks the chunks of `bytes`. Nothing when they are not RIFF/WAVE, or (with `refusal` saying

@@ -7,10 +7,7 @@
 
 // glibc's vector math library: log10 of four doubles (the AVX2 calling convention; processors
 // without AVX2 take the scalar levels).
-#pragma GCC push_options
-#pragma GCC target("avx2")
-extern "C" __m256d _ZGVdN4v_log10(__m256d);
-#pragma GCC pop_options
+extern "C" __attribute__((target("avx2"))) __m256d _ZGVdN4v_log10(__m256d);
 
 namespace {
 

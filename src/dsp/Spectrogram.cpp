@@ -195,6 +195,18 @@ void computeSpectrogramInto(std::span<const float> samples, double sampleRate,
   result.m_bHaveSpectrogram = true;
 }
 
+double spectrogramWork(double sampleRate, const AnalysisSettings& settings, SpectrogramSize size) {
+  // The root search takes a few dozen polishing steps of an order-long polynomial per root.
+  constexpr double kRootStepsPerRoot = 30;
+  const int fftLength = std::clamp(settings.m_nSpecWindowLength, kShortestFft, kMaxFftLength);
+  const int lpcOrder = std::min(settings.m_nSpecLPCNumberofCoefficients, kMaxLpcOrder);
+  double perColumn = fftLength * std::log2(fftLength) + size.rows;
+  if (settings.m_bSpecDrawFormantTracking != 0 && lpcOrder >= 2)
+    perColumn += static_cast<double>(lpcOrder) * lpcFrameLength(sampleRate, lpcOrder) +
+                 kRootStepsPerRoot * lpcOrder * lpcOrder;
+  return perColumn * std::max(size.columns, 0);
+}
+
 Spectrogram computeSpectrogram(std::span<const float> samples, double sampleRate,
                                AnalysisSettings settings, SpectrogramSize size, int threads,
                                std::stop_token stop) {

@@ -64,6 +64,12 @@ struct SpectrogramWorkspace {
 // no formants, leaving every formant frame empty. Columns run on up to `threads` workers (0 = the
 // machine's cores); the result does not depend on their number. A stop requested through `stop`
 // ends the run after the columns under way, with m_bHaveSpectrogram and m_bHaveFormants false.
+// An estimate of the work of computeSpectrogram with these settings and size, in multiply-adds,
+// from them alone so that it is known before the run starts: per column the FFT of the window
+// and, with formant tracking, the LPC of its frame and the root search of its polynomial, which
+// grows as the square of the order.
+double spectrogramWork(double sampleRate, const AnalysisSettings& settings, SpectrogramSize size);
+
 Spectrogram computeSpectrogram(std::span<const float> samples, double sampleRate,
                                AnalysisSettings settings, SpectrogramSize size, int threads = 0,
                                std::stop_token stop = {});

@@ -8,9 +8,11 @@
 #include "document/VeltranoError.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <new>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,6 +28,32 @@ std::size_t signalBytes(double samples) {
   if (!(bytes > 0.0)) return 0;
   if (bytes >= static_cast<double>(std::numeric_limits<std::size_t>::max())) throw memoryError();
   return static_cast<std::size_t>(bytes);
+}
+
+// The memory the machine has, in bytes; 0 when the system does not say.
+double physicalMemoryBytes() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGESIZE);
+  return pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize)
+                                   : 0.0;
+}
+
+// A signal that no WAV file could hold, or whose samples (4 bytes each, and 2 more for the WAV
+// bytes it is saved as) would not fit in the machine's memory, is refused before anything is
+// allocated, with its length.
+void refuseOverlongSignal(double samples, double sampleRate) {
+  const double memory = physicalMemoryBytes();
+  const bool tooLongForWave = samples > static_cast<double>(kMaxWaveSamples);
+  if (!tooLongForWave && !(memory > 0 && samples * 6.0 > memory)) return;
+  char length[160];
+  // Whole numbers as they are; a length no table could reach in exponent form.
+  std::snprintf(length, sizeof length, "The table lasts %.*f s, %.15g samples at %.0f Hz, ",
+                samples < 1e15 ? 1 : 0, std::min(samples / sampleRate, 1e15), samples, sampleRate);
+  const std::string bound = tooLongForWave ? "more than the " + std::to_string(kMaxWaveSamples) +
+                                                 " samples a WAV file holds"
+                                           : "more than this machine's memory holds";
+  throw VeltranoError("Error in synthesis",
+                      length + bound + ": shorten the table or synthesize it in parts.");
 }
 
 // The frames 1 ... count in time order, found in one pass over the table; a frame whose key is
@@ -97,6 +125,7 @@ SynthesisInput prepareSynthesis(MyDocument& doc) {
   input.settings = engineSettings(current);
 
   input.fileLength = input.settings.sample_rate * current.m_dLengthMS / 1000.0;
+  refuseOverlongSignal(input.fileLength, input.settings.sample_rate);
   input.signalBytes = signalBytes(input.fileLength);
   const std::size_t sampleCount = input.signalBytes / sizeof(float);
 

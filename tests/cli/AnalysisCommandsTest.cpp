@@ -170,3 +170,23 @@ TEST(AnalysisCommands, PitchOfTheSynthesisFollowsTheTable) {
   }
   EXPECT_GT(voiced, 0);
 }
+
+TEST(AnalysisCommands, ASpectrogramOfTooMuchWorkIsRefusedBeforeItStartsNamingWhatToLower) {
+  TempDir dir;
+  const std::string heavy = "spectrogram.lpc_order=400";
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"formants", kRecording},
+        std::vector<std::string>{"spectrogram", kRecording, (dir / "a.png").string()},
+        std::vector<std::string>{"trace", kRecording, (dir / "a.stk").string()}}) {
+    std::vector<std::string> args = words;
+    args.insert(args.end(), {"--no-config", "--set", heavy, "--columns", "16384"});
+    const CliRun run = cli(args);
+    EXPECT_EQ(run.code, 2) << words[0];
+    EXPECT_NE(run.err.find("a spectrogram of 16384 columns at LPC order 400 with a 64-point "
+                           "window is 10.7 times the work a command takes on: lower --columns or "
+                           "spectrogram.lpc_order"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}

@@ -117,6 +117,22 @@ const HostileFile kHostileFiles[] = {
     {"MostFramesInAFewBytes", "info", file("long.stk", parameterText("262144", "1", {})), 0,
      "warning: the file announces 262144 frames but holds 0 frame lines: the last 262144 frames "
      "take the configured defaults"},
+    {"SamplesThatAreNoNumbers", "info",
+     file("nan.wav", wave(8000, 3, 32, 12, 0) + std::string("\x00\x00\xc0\x7f", 4) +
+                         std::string("\x00\x00\x80\xff", 4) + std::string("\x00\x00\x00\x3f", 4)),
+     0, "warning: 2 of the 3 samples are not numbers (NaN or infinite): they were read as silence"},
+    {"RecordingBeyondTheMemory", "info",
+     [](const fs::path& dir) {
+       // 200 million zero samples at the highest rate, 260 s: a table of 26041 frames, but their
+       // floats do not fit in the run's address space.
+       constexpr std::uint32_t kBytes = 400000000;
+       std::ofstream(dir / "long.wav", std::ios::binary) << wave(768000, 1, 16, kBytes, 0);
+       fs::resize_file(dir / "long.wav", 44 + kBytes);
+       return dir / "long.wav";
+     },
+     1,
+     "Memory Error: Unable to allocate memory for a recording of 200000000 "
+     "samples"},
     {"Empty", "info", file("empty.stk", ""), 1, "cannot be opened: the file is empty"},
     {"PlainText", "info", file("notes.txt", "hello world\n"), 1,
      "cannot be opened: The file is not a WAV file or parameter file."},
@@ -143,9 +159,6 @@ class HostileFiles : public testing::TestWithParam<HostileFile> {};
 } // namespace
 
 TEST_P(HostileFiles, AreRefusedOrOpenedWithAWarningInBoundedTimeAndMemory) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the sanitizers reserve more address space than the limit leaves";
-#endif
   const HostileFile& c = GetParam();
   TempDir dir;
   const fs::path input = c.make(dir.path());
@@ -217,4 +230,21 @@ TEST(HostileConfigurations, PitchSettingsThatGiveNoTrackAreReported) {
   EXPECT_EQ(run.out, "time_ms,f0_hz\n");
   EXPECT_EQ(run.err,
             "veltrano-cli pitch: no pitch track: the calculation low of 0 Hz is not above 0 Hz\n");
+}
+
+TEST(HostileConfigurations, AnalysisSettingsOutsideTheirRangesAreReportedAndTheBuiltInOnesTaken) {
+  TempDir dir;
+  const fs::path config = configurationWith(dir.path(), [](AnalysisSettings& a) {
+    a.m_dPitchStepSize = 0;
+    a.m_dPitchWindowLength = INT32_MIN;
+    a.m_dCalculationHigh = -5;
+  });
+  const CliRun run = runProgram({"pitch", "--config", config.string(), kRecording});
+  EXPECT_EQ(run.code, 0) << run.err;
+  const std::string prefix =
+      "veltrano-cli pitch: " + config.string() + ": not used, the built-in value is taken: ";
+  EXPECT_EQ(run.err, prefix + "pitch.window_ms=-2147483648 (it takes values from 1 to 1000)\n" +
+                         prefix + "pitch.step_ms=0 (it takes values from 1 to 1000)\n" + prefix +
+                         "pitch.high_hz=-5 (it takes values of 0 or more)\n");
+  EXPECT_EQ(run.out, runProgram({"pitch", "--no-config", kRecording}).out);
 }

@@ -101,7 +101,15 @@ TEST(SettingsCommand, AnUnknownNameOrAValueThatDoesNotFitIsBadUsageNamingIt) {
         std::pair{"fft.draw_lpc=yes", "fft.draw_lpc takes 0 or 1, not 'yes'"},
         std::pair{"fft.window_points=1000", "fft.window_points takes a window length of 32"},
         std::pair{"file.sample_rate=44100", "file.sample_rate takes 11025 or 22050"},
-        std::pair{"file.interval_ms=3000", "longer than the 2000 ms a frame may last"}}) {
+        std::pair{"file.interval_ms=3000", "longer than the 2000 ms a frame may last"},
+        std::pair{"pitch.step_ms=0", "pitch.step_ms takes a whole number from 1 to 1000, not '0'"},
+        std::pair{"pitch.window_ms=-5",
+                  "pitch.window_ms takes a whole number from 1 to 1000, not '-5'"},
+        std::pair{"fft.lpc_order=-3", "fft.lpc_order takes a whole number of 0 or more, not '-3'"},
+        std::pair{"spectrogram.pre_emphasis=5",
+                  "spectrogram.pre_emphasis takes a number from 0 to 1, not '5'"},
+        std::pair{"pitch.low_hz=-100",
+                  "pitch.low_hz takes a whole number of 0 or more, not '-100'"}}) {
     for (const std::string command : {"settings", "pitch", "formants"}) {
       const CliRun run = cli({command, kRecording, "--no-config", "--set", given});
       EXPECT_EQ(run.code, 2) << command << ' ' << given;

@@ -120,6 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCall{{"missing.wav", "--frame", "3"}, 1},
                     BadCall{{"VOWEL", "--frame", "3", "--png", "/no/such/folder/x.png"}, 1}));
 
+TEST(SpectrumCommand, AFrameBeforeTheFirstIsOneRangeErrorWhateverItsSign) {
+  for (const std::string frame : {"0", "-1"}) {
+    const CliRun run = cli({"spectrum", "--no-config", kVowel, "--frame", frame});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(run.err, "veltrano-cli spectrum: --frame takes a whole number from 1 to 2147483647, "
+                       "not '" +
+                           frame + "'\n");
+  }
+}
+
 // How many pixels of column x are `color`.
 int pixelsOf(const QImage& image, int x, QRgb color) {
   int count = 0;

@@ -3,12 +3,18 @@
 #include "DocumentTestSupport.h"
 #include "TempDir.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -54,7 +60,7 @@ private:
 } // namespace
 
 TEST(AtomicFile, TheReplacedFileKeepsItsPermissionBits) {
-  for (const mode_t mode : {0600, 0640, 0755, 0444, 02750}) {
+  for (const mode_t mode : {0600, 0640, 0755, 02750}) {
     TempDir dir;
     writeText(dir / "a.stk", "old");
     fs::permissions(dir / "a.stk", static_cast<fs::perms>(mode));
@@ -146,4 +152,162 @@ TEST(AtomicFile, FailuresNameTheTargetAndTheReason) {
       writeFileAtomically(dir / "made" / "here" / "a.cfg", "x", &error, MissingFolder::Create))
       << error;
   EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"loop-a", "loop-b", "made", "plain"}));
+}
+
+TEST(AtomicFile, AReadOnlyFileIsRefusedUnlessTheUserSaysToOverwriteIt) {
+  TempDir dir;
+  writeText(dir / "a.stk", "old");
+  fs::permissions(dir / "a.stk", fs::perms(0444));
+  EXPECT_TRUE(isReadOnlyButReplaceable(dir / "a.stk"));
+  std::string error;
+  EXPECT_FALSE(writeFileAtomically(dir / "a.stk", "new", &error));
+  EXPECT_EQ(error, "cannot write " + (dir / "a.stk").string() +
+                       ": it is read-only: make it writable or give another name");
+  EXPECT_EQ(readFileBytes(dir / "a.stk"), "old");
+
+  ASSERT_TRUE(writeFileAtomically(dir / "a.stk", "new", &error, MissingFolder::Fail,
+                                  ReadOnlyTarget::Overwrite))
+      << error;
+  EXPECT_EQ(readFileBytes(dir / "a.stk"), "new");
+  EXPECT_EQ(permissionBits(dir / "a.stk"), 0444u);
+  EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a.stk"});
+}
+
+TEST(AtomicFile, AFolderIsRefusedAndAPipeIsWrittenInto) {
+  TempDir dir;
+  fs::create_directory(dir / "folder.stk");
+  std::string error;
+  EXPECT_FALSE(writeFileAtomically(dir / "folder.stk", "x", &error));
+  EXPECT_EQ(error, "cannot write " + (dir / "folder.stk").string() +
+                       ": it is a folder: give the name of a file");
+
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  // The reader is a process of its own: a thread would leave this one with a memory arena of
+  // its own that later tests' address-space limits would count.
+  const pid_t reader = ::fork();
+  if (reader == 0) {
+    std::ofstream(dir / "received", std::ios::binary) << readFileBytes(dir / "pipe");
+    ::_exit(0);
+  }
+  const bool written = writeFileAtomically(dir / "pipe", "streamed", &error);
+  ::waitpid(reader, nullptr, 0);
+  ASSERT_TRUE(written) << error;
+  EXPECT_EQ(readFileBytes(dir / "received"), "streamed");
+  fs::remove(dir / "received");
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"folder.stk", "pipe"}));
+}
+
+TEST(AtomicFile, EveryHardLinkSeesTheNewContent) {
+  TempDir dir;
+  writeText(dir / "a.stk", "old contents");
+  fs::create_hard_link(dir / "a.stk", dir / "b.stk");
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(dir / "a.stk", "new", &error)) << error;
+  EXPECT_EQ(readFileBytes(dir / "a.stk"), "new");
+  EXPECT_EQ(readFileBytes(dir / "b.stk"), "new");
+  EXPECT_EQ(fs::hard_link_count(dir / "a.stk"), 2u);
+  EXPECT_EQ(entries(dir.path()), (std::vector<std::string>{"a.stk", "b.stk"}));
+}
+
+TEST(AtomicFile, TheReplacedFileKeepsItsOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the super-user can give a file to another user";
+  TempDir dir;
+  writeText(dir / "a.stk", "old");
+  ASSERT_EQ(::chown((dir / "a.stk").c_str(), 4321, 4322), 0);
+  std::string error;
+  ASSERT_TRUE(writeFileAtomically(dir / "a.stk", "new", &error)) << error;
+  struct stat status {};
+  ASSERT_EQ(::stat((dir / "a.stk").c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 4322u);
+  EXPECT_EQ(readFileBytes(dir / "a.stk"), "new");
+}
+
+TEST(AtomicFile, TheLongestFileNameCanBeReplaced) {
+  TempDir dir;
+  for (const std::size_t length : {242u, 255u}) {
+    const fs::path target = dir / std::string(length, 'n');
+    writeText(target, "old");
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target, "new", &error)) << error;
+    EXPECT_EQ(readFileBytes(target), "new");
+  }
+  EXPECT_EQ(entries(dir.path()).size(), 2u);
+}
+
+namespace {
+
+// Kills a save of `after` over `before` at `dir`/a.stk with SIGKILL at 20 random moments of the
+// time one save takes, and hands each aftermath to `check` (the kill's number).
+void killSavesAtRandomMoments(const fs::path& dir, const std::string& before,
+                              const std::string& after, const std::function<void()>& prepare,
+                              const std::function<void(int)>& check) {
+  const auto save = [&] {
+    std::string error;
+    ::_exit(writeFileAtomically(dir / "a.stk", after, &error) ? 0 : 1);
+  };
+  // How long one save takes here, so that the kills fall across all of it.
+  writeText(dir / "a.stk", before);
+  prepare();
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t timed = ::fork();
+  if (timed == 0) save();
+  int status = 0;
+  ::waitpid(timed, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+
+  std::mt19937 random(25);
+  std::uniform_int_distribution<long> moment(0, took.count());
+  for (int kill = 0; kill < 20; ++kill) {
+    writeText(dir / "a.stk", before);
+    const pid_t child = ::fork();
+    if (child == 0) save();
+    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    check(kill);
+  }
+}
+
+} // namespace
+
+TEST(AtomicFile, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNothingBesideIt) {
+  TempDir dir;
+  const std::string before(16 << 20, 'o');
+  const std::string after(16 << 20, 'n');
+  killSavesAtRandomMoments(
+      dir.path(), before, after, [] {},
+      [&](int kill) {
+        const std::string now = readFileBytes(dir / "a.stk");
+        EXPECT_TRUE(now == before || now == after)
+            << "kill " << kill << ": " << now.size() << " bytes";
+        EXPECT_EQ(entries(dir.path()), std::vector<std::string>{"a.stk"}) << "kill " << kill;
+      });
+}
+
+TEST(AtomicFile, AHardLinkedSaveKilledWhileRewrittenKeepsTheNewContentBesideIt) {
+  TempDir dir;
+  const std::string before(16 << 20, 'o');
+  const std::string after(16 << 20, 'n');
+  const auto link = [&] {
+    fs::remove(dir / "b.stk");
+    fs::create_hard_link(dir / "a.stk", dir / "b.stk");
+  };
+  killSavesAtRandomMoments(dir.path(), before, after, link, [&](int kill) {
+    const std::string now = readFileBytes(dir / "a.stk");
+    std::vector<std::string> names = entries(dir.path());
+    EXPECT_EQ(readFileBytes(dir / "b.stk"), now) << "kill " << kill << ": the links part";
+    if (names.size() == 3) {
+      // Killed while the old file was rewritten: the whole new content waits beside it.
+      EXPECT_EQ(readFileBytes(dir / names.front()), after) << "kill " << kill;
+      fs::remove(dir / names.front());
+    } else {
+      EXPECT_TRUE(now == before || now == after) << "kill " << kill << ": " << now.size();
+      EXPECT_EQ(names, (std::vector<std::string>{"a.stk", "b.stk"})) << "kill " << kill;
+    }
+    link();
+  });
 }

@@ -14,9 +14,6 @@ TEST(MemoryBlock, StartsZeroAndKnowsItsSize) {
 }
 
 TEST(MemoryBlock, ImpossibleSizeRaisesMemoryErrorWithTheCallersReason) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the sanitizer's allocator aborts on a failed operator new instead of throwing";
-#endif
   try {
     MemoryBlock block(std::size_t{1} << 42, "Unable to allocate memory, in x"); // 4 TiB
     FAIL() << "allocation should have failed";

@@ -178,7 +178,10 @@ const ReadCase kReadCases[] = {
      [](MyDocument& doc) {
        EXPECT_EQ(doc.getChannel(kCurrentChannel).m_nUpdateIntervalMS, 2000);
        EXPECT_EQ(doc._dataTableDictionary.key(doc._dataTableDictionary.size() - 1), "4000");
-     }},
+     },
+     {},
+     "the file holds 18 frame lines beyond the 2 frames its first line announces: they were not "
+     "read, and saving the table leaves them out"},
     {"LengthNotDivisibleByTheIntervalKeepsWholeFrames",
      [] {
        return builtInWith({{Edit::Replace, 0, "209\t11025\t10\t"}});
@@ -195,10 +198,18 @@ const ReadCase kReadCases[] = {
        EXPECT_EQ(doc.m_bgColor[0], (RGBAColor{127 / 255.0, 0.0, 51 / 255.0, 1.0}));
        EXPECT_EQ(splitLines(doc.Save_STK_FileType50(1))[2].substr(0, 9), "127\t0\t51\t");
      }},
-    {"ExtraLinesAreIgnored",
+    {"ExtraLinesAreLeftOutWithAWarning",
      [] {
        return builtInWith({{Edit::Insert, 29, repeated("5", 48)}, {Edit::Insert, 30, "x"}});
      },
+     [](MyDocument& doc) {
+       EXPECT_EQ(doc._dataTableDictionary.size(), 21);
+       EXPECT_EQ(cellAt(doc, 20, kF0)._nValue, 1000);
+     },
+     {},
+     "the file holds 2 frame lines beyond the 20 frames its first line announces: they were not "
+     "read, and saving the table leaves them out"},
+    {"AByteOrderMarkIsSkipped", [] { return "\xEF\xBB\xBF" + builtInWith({}); },
      [](MyDocument& doc) {
        EXPECT_EQ(doc._dataTableDictionary.size(), 21);
        EXPECT_EQ(cellAt(doc, 20, kF0)._nValue, 1000);
@@ -302,8 +313,20 @@ TEST_P(StkFailCases, FailWithAReasonAndLeaveTheDocumentAlone) {
   EXPECT_EQ(o.error, reason);
 }
 
+// The built-in file with every CR LF made `end`.
+std::string builtInEndingIn(const std::string& end) {
+  std::string text = builtInWith({});
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+    text.replace(at, 2, end), at += end.size();
+  return text;
+}
+
 const FailCase kFailCases[] = {
     {"Empty", [] { return std::string(); }, "not a WAV file or parameter file"},
+    {"LineFeedsAlone", [] { return builtInEndingIn("\n"); },
+     "its lines end in LF alone: lines must end in CR LF"},
+    {"ReturnsAlone", [] { return builtInEndingIn("\r"); },
+     "its lines end in CR alone: lines must end in CR LF"},
     {"LineOneShort",
      [] {
        return builtInWith({{Edit::Replace, 1, repeated("1", 8)}});

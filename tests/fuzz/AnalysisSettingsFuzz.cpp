@@ -19,9 +19,16 @@ constexpr double kRate = 11025.0;
 // Where the analysis settings start in the image; the fuzzer's bytes replace them.
 constexpr std::size_t kAnalysisAt = 27620;
 constexpr SpectrogramSize kSize{32, 24};
-// Orders above this are analysed in the same way, only more slowly (a tenth of a second a column
-// at 400): they would leave the fuzzer a few runs a minute.
-constexpr std::int32_t kFuzzedOrders = 60;
+// The work (spectrogramWork) of one run's spectrogram: a high order gets fewer columns, so that
+// every order up to the highest is reached and a run stays a few milliseconds.
+constexpr double kWorkPerRun = 5e6;
+
+// As many columns of kSize as the work allows, at least one.
+SpectrogramSize sizeWithin(const AnalysisSettings& settings) {
+  const double perColumn = spectrogramWork(kRate, settings, {1, kSize.rows});
+  const double columns = perColumn > 0 ? kWorkPerRun / perColumn : kSize.columns;
+  return {static_cast<int>(std::clamp(columns, 1.0, double(kSize.columns))), kSize.rows};
+}
 
 const std::vector<float>& vowelSamples() {
   static const std::vector<float> x =
@@ -37,8 +44,8 @@ void checkPitch(const PitchTrack& track, const AnalysisSettings& settings) {
 }
 
 // Formants are packed from entry 0, rising, and the sixth entry is 0.
-void checkFormants(const Spectrogram& s) {
-  check(s.m_phsnFormants.size() == static_cast<std::size_t>(kSize.columns));
+void checkFormants(const Spectrogram& s, SpectrogramSize size) {
+  check(s.m_phsnFormants.size() == static_cast<std::size_t>(size.columns));
   for (const FormantFrame& frame : s.m_phsnFormants) {
     check(frame[5] == 0);
     for (int i = 1; i < 5; ++i)
@@ -54,14 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> image = builtIn;
   std::copy_n(data, std::min(size, image.size() - kAnalysisAt), image.begin() + kAnalysisAt);
   MyDocument doc;
-  allowingRefusals([&] {
+  allowingRefusals(size, [&] {
     applyConfigurationImage(doc, image);
     AnalysisSettings settings = doc.m_analysis;
     checkPitch(computePitchTrack(vowelSamples(), kRate, settings, 1), settings);
     settings.m_bSpecDrawFormantTracking = 1;
-    settings.m_nSpecLPCNumberofCoefficients =
-        std::min(settings.m_nSpecLPCNumberofCoefficients, kFuzzedOrders);
-    checkFormants(computeSpectrogram(vowelSamples(), kRate, settings, kSize, 1));
+    const SpectrogramSize size = sizeWithin(settings);
+    checkFormants(computeSpectrogram(vowelSamples(), kRate, settings, size, 1), size);
   });
   return 0;
 }

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MyDocument doc;
   // The load command applies any image of the program's version; creation only valid ones.
   if (!isValidConfigurationImage(image) && !hasProgramVersion(image)) return 0;
-  allowingRefusals([&] {
+  allowingRefusals(size, [&] {
     applyConfigurationImage(doc, image);
     buildConfigurationImage(doc);
     if (doc.getChannel(kCurrentChannel).m_nColumnNum <= kBuiltFrames) doc.buildFrameTable();

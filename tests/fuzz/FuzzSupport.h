@@ -12,13 +12,20 @@ inline void check(bool invariant) {
   if (!invariant) __builtin_trap();
 }
 
-// Runs `body`, taking the program's own error as one expected outcome of hostile bytes: a
-// refusal, or memory that a huge announcement could not have. Any other exception escapes and
-// stops the fuzzer, as a crash or a sanitizer report does.
-template <class Body> void allowingRefusals(Body&& body) {
+// Inputs up to this size never need more memory than the machine has: the targets build tables
+// of a few thousand frames at most, and every size a file announces is checked against what it
+// holds before it is allocated.
+inline constexpr std::size_t kSmallInput = std::size_t{1} << 20;
+
+// Runs `body` on the fuzzer's `inputSize` bytes, taking the program's own error as one expected
+// outcome of hostile bytes: a refusal, or, for a large input, memory that a huge announcement
+// could not have. A small input that runs out of memory is a finding, as is any other exception,
+// which escapes and stops the fuzzer as a crash or a sanitizer report does.
+template <class Body> void allowingRefusals(std::size_t inputSize, Body&& body) {
   try {
     body();
-  } catch (const VeltranoError&) {
+  } catch (const VeltranoError& e) {
+    check(!(e.name == kMemoryError && inputSize <= kSmallInput));
   }
 }
 
@@ -26,7 +33,7 @@ template <class Body> void allowingRefusals(Body&& body) {
 inline bool openFuzzedBytes(const std::uint8_t* data, std::size_t size, MyDocument& doc) {
   std::string error;
   bool opened = false;
-  allowingRefusals([&] {
+  allowingRefusals(size, [&] {
     opened =
         doc.readFromData(std::string(reinterpret_cast<const char*>(data), size), "stk", &error);
   });

@@ -15,7 +15,7 @@ constexpr double kImportedSeconds = 60.0; // longer grids are valid but slow a f
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  allowingRefusals([&] {
+  allowingRefusals(size, [&] {
     const KlattGrid grid =
         parseKlattGrid(std::string_view(reinterpret_cast<const char*>(data), size));
     // What the writer makes of a grid reads back as the same text.

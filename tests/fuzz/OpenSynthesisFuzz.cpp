@@ -1,6 +1,7 @@
 // Fuzz target: the open operation, the frame-table build and the synthesis run of a short
 // document, as opening a file in the workstation does them.
 #include "FuzzSupport.h"
+#include "document/DocumentLimits.h"
 #include "document/MyDocument.h"
 #include "synthesis/KlattCarryState.h"
 #include "synthesis/SynthesisRun.h"
@@ -32,8 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MyDocument doc;
   if (!openFuzzedBytes(data, size, doc)) return 0;
   const Channels& current = doc.getChannel(kCurrentChannel);
-  if (current.m_nColumnNum > kBuiltFrames || !(current.m_dLengthMS <= kSynthesizedMS)) return 0;
-  allowingRefusals([&] {
+  if (current.m_nColumnNum > kBuiltFrames || !(current.m_dLengthMS <= kSynthesizedMS)) {
+    // A long table is not built or synthesized, but its run is prepared: the length bound must
+    // refuse whatever no WAV file can hold before anything of that size is allocated.
+    allowingRefusals(size, [&] {
+      const SynthesisInput input = prepareSynthesis(doc);
+      check(input.fileLength <= static_cast<double>(kMaxWaveSamples));
+    });
+    return 0;
+  }
+  allowingRefusals(size, [&] {
     doc.buildFrameTable();
     KlattCarryState carry;
     std::ostream discarded(nullptr);

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MyDocument doc;
   if (openFuzzedBytes(data, size, doc) &&
       doc.getChannel(kCurrentChannel).m_nColumnNum <= kBuiltFrames) {
-    allowingRefusals([&] {
+    allowingRefusals(size, [&] {
       doc.buildFrameTable();
       const std::string written = doc.Save_STK_FileType50(doc.m_bSaveAll);
       MyDocument reread;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  allowingRefusals([&] {
+  allowingRefusals(size, [&] {
     const Annotations grid =
         parseTextGrid(std::string_view(reinterpret_cast<const char*>(data), size));
     check(grid.startS <= grid.endS);

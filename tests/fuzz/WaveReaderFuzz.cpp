@@ -30,12 +30,12 @@ void checkModel(const Channels& model, const WaveChunks& wave) {
 }
 
 // Channel 0 describes a table of whole frames that fits the document limits.
-void checkTable(MyDocument& doc) {
+void checkTable(MyDocument& doc, std::size_t size) {
   Channels& current = doc.getChannel(kCurrentChannel);
   check(current.m_nColumnNum >= 0 && current.m_nColumnNum <= kMaxFrames);
   check(current.updateIntervalMS() >= 1);
   if (current.m_nColumnNum > kBuiltFrames) return;
-  allowingRefusals([&] {
+  allowingRefusals(size, [&] {
     doc.buildFrameTable();
     check(doc._dataTableDictionary.size() == current.m_nColumnNum + 1);
   });
@@ -54,6 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(current.m_dLengthMS == model.m_dLengthMS);
     check(current.m_nColumnNum <= model.m_dLengthMS / current.m_nUpdateIntervalMS);
   }
-  checkTable(doc);
+  checkTable(doc, size);
   return 0;
 }

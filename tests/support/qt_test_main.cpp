@@ -4,9 +4,12 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -26,6 +29,18 @@ void filterPlatformNoise(QtMsgType type, const QMessageLogContext& context,
 class DeleteClosedWindows : public ::testing::EmptyTestEventListener {
   void OnTestEnd(const ::testing::TestInfo&) override {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    releaseModifiers();
+  }
+
+  // The keys a test's last event held (a Shift-click) stay held for the application until the
+  // next event says otherwise: a move without them lets the next test start with none.
+  static void releaseModifiers() {
+    if (QGuiApplication::keyboardModifiers() == Qt::NoModifier) return;
+    QWindow window;
+    window.setGeometry(0, 0, 8, 8);
+    window.show();
+    QTest::mouseMove(&window, QPoint(2, 2));
+    QTest::mouseMove(&window, QPoint(4, 4));
   }
 };
 

@@ -8,6 +8,7 @@
 #include "document/VeltranoError.h"
 #include "mainWindowController.h"
 #include "ui/common/Alerts.h"
+#include "ui/common/WindowCascade.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/document/Workstation.h"
 
@@ -24,8 +25,6 @@
 namespace {
 
 // New windows step down and right from the opening frame, starting over after a few.
-constexpr int kCascadeStep = 24;
-constexpr int kCascadeWindows = 10;
 
 void showOpenFailure(const QString& reason) {
   QApplication::beep();
@@ -240,22 +239,7 @@ mainWindowController* VeltranoApplication::makeWindowControllers(
     return application ? application->openDocumentFiles() : std::vector<std::filesystem::path>{};
   });
   auto* window = new mainWindowController(*this, std::move(session), openedFrom, locationChosen);
-  // New windows cascade from the opening frame instead of covering each other, and start over
-  // from it before a step would take one past the screen's edge.
-  int fitting = kCascadeWindows - 1;
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect available = screen->availableGeometry();
-    const QRect opening = window->frameGeometry();
-    // Down to the bottom edge; sideways as long as the title bar's start stays in view.
-    const auto fits = [&](int step) {
-      const QRect moved = opening.translated(step * kCascadeStep, step * kCascadeStep);
-      return moved.bottom() <= available.bottom() && available.contains(moved.topLeft());
-    };
-    while (fitting > 0 && !fits(fitting))
-      --fitting;
-  }
-  const int steps = static_cast<int>(openWindows().size() % static_cast<std::size_t>(fitting + 1));
-  window->move(window->pos() + QPoint(kCascadeStep, kCascadeStep) * steps);
+  window->move(window->pos() + cascadeOffset(*window, static_cast<int>(openWindows().size())));
   m_windows.emplace_back(window);
   window->show();
   if (!status.isEmpty()) window->statusBar()->showMessage(status, 10000);

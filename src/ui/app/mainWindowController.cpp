@@ -2,6 +2,7 @@
 
 #include "RecentFiles.h"
 #include "VeltranoApplication.h"
+#include "document/AtomicFile.h"
 #include "document/MyDocument.h"
 #include "ui/analysis/CompareWithModelWindow.h"
 #include "ui/analysis/FFTLPCController.h"
@@ -312,9 +313,12 @@ bool mainWindowController::saveAsParameterFile(std::filesystem::path path) {
 }
 
 bool mainWindowController::saveDocumentTo(const std::filesystem::path& path) {
+  const bool readOnly = isReadOnlyButReplaceable(path);
+  if (readOnly && !askToOverwriteReadOnly(path)) return false;
   std::string error;
   // The session tells the document's other windows, which follow its name.
-  if (m_session->saveTo(path, &error)) {
+  if (m_session->saveTo(path, &error,
+                        readOnly ? ReadOnlyTarget::Overwrite : ReadOnlyTarget::Refuse)) {
     m_locationChosen = true;
     RecentFiles().add(path);
     statusBar()->showMessage(tr("Saved %1").arg(toQString(path)), 10000);
@@ -344,16 +348,26 @@ bool mainWindowController::saveDocument() {
 }
 
 bool mainWindowController::askToReplace(const std::filesystem::path& path) {
-  QMessageBox box(
-      QMessageBox::Warning, tr("Veltrano"),
+  return confirmWriting(
       tr("\"%1\" already exists.").arg(QString::fromStdString(path.filename().string())),
-      QMessageBox::NoButton, this);
-  box.setInformativeText(tr("Replace it with this table?"));
-  QPushButton* replace = box.addButton(tr("Replace"), QMessageBox::DestructiveRole);
+      tr("Replace it with this table?"), tr("Replace"));
+}
+
+bool mainWindowController::confirmWriting(const QString& text, const QString& question,
+                                          const QString& button) {
+  QMessageBox box(QMessageBox::Warning, tr("Veltrano"), text, QMessageBox::NoButton, this);
+  box.setInformativeText(question);
+  QPushButton* write = box.addButton(button, QMessageBox::DestructiveRole);
   box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(QMessageBox::Cancel);
   box.exec();
-  return box.clickedButton() == replace;
+  return box.clickedButton() == write;
+}
+
+bool mainWindowController::askToOverwriteReadOnly(const std::filesystem::path& path) {
+  return confirmWriting(
+      tr("\"%1\" is read-only.").arg(QString::fromStdString(path.filename().string())),
+      tr("Write this table over it anyway?"), tr("Overwrite"));
 }
 
 QFileDialog* mainWindowController::parameterFilePanel(const QString& title) {

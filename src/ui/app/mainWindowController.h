@@ -75,6 +75,10 @@ public:
 
 private:
   bool askToReplace(const std::filesystem::path& path);
+  // Asked before a save replaces a file the user may not write but its folder lets them replace.
+  bool askToOverwriteReadOnly(const std::filesystem::path& path);
+  // A warning box with Cancel as its default and one button that goes ahead; true for that one.
+  bool confirmWriting(const QString& text, const QString& question, const QString& button);
   // A window-modal save panel for a parameter file, in the document's folder; it opens with
   // open() and deletes itself when closed.
   QFileDialog* parameterFilePanel(const QString& title);

@@ -184,10 +184,11 @@ bool DocumentSession::saveConfiguration(std::string* reason) const {
   return m_document->saveConfig(reason) == 1;
 }
 
-bool DocumentSession::saveTo(const std::filesystem::path& path, std::string* error) {
+bool DocumentSession::saveTo(const std::filesystem::path& path, std::string* error,
+                             ReadOnlyTarget readOnly) {
   bool saved = false;
   try {
-    saved = m_document->saveToURL(path, error) == 1;
+    saved = m_document->saveToURL(path, error, readOnly) == 1;
   } catch (const std::exception&) {
     // A table that cannot be written is one more reason the save failed.
     if (error) *error = currentFailure().reason;
@@ -525,11 +526,13 @@ bool DocumentSession::saveAudioTo(const QString& path) {
   const bool written = writeFileAtomically(
       path.toStdString(),
       std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &reason);
-  std::cerr << (written ? "yes" : "no") << '\n';
-  if (!written)
+  if (!written) {
+    // A short line for the log as well as the alert; a save that worked says nothing there.
+    std::cerr << reason << '\n';
     alert(tr("Save Audio"),
           tr("The audio could not be saved: %1").arg(QString::fromStdString(reason)),
           QStringLiteral("OK"));
+  }
   return written;
 }
 

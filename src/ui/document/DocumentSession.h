@@ -104,8 +104,10 @@ public:
   bool saveConfiguration(std::string* reason) const;
 
   // Saving: the document's parameter file at `path`, which the document then names, unchanged
-  // since. False with the reason on failure.
-  bool saveTo(const std::filesystem::path& path, std::string* error);
+  // since. A read-only file is replaced only when `readOnly` says to overwrite it. False with
+  // the reason on failure.
+  bool saveTo(const std::filesystem::path& path, std::string* error,
+              ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
   // File > Save Selected Only...: the shown parameters written to `path` as an export; the
   // document keeps its file, title and changed mark. False with the reason on failure.
   bool exportShownParameters(const std::filesystem::path& path, std::string* error);

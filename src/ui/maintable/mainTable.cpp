@@ -133,8 +133,11 @@ void mainTable::selectaColumn(int column) {
   if (column < 0 || column >= model()->columnCount()) return;
   // Only the column is brought into view: the rows the user scrolled to stay where they are.
   const int shownRows = verticalScrollBar()->value();
-  clearSelection();
-  selectColumn(column);
+  // Exactly this column, whatever keys are held: selectColumn() would extend the selection
+  // while Shift is down.
+  const QModelIndex top = model()->index(0, column);
+  selectionModel()->setCurrentIndex(top, QItemSelectionModel::NoUpdate);
+  selectionModel()->select(top, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Columns);
   scrollTo(model()->index(0, column), QAbstractItemView::EnsureVisible);
   verticalScrollBar()->setValue(shownRows);
 }

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -474,4 +475,11 @@ TEST_F(MainTableCommands, SelectingAColumnScrollsOnlySideways) {
   EXPECT_TRUE(table().viewport()->rect().contains(
       table().visualRect(table().model()->index(kF0, 100)).center().x(), 1));
   EXPECT_EQ(table().selectedColumnIndexes(), std::vector<int>{100});
+}
+
+TEST_F(MainTableCommands, AFrameSelectedFromAnotherWindowIsThatFrameAloneWhateverKeysAreHeld) {
+  selectFrames(2, 6); // the last click holds Shift
+  ASSERT_EQ(QGuiApplication::keyboardModifiers(), Qt::ShiftModifier);
+  table().selectaColumn(9);
+  EXPECT_EQ(table().selectedColumnIndexes(), std::vector<int>{9});
 }

@@ -136,6 +136,24 @@ TEST_F(RecordingsAndWindows, ANewTableForARecordingAsksBeforeItsFirstSaveReplace
   EXPECT_TRUE(window->saveDocument()) << "once saved there, the location is the document's";
 }
 
+TEST_F(RecordingsAndWindows, SavingOverAReadOnlyFileAsksFirstAndKeepsItReadOnly) {
+  RecordingFolder files(true);
+  QPointer<mainWindowController> window = app.openDocument(files.table());
+  ASSERT_NE(window, nullptr);
+  const std::string saved = "another program's table";
+  std::ofstream(files.table(), std::ios::binary) << saved;
+  fs::permissions(files.table(), fs::perms(0444));
+
+  answerNextBox("Cancel");
+  EXPECT_FALSE(window->saveDocument());
+  EXPECT_EQ(bytesOf(files.table()), saved);
+
+  answerNextBox("Overwrite");
+  EXPECT_TRUE(window->saveDocument());
+  EXPECT_NE(bytesOf(files.table()), saved);
+  EXPECT_EQ(fs::status(files.table()).permissions(), fs::perms(0444));
+}
+
 TEST_F(RecordingsAndWindows, SaveAsNeverWritesATableOverARecordingAndGivesItTheStkExtension) {
   RecordingFolder files(false);
   const std::string recording = bytesOf(files.recording());
@@ -221,6 +239,25 @@ TEST_F(RecordingsAndWindows, NewWindowsCascade) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(available.contains(window->frameGeometry().topLeft())) << more;
     EXPECT_LE(window->frameGeometry().bottom(), available.bottom()) << more;
+  }
+}
+
+TEST_F(RecordingsAndWindows, ADocumentsChildWindowsCascadeInsteadOfCoveringEachOther) {
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  DocumentSession& session = window->session();
+  const QList<QWidget*> children = {FFTLPCController::open(session, 3),
+                                    SpectrogramPitchController::open(session, kCurrentChannel),
+                                    openDataEntryWindow<dataentryGraphicalController>(session),
+                                    SpectrogramPitchController::open(session, kCurrentChannel)};
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  for (int i = 0; i < children.size(); ++i) {
+    ASSERT_NE(children[i], nullptr);
+    EXPECT_TRUE(available.contains(children[i]->frameGeometry().topLeft())) << i;
+    // No two corners less than a cascade step apart.
+    for (int j = 0; j < i; ++j)
+      EXPECT_GE((children[i]->pos() - children[j]->pos()).manhattanLength(), 24)
+          << i << " covers " << j;
   }
 }
 

@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Pointer, PointerInTheF0View,
 
 TEST_F(DrawingViews, MovingThePointerWithoutAButtonSelectsItsFrameInTheMainTable) {
   QWidget& f0 = view("_viewF0");
+  // A move to where the pointer already is (an earlier run's last move) is no move at all.
+  QTest::mouseMove(entry->windowHandle(), f0.mapTo(entry, QPoint(middleOf(3), 60)));
   QTest::mouseMove(entry->windowHandle(), f0.mapTo(entry, QPoint(middleOf(7), 40)));
   EXPECT_TRUE(
       QTest::qWaitFor([&] { return table().selectedColumnIndexes() == std::vector{7}; }, 2000));

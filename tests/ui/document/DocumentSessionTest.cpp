@@ -236,8 +236,8 @@ TEST_F(SessionTest, ASynthesisThatFailsBeforeAPlayIsShown) {
   QMessageBox* box = nullptr;
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return (box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())); }, 5000));
-  EXPECT_EQ(box->windowTitle(), "Memory Error");
-  EXPECT_EQ(box->text(), "Unable to allocate memory");
+  EXPECT_EQ(box->windowTitle(), "Error in synthesis");
+  EXPECT_TRUE(box->text().startsWith("The table lasts ")) << box->text().toStdString();
   box->close();
 }
 
