@@ -1,21 +1,12 @@
 #include "AnnotationStrip.h"
 
+#include "BlankView.h"
 #include "plot/TimeStrips.h"
 #include "ui/common/SharedTimeRange.h"
 #include "ui/qtcanvas/QtCanvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <algorithm>
-#include <limits>
-
-namespace {
-
-std::int16_t toInt16(int v) {
-  return static_cast<std::int16_t>(std::clamp<int>(v, 0, std::numeric_limits<std::int16_t>::max()));
-}
-
-} // namespace
 
 AnnotationStrip::AnnotationStrip(AnnotationTier tier, std::shared_ptr<SharedTimeRange> range,
                                  QWidget* parent)
@@ -24,11 +15,7 @@ AnnotationStrip::AnnotationStrip(AnnotationTier tier, std::shared_ptr<SharedTime
 }
 
 void AnnotationStrip::drawStrip(TextCanvas& canvas) const {
-  const Rect bounds{0, 0, toInt16(height()), toInt16(width())};
-  canvas.setFillColor(RGBAColor::white());
-  canvas.fillRect(bounds);
-  canvas.setStrokeColor(RGBAColor::black());
-  canvas.frameRect(bounds);
+  const Rect bounds = drawBlankView(canvas, width(), height());
   DrawAnnotationTier(canvas, m_tier, bounds, m_range->visible());
 }
 

@@ -2,6 +2,7 @@
 
 #include "AnnotationStrip.h"
 #include "ParameterDrawingView.h"
+#include "WaveformStrip.h"
 #include "ui/common/ColorWell.h"
 #include "ui/common/FileChooser.h"
 #include "ui/common/SharedTimeRange.h"
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <utility>
 
 namespace {
 
@@ -143,13 +145,18 @@ void DataEntryWindowBase::buildViewMenu() {
       add(tr("Zoom to Selection"), "zoomToSelection:", QKeySequence(Qt::CTRL | Qt::Key_E),
           &SharedTimeRange::zoomToSelection);
   add(tr("Show All"), "showAll:", QKeySequence(Qt::CTRL | Qt::Key_0), &SharedTimeRange::showAll);
+  view->addSeparator();
+  QAction* waveform = view->addAction(tr("Show Waveform"));
+  waveform->setObjectName(QStringLiteral("showWaveform:"));
+  waveform->setCheckable(true);
+  connect(waveform, &QAction::toggled, this, &DataEntryWindowBase::showWaveform);
   connect(view, &QMenu::aboutToShow, this,
           [this, toSelection] { toSelection->setEnabled(m_timeRange->selection().has_value()); });
 }
 
 void DataEntryWindowBase::playSelection() {
   if (const std::optional<TimeSpanMS>& span = m_timeRange->selection())
-    m_session->playSpan(selectionChannel(), span->startMS, span->endMS);
+    m_session->playSpan(signalChannel(), span->startMS, span->endMS);
 }
 
 void DataEntryWindowBase::buildTrackMenu() {
@@ -210,8 +217,19 @@ void DataEntryWindowBase::makeStrips() {
   }
 }
 
+void DataEntryWindowBase::showWaveform(bool shown) {
+  delete std::exchange(m_waveform, nullptr);
+  if (shown) {
+    m_waveform = new WaveformStrip(m_session, signalChannel(), m_timeRange, m_board);
+    m_waveform->setObjectName(QStringLiteral("_waveform"));
+    m_waveform->show();
+  }
+  specialWindowDidResize();
+}
+
 WindowBox DataEntryWindowBase::viewBox(DrawingViewRow row, int width, int frameHeight) const {
-  const int reserved = static_cast<int>(m_strips.size()) * AnnotationStrip::kHeight;
+  const int reserved = static_cast<int>(m_strips.size()) * AnnotationStrip::kHeight +
+                       (m_waveform ? WaveformStrip::kHeight : 0);
   WindowBox box = drawingViewBox(row, width, frameHeight - reserved);
   box.y += reserved;
   return box;
@@ -260,6 +278,10 @@ void DataEntryWindowBase::specialWindowDidResize() {
     place(*m_strips[i], {lowest.x, lowest.y + fromBottom * AnnotationStrip::kHeight, lowest.width,
                          AnnotationStrip::kHeight});
   }
+  if (m_waveform)
+    place(*m_waveform,
+          {lowest.x, lowest.y + static_cast<int>(m_strips.size()) * AnnotationStrip::kHeight,
+           lowest.width, WaveformStrip::kHeight});
   for (int c = 0; c < kChooserCount; ++c)
     place(*m_choosers[c], chooserBox(static_cast<Chooser>(c), frameHeight));
   for (int entry = 0; entry < kColorWellCount; ++entry)

@@ -18,6 +18,7 @@ class QAbstractButton;
 class QLabel;
 class SharedTimeRange;
 class TimeRangeScrollBar;
+class WaveformStrip;
 
 // What the two data-entry windows of a document share: three views stacked on one time axis
 // (placed by the subclass), the thirteen parameter choosers in their column beside them, the
@@ -28,9 +29,9 @@ class TimeRangeScrollBar;
 // all again; a scroll bar below the choosers scrolls it. The Track menu switches the views'
 // points mode and commits the points placed. File > Load Annotations... reads a TextGrid into
 // the session; each of its tiers is a labelled strip under the views, which move up to make
-// room. Right of the menus a readout shows the time, frame and value under the pointer. A window
-// closes when the file settings lay the table out on another time grid, since its views no longer
-// match it.
+// room; so does the waveform that View > Show Waveform adds above them. Right of the menus a
+// readout shows the time, frame and value under the pointer. A window closes when the file settings
+// lay the table out on another time grid, since its views no longer match it.
 class DataEntryWindowBase : public QMainWindow {
   Q_OBJECT
 
@@ -80,8 +81,11 @@ private:
   void buildTrackMenu();
   // Play > Play Selection (Space): the selection of the signal the window works over.
   void playSelection();
-  // The channel Play Selection plays: the current synthesis unless a window traces the model.
-  virtual int selectionChannel() const { return kCurrentChannel; }
+  // View > Show Waveform: that signal's waveform under the views, or none.
+  void showWaveform(bool shown);
+  // The signal the window works over, which it plays and shows the waveform of: the current
+  // synthesis unless a window traces the model.
+  virtual int signalChannel() const { return kCurrentChannel; }
   void chooseAnnotations();
   // One strip for each tier of the session's annotations, replacing those shown, placed at once.
   void showAnnotations();
@@ -96,6 +100,7 @@ private:
   TimeRangeScrollBar* m_scrollBar;
   std::vector<ParameterDrawingView*> m_views;
   std::vector<AnnotationStrip*> m_strips; // top down
+  WaveformStrip* m_waveform = nullptr;    // directly under the views, when shown
   QLabel* m_readout;                      // what is under the pointer, right of the menus
   std::array<QAbstractButton*, kChooserCount> m_choosers{};
   std::array<ColorWell*, kColorWellCount> m_colorWells{};

@@ -1,5 +1,6 @@
 #include "ParameterDrawingView.h"
 
+#include "BlankView.h"
 #include "analysis/AnalysisSignal.h"
 #include "plot/Canvas.h"
 #include "plot/PlotPrimitives.h"
@@ -334,11 +335,7 @@ void ParameterDrawingView::paintEvent(QPaintEvent*) {
 
 void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawImage) {
   const MyDocument& document = session().document();
-  const Rect bounds{0, 0, toInt16(height()), toInt16(width())};
-  canvas.setFillColor(RGBAColor::white());
-  canvas.fillRect(bounds);
-  canvas.setStrokeColor(RGBAColor::black());
-  canvas.frameRect(bounds);
+  const Rect bounds = drawBlankView(canvas, width(), height());
   if (showsOnlyOutline()) return;
   drawBehindGrids(canvas, drawImage);
   drawSelection(canvas);

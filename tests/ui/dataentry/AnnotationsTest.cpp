@@ -2,8 +2,10 @@
 #include "TraceFixture.h"
 #include "ui/common/SharedTimeRange.h"
 #include "ui/dataentry/AnnotationStrip.h"
+#include "ui/dataentry/WaveformStrip.h"
 #include "ui/document/DocumentSession.h"
 
+#include <QAction>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
@@ -82,4 +84,30 @@ TEST_F(TraceWindowTest, AMalformedTextGridIsRefusedNamingTheFileAndLineAndNothin
   ASSERT_TRUE(QTest::qWaitFor([&] { return !loaded; }, 2000));
   EXPECT_FALSE(session().annotations().has_value());
   EXPECT_EQ(trace->findChild<AnnotationStrip*>(), nullptr);
+}
+
+TEST_F(AnnotatedTrace, TheWaveformOfTheModelLiesBetweenTheViewsAndTheTiersOverTheSameRange) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  sizeAndWait(kWindowWidth, kWindowHeight);
+  auto* showWaveform = trace->findChild<QAction*>("showWaveform:");
+  ASSERT_NE(showWaveform, nullptr);
+  showWaveform->trigger();
+  auto* waveform = trace->findChild<WaveformStrip*>("_waveform");
+  auto* strip = trace->findChild<AnnotationStrip*>("_annotation0");
+  ASSERT_NE(waveform, nullptr);
+  EXPECT_EQ(waveform->geometry().bottom(), strip->geometry().top() - 1);
+  EXPECT_EQ(trace->pitch().geometry().bottom(), waveform->geometry().top() - 1);
+
+  RecordingCanvas whole;
+  waveform->drawStrip(whole);
+  // One line a column about the zero line, which is drawn first.
+  EXPECT_GT(whole.lines.size(), static_cast<std::size_t>(waveform->width() / 2));
+  QTest::mouseClick(strip, Qt::LeftButton, {}, {strip->width() * 650 / 1428, 10});
+  RecordingCanvas zoomed;
+  waveform->drawStrip(zoomed);
+  EXPECT_NE(zoomed.lines, whole.lines) << "it shows the interval clicked";
+
+  showWaveform->trigger();
+  EXPECT_EQ(trace->findChild<WaveformStrip*>(), nullptr);
+  EXPECT_EQ(trace->pitch().geometry().bottom(), strip->geometry().top() - 1);
 }
