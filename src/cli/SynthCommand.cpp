@@ -16,13 +16,13 @@ int runSynth(CommandArgs args, CommandStreams& io) {
       fresh ? newDocumentFor(args, io) : openDocumentFor(args, files[0], io);
   // A fresh carry state: the same table always gives the same samples.
   KlattCarryState carry;
-  const std::size_t clipped = Synthesize(*doc, carry, io.log());
+  const std::vector<std::string> warnings = Synthesize(*doc, carry, io.log());
   const std::vector<std::byte> wave = doc->save_Wave_FileType();
   writeOutput(files.back(), {reinterpret_cast<const char*>(wave.data()), wave.size()});
 
   const Channels& current = doc->getChannel(kCurrentChannel);
-  if (clipped > 0)
-    io.report(files.back() + ": warning: " + clippingNote(clipped, current.m_dwFileLength));
+  for (const std::string& warning : warnings)
+    io.report(files.back() + ": warning: " + warning);
   summaryStream(files.back(), io) << "samples=" << static_cast<long long>(current.m_dwFileLength)
                                   << '\n'
                                   << "sample_rate=" << current.m_dSampleRate << '\n';

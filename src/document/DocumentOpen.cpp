@@ -146,6 +146,8 @@ std::uint8_t MyDocument::readFromData(const std::string& data, const std::string
     _fileData.clear();
   else
     _fileData = data;
+  // A parameter file just opened can be reverted to at once.
+  _bDoRevert = isRecording ? 0 : 1;
   return 1;
 }
 

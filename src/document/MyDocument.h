@@ -163,7 +163,9 @@ public:
   void doUndo();
   void doRedo();
   const UndoHistory& undoHistory() const { return m_undoHistory; }
-  // Revert re-reads the last saved text; the caller synthesizes afterwards.
+  // Revert reads the document's file (fileURL) as it is on disk now; possible once a parameter
+  // file was opened or saved. Throws VeltranoError naming the file when it cannot be read as a
+  // parameter file; the caller synthesizes afterwards.
   std::uint8_t canRevert() const;
   void doRevertDocumentToSaved();
 

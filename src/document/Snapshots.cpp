@@ -1,3 +1,5 @@
+#include "DocumentLimits.h"
+#include "InputFile.h"
 #include "MyDocument.h"
 #include "VeltranoError.h"
 
@@ -83,11 +85,22 @@ std::uint8_t MyDocument::canRevert() const {
 }
 
 void MyDocument::doRevertDocumentToSaved() {
-  if (_fileData.empty()) return;
+  // The file as it is on disk now: another program may have written it since it was read or
+  // saved here.
+  constexpr const char* kRevertError = "Error in reading the revert file";
+  const auto refuse = [&](const std::string& reason) {
+    throw VeltranoError(kRevertError, fileURL.filename().string() + ": " + reason);
+  };
+  std::string text;
+  try {
+    text = InputFile(fileURL, kRevertError).readAll(kMaxParameterFileBytes, "a parameter file");
+  } catch (const VeltranoError& e) {
+    refuse(e.reason);
+  }
   std::string reason;
-  if (Read_STK_FileType(_fileData, &reason) != 0)
-    throw VeltranoError("Error in reading the revert file", reason);
+  if (Read_STK_FileType(text, &reason) != 0) refuse(reason);
   rebuildFromStagingGrid();
+  _fileData = text;
 }
 
 // A reverted version-50 file carries its anchors by name; its table is built from the staging

@@ -222,244 +222,309 @@ void pitch_synch_par_reset(klatt_global_t& g, klatt_frame_t& frame, KlattCarrySt
   }
 }
 
-// A frame is made in blocks of samples, one pass per stage: the sources, the cascade branch,
-// then the parallel branch with the output stage. Each pass's samples depend on one another only
-// through filter memories, so the processor overlaps them; every value is still computed from
-// the same inputs by the same operations in the same order as sample by sample.
-constexpr std::int32_t kBlockSamples = 64;
+// A frame is made in one loop whose iteration j runs every stage, each on its own sample: the
+// source on sample j, cascade stage s on sample j - 1 - s, the parallel branch and the output
+// stage on sample j - lag. Within an iteration no stage waits for another (each reads what an
+// earlier iteration left), so the processor runs the filters in the shadow of the source's
+// long voicing chain; every value is still computed from the same inputs by the same
+// operations in the same order as sample by sample.
 
-struct SampleBlock {
-  std::int32_t count = 0;
-  std::array<double, kBlockSamples> noise, voice, aspiration, glotout, par_glotout, cascade;
-  // The parallel resonators' outputs and their source, before they are summed.
-  std::array<double, kBlockSamples> formant1, nasal, formant6, formant5, formant4, formant3,
-      formant2, sourc;
+// The signals of the last few samples, from the stage that makes them to the stages that
+// take them later; a power of two above the longest lag.
+constexpr std::int32_t kRingSamples = 16;
+
+struct SignalRing {
+  std::array<double, kRingSamples> noise, voice, aspiration, glotout, par_glotout, cascade;
 };
 
-// Sample steps 1-3: noise, the four quarter-sample voicing sub-steps, tilt and breathiness.
-template <KlattSource Source>
-void sourcePass(klatt_global_t& g, klatt_frame_t& frame, KlattCarryState& carry, double& tiltMemory,
-                SampleBlock& block) {
-  for (std::int32_t j = 0; j < block.count; ++j, ++g.sample_pos) {
-    double noise = gen_noise(g, carry);
-    if (g.period_pos > g.noise_mod_start) noise *= 0.5;
-
-    double voice = 0.0;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-      voice = glottalSource<Source>(g, carry);
-      if (g.period_pos >= g.T0) {
-        g.period_pos = 0;
-        pitch_synch_par_reset(g, frame, carry);
-      }
-      voice = g.voicing_lowpass.resonate(voice);
-      ++g.period_pos;
-    }
-    voice = voice * g.tilt_keep + tiltMemory * g.tilt_decay;
-    tiltMemory = voice;
-    if (g.period_pos < g.nopen) voice += g.gain_breath * g.noise_rand;
-
-    const double aspiration = g.gain_aspiration * noise;
-    block.noise[j] = noise;
-    block.voice[j] = voice;
-    block.aspiration[j] = aspiration;
-    block.glotout[j] = g.gain_voice * voice + aspiration;
-    block.par_glotout[j] = g.gain_voice_par * voice + aspiration;
-  }
+inline std::size_t slot(std::int32_t sample) {
+  return static_cast<std::size_t>(sample) & (kRingSamples - 1);
 }
 
-// Whether stage `stage` of the skewed cascade has a sample at iteration j.
-template <bool Checked> bool stageActive(std::int32_t j, std::size_t stage, std::int32_t count) {
-  const std::int32_t sample = j - static_cast<std::int32_t>(stage);
+// Whether sample `sample` belongs to the frame; only the first and last iterations need to ask.
+template <bool Checked> bool inFrame(std::int32_t sample, std::int32_t count) {
   return !Checked || (sample >= 0 && sample < count);
 }
 
-// Stages N ... 1 (the poles) of one iteration, the last first: stage N - K for K = 0 ... N - 1.
-template <bool Checked, std::size_t N, std::size_t... K>
-void poleSteps(std::array<klatt_resonator_t, N>& poles, std::array<double, N + 1>& held,
-               std::int32_t j, std::int32_t count, std::index_sequence<K...>) {
-  ((stageActive<Checked>(j, N - K, count)
-        ? void(held[N - K] = poles[N - 1 - K].resonate(held[N - 1 - K]))
-        : void()),
-   ...);
-}
+// Sample steps 1-3: noise, the four quarter-sample voicing sub-steps, tilt and breathiness.
+template <KlattSource Source>
+[[gnu::always_inline]] inline void
+sourceStep(klatt_global_t& g, klatt_frame_t& frame, KlattCarryState& carry,
+           klatt_resonator_t& lowpass, double& tiltMemory, SignalRing& ring, std::size_t at) {
+  double noise = gen_noise(g, carry);
+  if (g.period_pos > g.noise_mod_start) noise *= 0.5;
 
-// One iteration of the skewed cascade: stage 0 is the nasal zero and stage s > 0 pole s - 1;
-// stage s works on sample j - s, taking what stage s - 1 produced in the previous iteration.
-// The stages run last to first, so each reads its input before the stage before replaces it.
-template <std::size_t N, bool Checked>
-void cascadeStep(klatt_resonator_t& zero, std::array<klatt_resonator_t, N>& poles,
-                 std::array<double, N + 1>& held, SampleBlock& block, std::int32_t j) {
-  poleSteps<Checked>(poles, held, j, block.count, std::make_index_sequence<N>{});
-  if (stageActive<Checked>(j, 0, block.count)) held[0] = zero.antiresonate(block.glotout[j]);
-  if (stageActive<Checked>(j, N, block.count)) block.cascade[j - N] = held[N];
-}
-
-// Runs the block's samples through the nasal zero and then `poles` in order. The stages are
-// skewed by one sample each, so that one iteration's stages do not wait for one another; every
-// stage still takes its samples in order and every sample meets the stages in order.
-template <std::size_t N>
-void cascadeChain(klatt_resonator_t& zero, std::array<klatt_resonator_t, N>& poles,
-                  SampleBlock& block) {
-  constexpr auto depth = static_cast<std::int32_t>(N);
-  std::array<double, N + 1> held{};
-  std::int32_t j = 0;
-  for (; j < std::min(depth, block.count); ++j)
-    cascadeStep<N, true>(zero, poles, held, block, j);
-  for (; j < block.count; ++j)
-    cascadeStep<N, false>(zero, poles, held, block, j);
-  for (; j < block.count + depth; ++j)
-    cascadeStep<N, true>(zero, poles, held, block, j);
-}
-
-// Sample step 4: the cascade branch, nasal zero and pole, then the formants highest first. The
-// filters are worked on as locals so that their memories stay in registers.
-void cascadePass(klatt_global_t& g, SampleBlock& block) {
-  if (g.model == 2) {
-    block.cascade.fill(0.0);
-    return;
+  double voice = 0.0;
+  for (int quarter = 0; quarter < 4; ++quarter) {
+    voice = glottalSource<Source>(g, carry);
+    if (g.period_pos >= g.T0) {
+      g.period_pos = 0;
+      pitch_synch_par_reset(g, frame, carry);
+    }
+    voice = lowpass.resonate(voice);
+    ++g.period_pos;
   }
-  klatt_resonator_t zero = g.nasal_zero;
-  klatt_resonator_t* const formants[] = {&g.casc8, &g.casc7, &g.casc6, &g.casc5,
-                                         &g.casc4, &g.casc3, &g.casc2, &g.casc1};
-  const int skipped = 8 - std::clamp(g.cascade_count, 0, 8);
-  auto run = [&]<std::size_t F>(std::integral_constant<std::size_t, F>) {
-    std::array<klatt_resonator_t, F + 1> poles;
-    poles[0] = g.nasal_pole_casc;
-    for (std::size_t k = 0; k < F; ++k)
-      poles[k + 1] = *formants[skipped + k];
-    cascadeChain(zero, poles, block);
-    g.nasal_pole_casc = poles[0];
-    for (std::size_t k = 0; k < F; ++k)
-      *formants[skipped + k] = poles[k + 1];
-  };
-  switch (8 - skipped) {
-  case 8:
-    run(std::integral_constant<std::size_t, 8>{});
-    break;
-  case 7:
-    run(std::integral_constant<std::size_t, 7>{});
-    break;
-  case 6:
-    run(std::integral_constant<std::size_t, 6>{});
-    break;
-  case 5:
-    run(std::integral_constant<std::size_t, 5>{});
-    break;
-  case 4:
-    run(std::integral_constant<std::size_t, 4>{});
-    break;
-  case 3:
-    run(std::integral_constant<std::size_t, 3>{});
-    break;
-  case 2:
-    run(std::integral_constant<std::size_t, 2>{});
-    break;
-  case 1:
-    run(std::integral_constant<std::size_t, 1>{});
-    break;
-  default:
-    run(std::integral_constant<std::size_t, 0>{});
-    break;
-  }
-  g.nasal_zero = zero;
+  voice = voice * g.tilt_keep + tiltMemory * g.tilt_decay;
+  tiltMemory = voice;
+  if (g.period_pos < g.nopen) voice += g.gain_breath * g.noise_rand;
+
+  const double aspiration = g.gain_aspiration * noise;
+  ring.noise[at] = noise;
+  ring.voice[at] = voice;
+  ring.aspiration[at] = aspiration;
+  ring.glotout[at] = g.gain_voice * voice + aspiration;
+  ring.par_glotout[at] = g.gain_voice_par * voice + aspiration;
+  ++g.sample_pos;
 }
 
-// Sample step 5, the filters: the parallel resonators and the first difference that feeds the
-// upper formants. They do not depend on one another within a sample.
-void parallelFilterPass(klatt_global_t& g, SampleBlock& block, double& previousParGlotout) {
-  klatt_resonator_t p1 = g.par1, nasal = g.nasal_pole_par, p2 = g.par2, p3 = g.par3;
-  klatt_resonator_t p4 = g.par4, p5 = g.par5, p6 = g.par6;
-  const double gainFrication = g.gain_frication;
-  double previous = previousParGlotout;
-  for (std::int32_t j = 0; j < block.count; ++j) {
-    const double par_glotout = block.par_glotout[j];
-    block.formant1[j] = p1.resonate(par_glotout);
-    block.nasal[j] = nasal.resonate(par_glotout);
-    const double sourc = gainFrication * block.noise[j] + par_glotout - previous;
-    previous = par_glotout;
-    block.sourc[j] = sourc;
-    block.formant6[j] = p6.resonate(sourc);
-    block.formant5[j] = p5.resonate(sourc);
-    block.formant4[j] = p4.resonate(sourc);
-    block.formant3[j] = p3.resonate(sourc);
-    block.formant2[j] = p2.resonate(sourc);
-  }
-  previousParGlotout = previous;
-  g.par1 = p1;
-  g.nasal_pole_par = nasal;
-  g.par2 = p2;
-  g.par3 = p3;
-  g.par4 = p4;
-  g.par5 = p5;
-  g.par6 = p6;
-}
+// Sample step 4, the cascade branch: the nasal zero, the nasal pole, then the formants highest
+// first, N poles in all. Stage 0 is the zero and stage s > 0 pole s - 1; the stages are skewed
+// by one sample each (stage s works on sample c - s), so one step's stages do not wait for one
+// another, while every stage still takes its samples in order and every sample meets the stages
+// in order. Neighbouring stages share a two-lane step (stages 2k and 2k + 1 in pair k, the zero
+// in the first lane of pair 0), and the filters are worked on as locals so that their memories
+// stay in registers.
+template <std::size_t N> class SkewedCascade {
+public:
+  // Samples from a stage's input to the branch's output.
+  static constexpr std::int32_t kDepth = static_cast<std::int32_t>(N);
 
-// Sample steps 5-7, the sums: the branches with their alternating signs, the tap and the
-// output stage.
-void outputPass(klatt_global_t& g, const SampleBlock& block, std::int32_t* output) {
-  klatt_resonator_t lowpass = g.output_lowpass;
-  const double gainFrication = g.gain_frication, gainBypass = g.gain_bypass;
-  const double gainOutput = g.gain_output;
-  const std::uint8_t tap = g.output_tap;
-  for (std::int32_t j = 0; j < block.count; ++j) {
-    double out = block.cascade[j];
-    out += block.formant1[j];
-    out += block.nasal[j];
-    out = block.formant6[j] - out;
-    out = block.formant5[j] - out;
-    out = block.formant4[j] - out;
-    out = block.formant3[j] - out;
-    out = block.formant2[j] - out;
-    const double bypass = gainBypass * block.sourc[j];
+  SkewedCascade(klatt_global_t& g) : m_g(g) {
+    m_pairs[0] = ResonatorPair(g.nasal_zero, pole(0));
+    for (std::size_t k = 1; k < kPairs; ++k)
+      m_pairs[k] = ResonatorPair(pole(2 * k - 1), pole(2 * k));
+    if constexpr (kOddStage) m_last = pole(N - 1);
+  }
+
+  ~SkewedCascade() {
+    m_pairs[0].storeMemories(m_g.nasal_zero, pole(0));
+    for (std::size_t k = 1; k < kPairs; ++k)
+      m_pairs[k].storeMemories(pole(2 * k - 1), pole(2 * k));
+    if constexpr (kOddStage) pole(N - 1) = m_last;
+  }
+
+  SkewedCascade(const SkewedCascade&) = delete;
+  SkewedCascade& operator=(const SkewedCascade&) = delete;
+
+  // Takes the glottal output of sample c, gives the branch's output of sample c - N. The stages
+  // run last to first, so each reads its input before the stage before replaces it.
+  template <bool Checked>
+  [[gnu::always_inline]] void step(std::int32_t c, std::int32_t count, SignalRing& ring) {
+    const auto active = [&](std::size_t stage) {
+      return inFrame<Checked>(c - static_cast<std::int32_t>(stage), count);
+    };
+    if constexpr (kOddStage)
+      if (active(N)) m_lastOut = m_last.resonate(m_pairOut[kPairs - 1][1]);
+    pairSteps(active, ring.glotout[slot(c)], std::make_index_sequence<kPairs>{});
+    if (active(N)) ring.cascade[slot(c - kDepth)] = output();
+  }
+
+private:
+  static constexpr std::size_t kStages = N + 1;
+  static constexpr std::size_t kPairs = kStages / 2;
+  static constexpr bool kOddStage = kStages % 2 == 1;
+
+  // Pole 0 is the nasal pole, pole k > 0 the formant k - 1 places below the highest in use.
+  klatt_resonator_t& pole(std::size_t k) const {
+    klatt_resonator_t* const formants[] = {&m_g.casc8, &m_g.casc7, &m_g.casc6, &m_g.casc5,
+                                           &m_g.casc4, &m_g.casc3, &m_g.casc2, &m_g.casc1};
+    return k == 0 ? m_g.nasal_pole_casc : *formants[8 - (N - 1) + (k - 1)];
+  }
+
+  // The last stage's latest output.
+  double output() const {
+    if constexpr (kOddStage) return m_lastOut;
+    return m_pairOut[kPairs - 1][1];
+  }
+
+  // Pairs kPairs - 1 ... 0: pair kPairs - 1 - K for K = 0 ... kPairs - 1.
+  template <class Active, std::size_t... K>
+  [[gnu::always_inline]] void pairSteps(const Active& active, double glottal,
+                                        std::index_sequence<K...>) {
+    (pairStep<kPairs - 1 - K>(active(2 * (kPairs - 1 - K)), active(2 * (kPairs - 1 - K) + 1),
+                              glottal),
+     ...);
+  }
+
+  // Pair k's input is stage 2k - 1's output (the glottal output for the zero) and its own first
+  // lane's.
+  template <std::size_t k>
+  [[gnu::always_inline]] void pairStep(bool first, bool second, double glottal) {
+    ResonatorPair& pair = m_pairs[k];
+    DoublePair input;
+    if constexpr (k == 0)
+      input = DoublePair{glottal, m_pairOut[0][0]};
+    else
+      input = __builtin_shufflevector(m_pairOut[k - 1], m_pairOut[k], 1, 2);
+    if (first && second) {
+      m_pairOut[k] = k == 0 ? pair.antiresonateFirst(input) : pair.resonate(input);
+      return;
+    }
+    if (first)
+      m_pairOut[k][0] =
+          k == 0 ? pair.antiresonateLane(0, input[0]) : pair.resonateLane(0, input[0]);
+    if (second) m_pairOut[k][1] = pair.resonateLane(1, input[1]);
+  }
+
+  klatt_global_t& m_g;
+  std::array<ResonatorPair, kPairs> m_pairs;
+  klatt_resonator_t m_last{}; // pole N - 1 when the stages are odd in number
+  // The stages' latest outputs.
+  std::array<DoublePair, kPairs> m_pairOut{};
+  double m_lastOut = 0.0;
+};
+
+// The all-parallel model's cascade branch: silent.
+class SilentCascade {
+public:
+  static constexpr std::int32_t kDepth = 0;
+  explicit SilentCascade(klatt_global_t&) {}
+  template <bool Checked> void step(std::int32_t c, std::int32_t count, SignalRing& ring) {
+    if (inFrame<Checked>(c, count)) ring.cascade[slot(c)] = 0.0;
+  }
+};
+
+// Sample steps 5-7: the parallel resonators and the first difference that feeds the upper
+// formants, the branches summed with their alternating signs, the tap and the output stage.
+class ParallelAndOutput {
+public:
+  explicit ParallelAndOutput(klatt_global_t& g)
+      : m_g(g), m_glottalPair(g.par1, g.nasal_pole_par), m_pair65(g.par6, g.par5),
+        m_pair43(g.par4, g.par3), m_p2(g.par2), m_lowpass(g.output_lowpass),
+        m_gainFrication(g.gain_frication), m_gainBypass(g.gain_bypass), m_gainOutput(g.gain_output),
+        m_tap(g.output_tap) {}
+
+  ~ParallelAndOutput() {
+    m_glottalPair.storeMemories(m_g.par1, m_g.nasal_pole_par);
+    m_pair65.storeMemories(m_g.par6, m_g.par5);
+    m_pair43.storeMemories(m_g.par4, m_g.par3);
+    m_g.par2 = m_p2;
+    m_g.output_lowpass = m_lowpass;
+  }
+
+  ParallelAndOutput(const ParallelAndOutput&) = delete;
+  ParallelAndOutput& operator=(const ParallelAndOutput&) = delete;
+
+  [[gnu::always_inline]] std::int32_t step(const SignalRing& ring, std::size_t at) {
+    const double par_glotout = ring.par_glotout[at];
+    const double noise = ring.noise[at];
+    const DoublePair formant1Nasal = m_glottalPair.resonate(DoublePair{par_glotout, par_glotout});
+    const double sourc = m_gainFrication * noise + par_glotout - m_previous;
+    m_previous = par_glotout;
+    const DoublePair formant65 = m_pair65.resonate(DoublePair{sourc, sourc});
+    const DoublePair formant43 = m_pair43.resonate(DoublePair{sourc, sourc});
+    const double formant2 = m_p2.resonate(sourc);
+
+    double out = ring.cascade[at];
+    out += formant1Nasal[0];
+    out += formant1Nasal[1];
+    out = formant65[0] - out;
+    out = formant65[1] - out;
+    out = formant43[0] - out;
+    out = formant43[1] - out;
+    out = formant2 - out;
+    const double bypass = m_gainBypass * sourc;
     out = bypass - out;
 
-    switch (tap) {
+    switch (m_tap) {
     case 1:
-      out = block.voice[j];
+      out = ring.voice[at];
       break;
     case 2:
-      out = block.aspiration[j];
+      out = ring.aspiration[at];
       break;
     case 3:
-      out = gainFrication * block.noise[j];
+      out = m_gainFrication * noise;
       break;
     case 4:
-      out = block.glotout[j];
+      out = ring.glotout[at];
       break;
     case 5:
-      out = block.par_glotout[j];
+      out = par_glotout;
       break;
     case 6:
       out = bypass;
       break;
     case 7:
-      out = block.sourc[j];
+      out = sourc;
       break;
     default:
       break;
     }
 
-    out = lowpass.resonate(out);
-    output[j] = klattOutputSample(out * gainOutput);
+    out = m_lowpass.resonate(out);
+    return klattOutputSample(out * m_gainOutput);
   }
-  g.output_lowpass = lowpass;
+
+private:
+  klatt_global_t& m_g;
+  // The first formant and the nasal pole take the glottal output, the upper formants its first
+  // difference.
+  ResonatorPair m_glottalPair, m_pair65, m_pair43;
+  klatt_resonator_t m_p2, m_lowpass;
+  double m_gainFrication, m_gainBypass, m_gainOutput;
+  double m_previous = 0.0; // the parallel glottal output of the sample before
+  std::uint8_t m_tap;
+};
+
+// The sample steps of one frame, for one glottal source and one cascade branch.
+template <KlattSource Source, class Cascade>
+void synthesizeFrame(klatt_global_t& g, klatt_frame_t& frame, KlattCarryState& carry,
+                     std::int32_t* output) {
+  // Samples from the source's output to the output stage's.
+  constexpr std::int32_t lag = Cascade::kDepth + 2;
+  static_assert(lag < kRingSamples);
+  const std::int32_t count = g.frame_samples;
+  double tiltMemory = 0.0;
+  klatt_resonator_t lowpass = g.voicing_lowpass;
+  SignalRing ring{};
+  Cascade cascade(g);
+  ParallelAndOutput parallel(g);
+  g.sample_pos = 0;
+  auto iteration = [&]<bool Checked>(std::int32_t j) {
+    if (inFrame<Checked>(j, count))
+      sourceStep<Source>(g, frame, carry, lowpass, tiltMemory, ring, slot(j));
+    cascade.template step<Checked>(j - 1, count, ring);
+    const std::int32_t m = j - lag;
+    if (inFrame<Checked>(m, count)) output[m] = parallel.step(ring, slot(m));
+  };
+  std::int32_t j = 0;
+  for (; j < std::min(lag, count); ++j)
+    iteration.template operator()<true>(j);
+  for (; j < count; ++j)
+    iteration.template operator()<false>(j);
+  for (; j < count + lag; ++j)
+    iteration.template operator()<true>(j);
+  g.voicing_lowpass = lowpass;
 }
 
-// The sample steps of one frame, for one glottal source.
+// The frame for one glottal source, with the cascade branch its settings ask for.
 template <KlattSource Source>
 void synthesizeSamples(klatt_global_t& g, klatt_frame_t& frame, KlattCarryState& carry,
                        std::int32_t* output) {
-  double tiltMemory = 0.0;
-  double previousParGlotout = 0.0;
-  SampleBlock block;
-  g.sample_pos = 0;
-  while (g.sample_pos < g.frame_samples) {
-    const std::int32_t first = g.sample_pos;
-    block.count = std::min(kBlockSamples, g.frame_samples - first);
-    sourcePass<Source>(g, frame, carry, tiltMemory, block);
-    cascadePass(g, block);
-    parallelFilterPass(g, block, previousParGlotout);
-    outputPass(g, block, output + first);
+  if (g.model == 2) return synthesizeFrame<Source, SilentCascade>(g, frame, carry, output);
+  auto run = [&]<std::size_t F>(std::integral_constant<std::size_t, F>) {
+    synthesizeFrame<Source, SkewedCascade<F + 1>>(g, frame, carry, output);
+  };
+  switch (std::clamp(g.cascade_count, 0, 8)) {
+  case 8:
+    return run(std::integral_constant<std::size_t, 8>{});
+  case 7:
+    return run(std::integral_constant<std::size_t, 7>{});
+  case 6:
+    return run(std::integral_constant<std::size_t, 6>{});
+  case 5:
+    return run(std::integral_constant<std::size_t, 5>{});
+  case 4:
+    return run(std::integral_constant<std::size_t, 4>{});
+  case 3:
+    return run(std::integral_constant<std::size_t, 3>{});
+  case 2:
+    return run(std::integral_constant<std::size_t, 2>{});
+  case 1:
+    return run(std::integral_constant<std::size_t, 1>{});
+  default:
+    return run(std::integral_constant<std::size_t, 0>{});
   }
 }
 

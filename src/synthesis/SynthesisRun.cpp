@@ -138,8 +138,17 @@ SynthesisInput prepareSynthesis(MyDocument& doc) {
     const std::vector<const FrameValues*> frames =
         framesInTimeOrder(doc._dataTableDictionary, audible, current.updateIntervalMS());
     input.frames.reserve(frames.size());
-    for (const FrameValues* frame : frames)
-      input.frames.push_back(frame ? std::optional(engineFrameOf(*frame)) : std::nullopt);
+    for (const FrameValues* frame : frames) {
+      std::optional<klatt_frame_t> engineFrame;
+      if (frame) {
+        engineFrame = engineFrameOf(*frame);
+        if (engineFrame->gain > kLoudestGainDB) {
+          engineFrame->gain = kLoudestGainDB;
+          ++input.gainLimitedFrames;
+        }
+      }
+      input.frames.push_back(engineFrame);
+    }
   } catch (const std::bad_alloc&) {
     throw memoryError();
   }
@@ -176,7 +185,8 @@ SynthesisResult runSynthesis(const SynthesisInput& input, KlattCarryState& carry
     }
   }
   log << "end synthesize" << std::endl;
-  return {std::move(block), static_cast<double>(g.sample_rate), input.fileLength, clipped};
+  return {std::move(block), static_cast<double>(g.sample_rate), input.fileLength, clipped,
+          input.gainLimitedFrames};
 }
 
 void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log) {
@@ -197,10 +207,26 @@ std::string clippingNote(std::size_t clippedSamples, double signalSamples) {
          " samples at full scale: lower the gain or the source amplitudes";
 }
 
-std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
+std::string gainLimitNote(std::size_t gainLimitedFrames) {
+  return "the gain of " + std::to_string(gainLimitedFrames) +
+         (gainLimitedFrames == 1 ? " frame" : " frames") + " lay above " +
+         std::to_string(kLoudestGainDB) +
+         " dB, where the synthesizer is silent, and was synthesized at " +
+         std::to_string(kLoudestGainDB) + " dB: lower the gain";
+}
+
+std::vector<std::string> synthesisWarnings(const SynthesisResult& result) {
+  std::vector<std::string> warnings;
+  if (result.gainLimitedFrames > 0) warnings.push_back(gainLimitNote(result.gainLimitedFrames));
+  if (result.clippedSamples > 0)
+    warnings.push_back(clippingNote(result.clippedSamples, result.fileLength));
+  return warnings;
+}
+
+std::vector<std::string> Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log) {
   const SynthesisInput input = prepareSynthesis(doc);
   SynthesisResult result = runSynthesis(input, carry, log);
-  const std::size_t clipped = result.clippedSamples;
+  std::vector<std::string> warnings = synthesisWarnings(result);
   installSynthesis(doc, std::move(result), log);
-  return clipped;
+  return warnings;
 }

@@ -28,7 +28,13 @@ struct SynthesisInput {
   std::vector<std::optional<klatt_frame_t>> frames; // empty where the table lacks the frame
   std::size_t signalBytes = 0;                      // of the new signal's block
   double fileLength = 0.0;                          // samples, as the channel records them
+  // Frames whose gain lay above kLoudestGainDB, which the engine would have made silent: they
+  // are synthesized at kLoudestGainDB.
+  std::size_t gainLimitedFrames = 0;
 };
+
+// The loudest gain the engine renders (dB); above it the output stage falls silent.
+inline constexpr std::int32_t kLoudestGainDB = 90;
 
 // A finished run's signal, waiting to become channel 0.
 struct SynthesisResult {
@@ -38,6 +44,7 @@ struct SynthesisResult {
   // How many of its samples the engine's output stage clipped to -32768 or 32767 (full scale),
   // for the user to be told: 0 for a clean run.
   std::size_t clippedSamples = 0;
+  std::size_t gainLimitedFrames = 0; // as the input had them
 };
 
 // Synthesizing channel 0 in three steps: copy what the run needs (on the document's thread),
@@ -56,6 +63,11 @@ void installSynthesis(MyDocument& doc, SynthesisResult result, std::ostream& log
 // What a run that clipped says of it: "the synthesis clipped N of M samples at full scale: ..."
 // with what to do about it.
 std::string clippingNote(std::size_t clippedSamples, double signalSamples);
+// What a run says of gains it limited: "the gain of N frames lay above 90 dB ...".
+std::string gainLimitNote(std::size_t gainLimitedFrames);
+// The warnings a finished run gives the user, one line each (clipping, limited gains); none for
+// a clean run.
+std::vector<std::string> synthesisWarnings(const SynthesisResult& result);
 
-// The three steps at once, logging to `log`; returns the run's clippedSamples.
-std::size_t Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);
+// The three steps at once, logging to `log`; returns the run's warnings (synthesisWarnings).
+std::vector<std::string> Synthesize(MyDocument& doc, KlattCarryState& carry, std::ostream& log);

@@ -140,7 +140,7 @@ TEST_P(LevelOfRecording, TheCopyFollowsTheLevelWithoutClipping) {
   EXPECT_EQ(c.clipped, 0u);
   KlattCarryState carry;
   std::ostringstream log;
-  EXPECT_EQ(Synthesize(*c.doc, carry, log), 0u);
+  EXPECT_TRUE(Synthesize(*c.doc, carry, log).empty()) << "no warning: nothing clipped";
   // The quiet syllable is quieter in the copy by about as much.
   const double loud = c.value(frameAt(150.0), kAV), quiet = c.value(frameAt(550.0), kAV);
   EXPECT_NEAR(loud - quiet, 20.0, 4.0);
@@ -156,7 +156,7 @@ TEST(CopySynthesis, TheRefinementBringsTheCopysSpectrumNearerTheRecordings) {
     Copied c = copied(samples, refine);
     KlattCarryState carry;
     std::ostringstream log;
-    EXPECT_EQ(Synthesize(*c.doc, carry, log), 0u);
+    EXPECT_TRUE(Synthesize(*c.doc, carry, log).empty()) << "no warning: nothing clipped";
     const SharedSignal copy = sharedSignalOf(c.doc->m_Channel[kCurrentChannel]);
     const CopyComparison compared = compareCopy(samples, kRate, copy.span(), copy.sampleRate);
     EXPECT_GT(compared.voicingAgreementPercent, 90.0);

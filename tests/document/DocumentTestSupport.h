@@ -2,6 +2,7 @@
 
 #include "document/MyDocument.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -60,6 +61,10 @@ inline std::vector<std::string> splitLines(const std::string& text) {
 inline std::string readFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 inline std::string fixturePath(const std::string& name) {

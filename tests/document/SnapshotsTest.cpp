@@ -1,5 +1,6 @@
 #include "DocumentTestSupport.h"
 #include "FrameReadout.h"
+#include "TempDir.h"
 #include "document/VeltranoError.h"
 
 #include <gtest/gtest.h>
@@ -164,12 +165,12 @@ TEST(Snapshots, RestoreKeepsAnchorsShownRowsAndWhiteHeader) {
 }
 
 TEST(Snapshots, RevertRestoresTheSavedColumnsAndNamedAnchors) {
+  TempDir dir;
   MyDocument doc = builtDocument();
   EXPECT_FALSE(doc.canRevert());
   setAnchor(doc, 4, kF1, 1);
-  doc._fileData = doc.Save_STK_FileType50(1);
-  doc._fileTypeName = "stk";
-  doc._bDoRevert = 1;
+  std::string error;
+  ASSERT_TRUE(doc.saveToURL(dir / "saved.stk", &error)) << error;
   ASSERT_TRUE(doc.canRevert());
   setAnchor(doc, 4, kF1, 0);
   setValue(doc, 2, kAV, 10);
@@ -182,13 +183,40 @@ TEST(Snapshots, RevertRestoresTheSavedColumnsAndNamedAnchors) {
   EXPECT_EQ(doc.m_bver50, 1);
 }
 
-TEST(Snapshots, AnUnreadableRevertTextIsReported) {
+TEST(Snapshots, RevertReadsTheFileAsAnotherProgramLeftIt) {
+  TempDir dir;
+  MyDocument doc = builtDocument(); // 20 frames
+  std::string error;
+  ASSERT_TRUE(doc.saveToURL(dir / "saved.stk", &error)) << error;
+  appendCopyOfLastFrame(doc, 210);
+  doc.getChannel(kCurrentChannel).m_nColumnNum = 21;
+  ASSERT_TRUE(doc.saveToURL(dir / "saved.stk", &error)) << error;
+  // Another program writes a table of 20 frames with a louder av over the file.
+  MyDocument other = builtDocument();
+  setValue(other, 2, kAV, 12);
+  writeFileBytes(dir / "saved.stk", other.Save_STK_FileType50(1));
+  doc.doRevertDocumentToSaved();
+  EXPECT_EQ(doc._dataTableDictionary.size(), 21) << "20 frames and the header";
+  EXPECT_EQ(cellAt(doc, 2, kAV)._nValue, 12);
+}
+
+TEST(Snapshots, ARevertOfAFileThatIsGoneOrNoParameterFileIsReportedWithItsName) {
+  TempDir dir;
   MyDocument doc = builtDocument();
-  doc._fileData = "not a parameter file";
-  try {
-    doc.doRevertDocumentToSaved();
-    FAIL() << "no error";
-  } catch (const VeltranoError& error) {
-    EXPECT_EQ(error.name, "Error in reading the revert file");
+  std::string error;
+  ASSERT_TRUE(doc.saveToURL(dir / "saved.stk", &error)) << error;
+  for (const bool gone : {false, true}) {
+    if (gone)
+      std::filesystem::remove(dir / "saved.stk");
+    else
+      writeFileBytes(dir / "saved.stk", "not a parameter file");
+    try {
+      doc.doRevertDocumentToSaved();
+      FAIL() << "no error";
+    } catch (const VeltranoError& e) {
+      EXPECT_EQ(e.name, "Error in reading the revert file");
+      EXPECT_NE(e.reason.find("saved.stk"), std::string::npos) << e.reason;
+    }
+    EXPECT_EQ(doc._dataTableDictionary.size(), 21) << "the table stays as it was";
   }
 }

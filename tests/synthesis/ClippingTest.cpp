@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,7 +41,7 @@ TEST(ClippedSamples, AQuietTableClipsNothing) {
   std::ostringstream log;
   EXPECT_EQ(runSynthesis(prepareSynthesis(builtIn), carry, log).clippedSamples, 0u);
   MyDocument quiet = tableLoudFrom(1000);
-  EXPECT_EQ(Synthesize(quiet, carry, log), 0u);
+  EXPECT_TRUE(Synthesize(quiet, carry, log).empty());
 }
 
 TEST(ClippedSamples, AreTheSamplesAtFullScaleOfTheLoudFramesOnly) {
@@ -56,7 +58,34 @@ TEST(ClippedSamples, AreTheSamplesAtFullScaleOfTheLoudFramesOnly) {
   EXPECT_EQ(result.clippedSamples, fullScaleSamples(s));
 
   KlattCarryState fresh;
-  EXPECT_EQ(Synthesize(doc, fresh, log), result.clippedSamples) << "the same run in one step";
+  EXPECT_EQ(Synthesize(doc, fresh, log),
+            std::vector<std::string>{clippingNote(result.clippedSamples, result.fileLength)})
+      << "the same run in one step";
+}
+
+TEST(GainLimit, AGainAboveWhatTheEngineRendersIsSynthesizedAtItsLoudestAndSaidSo) {
+  // Gains of 91 dB and more made the output stage silent: they sound as 90 dB does, and the run
+  // says how many frames it limited.
+  MyDocument loudest = tableLoudFrom(0);
+  MyDocument beyond = tableLoudFrom(0);
+  for (std::int32_t frame = 0; frame < loudest._dataTableDictionary.size(); ++frame) {
+    loudest._dataTableDictionary.setValue({frame, kGAIN}, kLoudestGainDB);
+    beyond._dataTableDictionary.setValue({frame, kGAIN}, frame % 2 ? 200 : kLoudestGainDB);
+  }
+  std::ostringstream log;
+  KlattCarryState first, second;
+  const SynthesisResult atLoudest = runSynthesis(prepareSynthesis(loudest), first, log);
+  const SynthesisResult limited = runSynthesis(prepareSynthesis(beyond), second, log);
+  const std::span<const float> a = atLoudest.samples->as<float>();
+  const std::span<const float> b = limited.samples->as<float>();
+  EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+  EXPECT_GT(fullScaleSamples(b), 0u) << "loud, not silent";
+  EXPECT_EQ(atLoudest.gainLimitedFrames, 0u);
+  EXPECT_EQ(limited.gainLimitedFrames, 31u); // every second of the 61 frames heard
+  const std::vector<std::string> warnings = synthesisWarnings(limited);
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(warnings[0], "the gain of 31 frames lay above 90 dB, where the synthesizer is silent, "
+                         "and was synthesized at 90 dB: lower the gain");
 }
 
 } // namespace

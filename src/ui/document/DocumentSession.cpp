@@ -332,8 +332,8 @@ void DocumentSession::installSignal(FinishedRun run) {
     startSynthesis();
     return;
   }
-  if (result.clippedSamples > 0) {
-    QString note = QString::fromStdString(clippingNote(result.clippedSamples, result.fileLength));
+  for (const std::string& warning : synthesisWarnings(result)) {
+    QString note = QString::fromStdString(warning);
     note[0] = note[0].toUpper();
     emit statusMessage(note);
   }

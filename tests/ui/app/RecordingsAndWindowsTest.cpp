@@ -261,6 +261,15 @@ TEST_F(RecordingsAndWindows, ADocumentsChildWindowsCascadeInsteadOfCoveringEachO
   }
 }
 
+TEST_F(RecordingsAndWindows, RevertIsOfferedRightAfterOpeningAParameterFile) {
+  TempDir folder;
+  fs::copy_file(fs::path(VELTRANO_TEST_DATA_DIR) / "builtin-v50.stk", folder / "table.stk");
+  QPointer<mainWindowController> window = app.openDocument(folder / "table.stk");
+  ASSERT_NE(window, nullptr);
+  window->session().validateActions();
+  EXPECT_TRUE(window->command("revertDocumentToSaved:")->isEnabled());
+}
+
 TEST_F(RecordingsAndWindows, LoadModelLoadsARecordingIntoTheOpenTable) {
   RecordingFolder files(false);
   QPointer<mainWindowController> window = app.newDocument();
