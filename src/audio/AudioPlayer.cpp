@@ -79,7 +79,8 @@ bool AudioPlayer::startPlay() {
   return startLocked();
 }
 
-bool AudioPlayer::play(Generation ticket, SharedBlock data, double size, double sampleRate) {
+bool AudioPlayer::play(Generation ticket, SharedBlock data, double size, double sampleRate,
+                       double start) {
   if (superseded(ticket)) return true;
   std::unique_ptr<AudioOutput> output = makeOutput();
   std::lock_guard lock(m_mutex);
@@ -88,7 +89,7 @@ bool AudioPlayer::play(Generation ticket, SharedBlock data, double size, double 
   gOutputUnit = std::move(output);
   pAudioData = std::move(data);
   _dDataSize = size;
-  _dStart = 0.0;
+  _dStart = start;
   sSampleRate = sampleRate;
   return startLocked();
 }

@@ -49,7 +49,9 @@ public:
   // What a play command does once its delay is over, from any thread: a fresh output, the data
   // and the rate, and the start; unless a later command has stopped the player since `ticket`
   // was handed out, in which case nothing is played (and true returned).
-  bool play(Generation ticket, SharedBlock data, double size, double sampleRate);
+  // `size` samples are played from sample `start`.
+  bool play(Generation ticket, SharedBlock data, double size, double sampleRate,
+            double start = 0.0);
   // The end of the data of play `generation`: stops and releases the output, unless a later
   // play has started since.
   void stopClean(Generation generation);

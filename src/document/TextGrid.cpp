@@ -1,5 +1,7 @@
 #include "TextGrid.h"
 
+#include "DocumentLimits.h"
+#include "InputFile.h"
 #include "PraatText.h"
 #include "VeltranoError.h"
 
@@ -90,4 +92,19 @@ Annotations parseTextGrid(std::string_view bytes) {
   if (bytes.starts_with("ooBinaryFile"))
     refuse(1, "a binary TextGrid: save it from Praat as a text file");
   return TextGridReader(bytes).read();
+}
+
+Annotations readTextGridFile(const std::filesystem::path& path) {
+  const InputFile file(path, std::string(kAnnotationsError));
+  return parseTextGrid(file.readAll(kMaxParameterFileBytes, "a TextGrid"));
+}
+
+std::optional<std::filesystem::path> textGridBeside(const std::filesystem::path& recording) {
+  for (const char* extension : {".TextGrid", ".textgrid", ".TEXTGRID"}) {
+    std::filesystem::path beside = recording;
+    beside.replace_extension(extension);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(beside, ec)) return beside;
+  }
+  return std::nullopt;
 }

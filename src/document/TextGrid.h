@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,3 +44,10 @@ inline constexpr std::string_view kAnnotationsError = "Error in reading the anno
 // times that run backwards or outside their tier, overlapping intervals, counts the file does
 // not hold. Nothing is returned in part.
 Annotations parseTextGrid(std::string_view bytes);
+
+// The TextGrid file at `path`, read as parseTextGrid reads its bytes. Throws VeltranoError named
+// kAnnotationsError for a file that cannot be read or is larger than a parameter file may be.
+Annotations readTextGridFile(const std::filesystem::path& path);
+
+// NAME.TextGrid beside the recording NAME.wav (either case of the extension), when there is one.
+std::optional<std::filesystem::path> textGridBeside(const std::filesystem::path& recording);

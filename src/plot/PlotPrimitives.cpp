@@ -74,7 +74,8 @@ void setLabelColour(Canvas& canvas) {
 } // namespace
 
 void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double tStart,
-               double tEnd, int interval, bool fromFirst, std::string_view unit) {
+               double tEnd, int interval, bool fromFirst, std::string_view unit,
+               bool absoluteLabels) {
   setGridColours(canvas);
   const double span = tEnd - tStart;
   if (!(span > 0.0)) return;
@@ -109,7 +110,7 @@ void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double
     const std::optional<int> x = stripPixel(time, value);
     if (!x || pastRightEdge(*x)) break;
     if (!within(*x)) continue;
-    std::string text = formatted("%.0f", fromFirst ? value - first : value);
+    std::string text = formatted("%.0f", fromFirst && !absoluteLabels ? value - first : value);
     const double width = canvas.measureText(text).width;
     labels.push_back({std::move(text), *x - width / 2, width});
   }

@@ -23,9 +23,11 @@ inline constexpr RGBAColor kLabelGrey = {0.25, 0.25, 0.25, 1.0};
 
 // A time axis over r from tStart to tEnd: vertical lines (when drawLines) and "%.0f" labels
 // every `interval` units, or at an automatic step when interval is 0. Labels show the time
-// from the first grid value when fromFirst, and then sit inside r above its bottom edge.
+// from the first grid value when fromFirst, and then sit inside r above its bottom edge; with
+// `absoluteLabels` as well they show the time itself (a view of a stretch of a recording).
 void TimeGrids(TextCanvas& canvas, Rect r, int lineInset, bool drawLines, double tStart,
-               double tEnd, int interval, bool fromFirst, std::string_view unit = {});
+               double tEnd, int interval, bool fromFirst, std::string_view unit = {},
+               bool absoluteLabels = false);
 
 // A value grid from lo to hi every `step`: mode 1 horizontal lines with "%d" labels up the
 // side, mode 2 vertical lines with labels along the bottom; other modes draw nothing.

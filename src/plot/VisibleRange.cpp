@@ -50,3 +50,14 @@ StripAxis visibleFrameStrips(double widthPx, int frames, const VisibleRange& ran
 StripAxis visibleTimeAxis(double widthPx, const VisibleRange& range) {
   return {0, widthPx, range.spanMS(), range.startMS()};
 }
+
+std::pair<double, double> visibleShare(double whole, const VisibleRange& range) {
+  if (range.showsAll() || range.lengthMS() <= 0.0) return {0.0, whole};
+  const double perMS = whole / range.lengthMS();
+  return {range.startMS() * perMS, range.endMS() * perMS};
+}
+
+double visibleTimeAt(double x, double widthPx, const VisibleRange& range) {
+  if (!(widthPx > 0.0)) return range.startMS();
+  return range.startMS() + x / widthPx * range.spanMS();
+}

@@ -2,6 +2,8 @@
 
 #include "StripMapping.h"
 
+#include <utility>
+
 // The stretch of a recording's time that the views of one window show, in ms from its start.
 // It never gets shorter than kShortestMS (or the whole length, when that is shorter) and never
 // reaches outside 0 ... lengthMS.
@@ -44,3 +46,11 @@ StripAxis visibleFrameStrips(double widthPx, int frames, const VisibleRange& ran
 
 // The time axis of a view `widthPx` wide showing `range`: ms to pixels (stripPixel) and back.
 StripAxis visibleTimeAxis(double widthPx, const VisibleRange& range);
+
+// The part of something `whole` units long laid over the range's length (a picture's columns,
+// an analysis's frames, a channel's ms) that the range shows, as its first and last unit:
+// exactly (0, whole) while the range shows all.
+std::pair<double, double> visibleShare(double whole, const VisibleRange& range);
+
+// The time (ms) at x in a view `widthPx` wide showing `range`; the range's start without a width.
+double visibleTimeAt(double x, double widthPx, const VisibleRange& range);

@@ -50,6 +50,12 @@ TEST(TimeGrids, FirstLineLiesAfterTheStartAndLabelsCountFromTheFirstValue) {
   EXPECT_EQ(lineXs(canvas), (std::vector<double>{105, 205, 305, 405, 505, 605, 705, 805}));
   // Shown from the first grid value, inside the strip above its bottom edge.
   EXPECT_EQ(canvas.texts.front(), (RecordingCanvas::Text{"100", 105 - 9, 60 - 12, kLabelGrey}));
+
+  RecordingCanvas absolute;
+  TimeGrids(absolute, {10, 5, 60, 905}, 0, true, 100.0, 1000.0, 100, true, {}, true);
+  EXPECT_EQ(absolute.lines, canvas.lines);
+  EXPECT_EQ(absolute.texts.front(), (RecordingCanvas::Text{"200", 105 - 9, 60 - 12, kLabelGrey}))
+      << "the time itself";
 }
 
 TEST(TimeGrids, AZeroOrNegativeSpanDrawsNothing) {

@@ -184,7 +184,15 @@ mainWindowController* VeltranoApplication::openDocument(const std::filesystem::p
       }
     }
     RecentFiles().add(path);
-    return makeWindowControllers(std::move(document), QString(), path, status);
+    // The recording the document opened with, whose segmentation may lie beside it.
+    std::optional<std::filesystem::path> model;
+    if (recording) model = path;
+    if (!recording && document->getChannel(kModelChannel).m_nChannelType != 0)
+      model = recordingBeside(path);
+    mainWindowController* window =
+        makeWindowControllers(std::move(document), QString(), path, status);
+    if (window && model) window->session().loadAnnotationsBeside(*model);
+    return window;
   } catch (const VeltranoError& e) {
     if (e.name == kUnreadableFileError) RecentFiles().remove(path);
     if (e.name == kTableBuildError)

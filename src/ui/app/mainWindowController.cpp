@@ -8,6 +8,7 @@
 #include "ui/analysis/FFTLPCController.h"
 #include "ui/analysis/SpectrogramPitchController.h"
 #include "ui/common/Alerts.h"
+#include "ui/common/FileChooser.h"
 #include "ui/dataentry/CopySynthesisProgress.h"
 #include "ui/dataentry/dataentryGraphicalController.h"
 #include "ui/dataentry/dataentryTraceContoller.h"
@@ -443,12 +444,8 @@ bool mainWindowController::askToLoadAsModel(const std::filesystem::path& recordi
 }
 
 void mainWindowController::loadModel() {
-  auto* panel = new QFileDialog(this, tr("Load Model"));
-  panel->setAttribute(Qt::WA_DeleteOnClose);
-  panel->setFileMode(QFileDialog::ExistingFile);
-  panel->setOption(QFileDialog::DontUseNativeDialog);
-  panel->setWindowModality(Qt::WindowModal);
-  panel->setNameFilters({tr("WAV recordings (*.wav *.WAV)"), tr("All files (*)")});
+  QFileDialog* panel = existingFileChooser(
+      this, tr("Load Model"), {tr("WAV recordings (*.wav *.WAV)"), tr("All files (*)")});
   panel->setDirectory(document().fileURL.empty()
                           ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                           : toQString(document().fileURL.parent_path()));

@@ -13,6 +13,7 @@ constexpr int kControlHeight = 25;
 constexpr int kFirstColumn = 5;
 constexpr int kSecondColumn = 50;
 constexpr int kWideControlWidth = 90; // both columns
+constexpr int kScrollBarHeight = 16;
 
 int dividedHeight(int height) {
   return height - kHeightTaken;
@@ -88,4 +89,8 @@ WindowBox viewOldDataBox(int height) {
 WindowBox enterAllDataBox(int height) {
   return {kFirstColumn, viewOldDataBox(height).y + kControlHeight + 1, kWideControlWidth,
           kControlHeight};
+}
+
+WindowBox timeScrollBarBox() {
+  return {kFirstColumn, kViewBottom, kWideControlWidth, kScrollBarHeight};
 }

@@ -39,3 +39,7 @@ WindowBox colorWellBox(int entry, int height);
 // height of 400 they sit 73 and 99 above the bottom edge).
 WindowBox enterAllDataBox(int height);
 WindowBox viewOldDataBox(int height);
+
+// The scroll bar over the views' time range, 90 x 16 in the left column at the bottom edge,
+// below the F0 chooser.
+WindowBox timeScrollBarBox();

@@ -1,13 +1,22 @@
 #include "DataEntryWindowBase.h"
 
+#include "AnnotationStrip.h"
+#include "ParameterDrawingView.h"
+#include "WaveformStrip.h"
 #include "ui/common/ColorWell.h"
+#include "ui/common/FileChooser.h"
+#include "ui/common/SharedTimeRange.h"
+#include "ui/common/TimeRangeScrollBar.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <utility>
 
 namespace {
 
@@ -47,7 +56,9 @@ QRect onBoard(const WindowBox& box, int boardHeight) {
 
 DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> session,
                                          const QString& titlePrefix, QWidget* parent)
-    : QMainWindow(parent), m_session(std::move(session)), m_board(new QWidget(this)) {
+    : QMainWindow(parent), m_session(std::move(session)), m_board(new QWidget(this)),
+      m_timeRange(std::make_shared<SharedTimeRange>(tableLengthMS(m_session->document()))),
+      m_scrollBar(new TimeRangeScrollBar(*m_timeRange, m_board)), m_readout(new QLabel(this)) {
   setAttribute(Qt::WA_DeleteOnClose);
   m_session->addWindow(this);
   // The title follows the document's name (Save As).
@@ -78,14 +89,26 @@ DataEntryWindowBase::DataEntryWindowBase(std::shared_ptr<DocumentSession> sessio
     m_colorWells[entry] = well;
   }
 
+  m_scrollBar->setObjectName(QStringLiteral("_timeScrollBar"));
+  m_readout->setObjectName(QStringLiteral("_pointerReadout"));
+  menuBar()->setCornerWidget(m_readout, Qt::TopRightCorner);
   buildMenus();
+  connect(m_session.get(), &DocumentSession::annotationsChanged, this,
+          &DataEntryWindowBase::showAnnotations);
   connect(m_session.get(), &DocumentSession::timeGridChanged, this, &QWidget::close);
+  // Frames added or removed change the length the views share.
+  connect(m_session.get(), &DocumentSession::tableRebuilt, this,
+          [this] { m_timeRange->setLength(tableLengthMS(m_session->document())); });
   placeAtOpeningFrame();
 }
 
 DataEntryWindowBase::~DataEntryWindowBase() = default;
 
 void DataEntryWindowBase::buildMenus() {
+  QMenu* file = menuBar()->addMenu(tr("&File"));
+  QAction* annotations = file->addAction(tr("Load Annotations..."));
+  annotations->setObjectName(QStringLiteral("loadAnnotations:"));
+  connect(annotations, &QAction::triggered, this, &DataEntryWindowBase::chooseAnnotations);
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   edit->addAction(m_session->action(QStringLiteral("undo:")));
   edit->addAction(m_session->action(QStringLiteral("redo:")));
@@ -93,8 +116,123 @@ void DataEntryWindowBase::buildMenus() {
   play->addAction(m_session->action(QStringLiteral("_PlayCurrent:")));
   play->addAction(m_session->action(QStringLiteral("_PlayPrevious:")));
   play->addAction(m_session->action(QStringLiteral("_PlayAudio:")));
+  // The window's own command, kept apart from the session's below them.
+  QMenu* selection = menuBar()->addMenu(tr("&Selection"));
+  QAction* playSelected = selection->addAction(tr("Play Selection"));
+  playSelected->setObjectName(QStringLiteral("playSelection:"));
+  playSelected->setShortcut(QKeySequence(Qt::Key_Space));
+  connect(playSelected, &QAction::triggered, this, &DataEntryWindowBase::playSelection);
   for (QMenu* menu : {edit, play})
     connect(menu, &QMenu::aboutToShow, m_session.get(), &DocumentSession::validateActions);
+  buildViewMenu();
+  buildTrackMenu();
+}
+
+void DataEntryWindowBase::buildViewMenu() {
+  QMenu* view = menuBar()->addMenu(tr("&View"));
+  SharedTimeRange* range = m_timeRange.get();
+  const auto add = [&](const QString& title, const char* name, const QKeySequence& keys,
+                       void (SharedTimeRange::*command)()) {
+    QAction* action = view->addAction(title);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(keys);
+    connect(action, &QAction::triggered, range, command);
+    return action;
+  };
+  add(tr("Zoom In"), "zoomIn:", QKeySequence::ZoomIn, &SharedTimeRange::zoomIn);
+  add(tr("Zoom Out"), "zoomOut:", QKeySequence::ZoomOut, &SharedTimeRange::zoomOut);
+  QAction* toSelection =
+      add(tr("Zoom to Selection"), "zoomToSelection:", QKeySequence(Qt::CTRL | Qt::Key_E),
+          &SharedTimeRange::zoomToSelection);
+  add(tr("Show All"), "showAll:", QKeySequence(Qt::CTRL | Qt::Key_0), &SharedTimeRange::showAll);
+  view->addSeparator();
+  QAction* waveform = view->addAction(tr("Show Waveform"));
+  waveform->setObjectName(QStringLiteral("showWaveform:"));
+  waveform->setCheckable(true);
+  connect(waveform, &QAction::toggled, this, &DataEntryWindowBase::showWaveform);
+  connect(view, &QMenu::aboutToShow, this,
+          [this, toSelection] { toSelection->setEnabled(m_timeRange->selection().has_value()); });
+}
+
+void DataEntryWindowBase::playSelection() {
+  if (const std::optional<TimeSpanMS>& span = m_timeRange->selection())
+    m_session->playSpan(signalChannel(), span->startMS, span->endMS);
+}
+
+void DataEntryWindowBase::buildTrackMenu() {
+  QMenu* track = menuBar()->addMenu(tr("&Track"));
+  QAction* points = track->addAction(tr("Edit Points"));
+  points->setObjectName(QStringLiteral("pointsMode:"));
+  points->setCheckable(true);
+  points->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  connect(points, &QAction::toggled, this, [this](bool on) {
+    for (ParameterDrawingView* view : m_views)
+      view->setPointsMode(on);
+  });
+  QAction* commit = track->addAction(tr("Commit Points"));
+  commit->setObjectName(QStringLiteral("commitPoints:"));
+  commit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+  connect(commit, &QAction::triggered, this, [this] {
+    for (ParameterDrawingView* view : m_views)
+      view->commitPoints();
+  });
+}
+
+void DataEntryWindowBase::setViews(std::initializer_list<ParameterDrawingView*> views) {
+  m_views = views;
+  for (ParameterDrawingView* view : m_views) {
+    view->shareTimeRange(m_timeRange);
+    connect(view, &ParameterDrawingView::pointerRead, m_readout, &QLabel::setText);
+  }
+  // The first layout, after the window is shown, places them.
+  makeStrips();
+}
+
+void DataEntryWindowBase::chooseAnnotations() {
+  QFileDialog* panel =
+      existingFileChooser(this, tr("Load Annotations"),
+                          {tr("Praat TextGrids (*.TextGrid *.textgrid)"), tr("All files (*)")});
+  connect(panel, &QFileDialog::fileSelected, this, [this](const QString& file) {
+    m_session->loadAnnotations(std::filesystem::path(file.toStdString()));
+  });
+  panel->open();
+}
+
+void DataEntryWindowBase::showAnnotations() {
+  makeStrips();
+  specialWindowDidResize();
+}
+
+void DataEntryWindowBase::makeStrips() {
+  for (AnnotationStrip* strip : m_strips)
+    delete strip;
+  m_strips.clear();
+  if (const std::optional<Annotations>& annotations = m_session->annotations()) {
+    for (const AnnotationTier& tier : annotations->tiers) {
+      auto* strip = new AnnotationStrip(tier, m_timeRange, m_board);
+      strip->setObjectName(QStringLiteral("_annotation%1").arg(m_strips.size()));
+      strip->show();
+      m_strips.push_back(strip);
+    }
+  }
+}
+
+void DataEntryWindowBase::showWaveform(bool shown) {
+  delete std::exchange(m_waveform, nullptr);
+  if (shown) {
+    m_waveform = new WaveformStrip(m_session, signalChannel(), m_timeRange, m_board);
+    m_waveform->setObjectName(QStringLiteral("_waveform"));
+    m_waveform->show();
+  }
+  specialWindowDidResize();
+}
+
+WindowBox DataEntryWindowBase::viewBox(DrawingViewRow row, int width, int frameHeight) const {
+  const int reserved = static_cast<int>(m_strips.size()) * AnnotationStrip::kHeight +
+                       (m_waveform ? WaveformStrip::kHeight : 0);
+  WindowBox box = drawingViewBox(row, width, frameHeight - reserved);
+  box.y += reserved;
+  return box;
 }
 
 void DataEntryWindowBase::placeAtOpeningFrame() {
@@ -132,6 +270,18 @@ void DataEntryWindowBase::specialWindowDidResize() {
   const int width = m_board->width();
   const int frameHeight = height();
   placeViews(width, frameHeight);
+  place(*m_scrollBar, timeScrollBarBox());
+  // The strips lie under the lowest view, the first tier at the top.
+  const WindowBox lowest = drawingViewBox(DrawingViewRow::F0, width, frameHeight);
+  for (std::size_t i = 0; i < m_strips.size(); ++i) {
+    const int fromBottom = static_cast<int>(m_strips.size() - 1 - i);
+    place(*m_strips[i], {lowest.x, lowest.y + fromBottom * AnnotationStrip::kHeight, lowest.width,
+                         AnnotationStrip::kHeight});
+  }
+  if (m_waveform)
+    place(*m_waveform,
+          {lowest.x, lowest.y + static_cast<int>(m_strips.size()) * AnnotationStrip::kHeight,
+           lowest.width, WaveformStrip::kHeight});
   for (int c = 0; c < kChooserCount; ++c)
     place(*m_choosers[c], chooserBox(static_cast<Chooser>(c), frameHeight));
   for (int entry = 0; entry < kColorWellCount; ++entry)

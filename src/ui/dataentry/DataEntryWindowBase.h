@@ -9,15 +9,29 @@
 #include <array>
 #include <initializer_list>
 #include <memory>
+#include <vector>
 
+class AnnotationStrip;
 class ColorWell;
+class ParameterDrawingView;
 class QAbstractButton;
+class QLabel;
+class SharedTimeRange;
+class TimeRangeScrollBar;
+class WaveformStrip;
 
 // What the two data-entry windows of a document share: three views stacked on one time axis
 // (placed by the subclass), the thirteen parameter choosers in their column beside them, the
 // six tracing-colour wells, the menus with the document's undo, redo and play commands, the
-// opening frame and the layout of all of it after every resize. A window closes when the file
-// settings lay the table out on another time grid, since its views no longer match it.
+// opening frame and the layout of all of it after every resize. Its views share one visible
+// time range over the table's length: the View menu zooms it (Ctrl++ / Ctrl+- about the
+// pointer, or the middle when the pointer is not over a view), zooms to the selection and shows
+// all again; a scroll bar below the choosers scrolls it. The Track menu switches the views'
+// points mode and commits the points placed. File > Load Annotations... reads a TextGrid into
+// the session; each of its tiers is a labelled strip under the views, which move up to make
+// room; so does the waveform that View > Show Waveform adds above them. Right of the menus a
+// readout shows the time, frame and value under the pointer. A window closes when the file settings
+// lay the table out on another time grid, since its views no longer match it.
 class DataEntryWindowBase : public QMainWindow {
   Q_OBJECT
 
@@ -40,6 +54,14 @@ protected:
   // The window's content below the menu bar, which the views and controls are placed on.
   QWidget& board() const { return *m_board; }
 
+  // The window's views, from the bottom up: they show the shared time range and follow the
+  // Track menu.
+  void setViews(std::initializer_list<ParameterDrawingView*> views);
+
+  // Where the view of `row` goes in a window `width` wide and `frameHeight` high: the
+  // layout's box, above the annotation strips.
+  WindowBox viewBox(DrawingViewRow row, int width, int frameHeight) const;
+
   // Switches exactly these choosers on.
   void light(std::initializer_list<Chooser> on);
   // Shows `color` in well `entry` (0 ... 5).
@@ -55,12 +77,31 @@ private:
   virtual void placeViews(int width, int frameHeight) = 0;
 
   void buildMenus();
+  void buildViewMenu();
+  void buildTrackMenu();
+  // Play > Play Selection (Space): the selection of the signal the window works over.
+  void playSelection();
+  // View > Show Waveform: that signal's waveform under the views, or none.
+  void showWaveform(bool shown);
+  // The signal the window works over, which it plays and shows the waveform of: the current
+  // synthesis unless a window traces the model.
+  virtual int signalChannel() const { return kCurrentChannel; }
+  void chooseAnnotations();
+  // One strip for each tier of the session's annotations, replacing those shown, placed at once.
+  void showAnnotations();
+  void makeStrips();
   void placeAtOpeningFrame();
   // Puts the views and controls where the layout says for the window's present size.
   void specialWindowDidResize();
 
   std::shared_ptr<DocumentSession> m_session;
   QWidget* m_board;
+  std::shared_ptr<SharedTimeRange> m_timeRange;
+  TimeRangeScrollBar* m_scrollBar;
+  std::vector<ParameterDrawingView*> m_views;
+  std::vector<AnnotationStrip*> m_strips; // top down
+  WaveformStrip* m_waveform = nullptr;    // directly under the views, when shown
+  QLabel* m_readout;                      // what is under the pointer, right of the menus
   std::array<QAbstractButton*, kChooserCount> m_choosers{};
   std::array<ColorWell*, kColorWellCount> m_colorWells{};
 };

@@ -40,3 +40,8 @@ bool ModelTracingView::showsValue(const DrawingTrack& track, std::int32_t frame,
   return m_bViewGridData ||
          (m_traced->contains(frame, track.parameter) && values[track.parameter] > 0);
 }
+
+void ModelTracingView::pointsCommitted(std::int32_t parameter,
+                                       const std::vector<std::int32_t>& frames) {
+  markEntered(parameter, frames);
+}

@@ -31,6 +31,7 @@ protected:
   void traced(std::int32_t frame, std::int32_t value, QPointF at) override;
   bool showsValue(const DrawingTrack& track, std::int32_t frame,
                   const FrameValues& values) const override;
+  void pointsCommitted(std::int32_t parameter, const std::vector<std::int32_t>& frames) override;
 
 private:
   static Style withoutTrace(Style style);

@@ -1,16 +1,22 @@
 #include "ParameterDrawingView.h"
 
+#include "BlankView.h"
 #include "analysis/AnalysisSignal.h"
 #include "plot/Canvas.h"
 #include "plot/PlotPrimitives.h"
 #include "plot/StripMapping.h"
+#include "plot/VisibleRange.h"
+#include "table/TrackPoints.h"
+#include "ui/common/SharedTimeRange.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/QtCanvas.h"
 
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStatusBar>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -24,6 +30,11 @@ constexpr std::int32_t kLowestAudibleAmplitude = 11;
 constexpr int kSquareSize = 4;
 constexpr double kLabelX = 40.0;
 constexpr double kLabelY = 10.0;
+// One notch of the wheel scrolls a tenth of the visible span.
+constexpr double kScrollShare = 0.1;
+constexpr double kDegreesPerNotch = 120.0;
+// The selection's band: a light blue the grids and tracks show through.
+constexpr RGBAColor kSelectionTint = {0.55, 0.7, 1.0, 0.3};
 
 std::int16_t toInt16(int v) {
   return static_cast<std::int16_t>(std::clamp<int>(v, std::numeric_limits<std::int16_t>::min(),
@@ -62,6 +73,8 @@ ParameterDrawingView::ParameterDrawingView(std::shared_ptr<DocumentSession> sess
 ParameterDrawingView::~ParameterDrawingView() = default;
 
 void ParameterDrawingView::activeParameter(std::string_view name) {
+  // Points placed on the track that stops being active are kept.
+  commitPoints();
   for (std::size_t i = 0; i < m_tracks.size(); ++i)
     m_active[i] = m_tracks[i].name == name;
   update();
@@ -82,6 +95,27 @@ void ParameterDrawingView::setup() {
   update();
 }
 
+void ParameterDrawingView::shareTimeRange(std::shared_ptr<SharedTimeRange> range) {
+  if (m_timeRange) disconnect(m_timeRange.get(), nullptr, this, nullptr);
+  m_timeRange = std::move(range);
+  if (m_timeRange) {
+    const auto redisplay = [this] { update(); };
+    connect(m_timeRange.get(), &SharedTimeRange::visibleChanged, this, redisplay);
+    connect(m_timeRange.get(), &SharedTimeRange::selectionChanged, this, redisplay);
+  }
+  update();
+}
+
+VisibleRange ParameterDrawingView::visibleRange() const {
+  if (m_timeRange) return m_timeRange->visible();
+  return VisibleRange(tableLengthMS(session().document()));
+}
+
+double tableLengthMS(const MyDocument& document) {
+  const Channels& channel = document.getChannel(kCurrentChannel);
+  return static_cast<double>(channel.m_nColumnNum) * channel.m_nUpdateIntervalMS;
+}
+
 void ParameterDrawingView::setTracingColor(int entry, const RGBAColor& color) {
   // The session's viewSettingsChanged redraws this view and its siblings.
   session().setTracingColor(entry, color);
@@ -93,6 +127,81 @@ std::optional<ParameterDrawingView::StrokeRows> ParameterDrawingView::strokeAtPr
 }
 
 void ParameterDrawingView::traced(std::int32_t, std::int32_t, QPointF) {}
+QString ParameterDrawingView::readoutBeyond(QPointF) const {
+  return {};
+}
+
+QString ParameterDrawingView::readoutAt(QPointF at) const {
+  const std::optional<std::int32_t> frame = frameUnder(at.x());
+  const std::optional<std::int32_t> value = valueUnder(at.y());
+  const double timeMS = visibleTimeAt(at.x(), width(), visibleRange());
+  QString readout = QStringLiteral("%1 ms").arg(std::lround(timeMS));
+  if (frame) readout += QStringLiteral("   frame %1").arg(*frame);
+  if (value) {
+    const int per = std::max(1, m_style.unitsPerReadout);
+    readout += QStringLiteral("   %1 %2")
+                   .arg(QString::number(static_cast<double>(*value) / per, 'f', per > 1 ? 1 : 0),
+                        QString::fromLatin1(m_style.unit));
+  }
+  return readout + readoutBeyond(at);
+}
+void ParameterDrawingView::pointsCommitted(std::int32_t, const std::vector<std::int32_t>&) {}
+
+void ParameterDrawingView::setPointsMode(bool on) {
+  if (on == m_pointsMode) return;
+  if (!on) commitPoints();
+  m_pointsMode = on;
+  // Delete reaches the view that was last clicked.
+  setFocusPolicy(on ? Qt::ClickFocus : Qt::NoFocus);
+  update();
+}
+
+void ParameterDrawingView::commitPoints() {
+  const std::optional<std::int32_t> parameter = m_pointEditor.parameter();
+  if (!parameter || m_pointEditor.points().empty()) return;
+  const TrackPoints points = m_pointEditor.points();
+  m_pointEditor.clear();
+  const bool written = session().edit(
+      [&](MyDocument& document) { return commitTrackPoints(document, *parameter, points); });
+  if (written) {
+    std::vector<std::int32_t> frames;
+    for (const TrackPoint& point : points.line())
+      frames.push_back(point.frame);
+    pointsCommitted(*parameter, frames);
+  }
+  update();
+}
+
+std::optional<QPointF> ParameterDrawingView::pixelOfPoint(TrackPoint point) const {
+  const StripAxis time = visibleFrameStrips(
+      width(), session().document().getChannel(kCurrentChannel).m_nColumnNum, visibleRange());
+  const std::optional<int> x = stripPixel(time, point.frame - 1);
+  const std::optional<int> y = valueY(valueAxis(), point.value);
+  if (!x || !y) return std::nullopt;
+  return QPointF(*x + kSquareSize / 2.0, *y + kSquareSize / 2.0);
+}
+
+bool ParameterDrawingView::pressPoint(QPointF at) {
+  if (!m_pointsMode) return false;
+  const std::vector<std::int32_t> active = activeParameters();
+  const std::optional<std::int32_t> frame = frameUnder(at.x());
+  const std::optional<std::int32_t> value = valueUnder(at.y());
+  if (!active.empty() && frame && value) {
+    m_pointEditor.press(active.front(), at, {*frame, *value},
+                        [this](TrackPoint point) { return pixelOfPoint(point); });
+    update();
+  }
+  return true;
+}
+
+void ParameterDrawingView::keyPressEvent(QKeyEvent* event) {
+  const bool deletes = event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace;
+  if (m_pointsMode && deletes && m_pointEditor.removeSelected()) {
+    update();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 bool ParameterDrawingView::showsValue(const DrawingTrack& track, std::int32_t,
                                       const FrameValues& values) const {
@@ -109,7 +218,7 @@ bool ParameterDrawingView::isInside(QPointF at) const {
 
 std::optional<std::int32_t> ParameterDrawingView::frameUnder(double x) const {
   const std::int32_t strips = session().document().getChannel(kCurrentChannel).m_nColumnNum;
-  const std::optional<int> strip = stripUnder(frameStrips(width(), strips), x);
+  const std::optional<int> strip = stripAt(visibleFrameStrips(width(), strips, visibleRange()), x);
   const std::int32_t frames = session().columns().count() - 1;
   if (!strip || *strip < 0 || *strip >= frames) return std::nullopt;
   return *strip + 1;
@@ -125,6 +234,12 @@ std::optional<std::int32_t> ParameterDrawingView::valueUnder(double y) const {
 
 void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !isInside(event->position())) return;
+  if (m_timeRange && (event->modifiers() & Qt::ShiftModifier)) {
+    m_selectingFromMS = visibleTimeAt(event->position().x(), width(), visibleRange());
+    m_timeRange->select(std::nullopt);
+    return;
+  }
+  if (pressPoint(event->position())) return;
   std::optional<StrokeRows> rows = strokeAtPress();
   if (!rows) return;
   // A stroke whose release went elsewhere (a dialog took the mouse) ends before the next.
@@ -136,6 +251,25 @@ void ParameterDrawingView::mousePressEvent(QMouseEvent* event) {
 void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   const bool dragging = event->buttons() != Qt::NoButton;
+  if (m_timeRange)
+    m_timeRange->setPointer(isInside(at)
+                                ? std::optional(visibleTimeAt(at.x(), width(), visibleRange()))
+                                : std::nullopt);
+  if (dragging && m_selectingFromMS) {
+    const double atMS =
+        visibleTimeAt(std::clamp<double>(at.x(), 0, width()), width(), visibleRange());
+    m_timeRange->select(TimeSpanMS{*m_selectingFromMS, atMS});
+    return;
+  }
+  if (dragging && m_pointsMode) {
+    const std::optional<std::int32_t> frame =
+        frameUnder(std::clamp<double>(at.x(), 0, width() - 1));
+    const std::optional<std::int32_t> value = valueUnder(std::clamp<double>(at.y(), 0, height()));
+    if (frame && value) m_pointEditor.drag({*frame, *value});
+    update();
+    return;
+  }
+  if (isInside(at)) emit pointerRead(readoutAt(at));
   if ((dragging && !m_drawing) || !isInside(at)) return;
   const std::optional<std::int32_t> frame = frameUnder(at.x());
   if (!frame) return;
@@ -150,7 +284,33 @@ void ParameterDrawingView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ParameterDrawingView::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) endStroke();
+  if (event->button() != Qt::LeftButton) return;
+  m_selectingFromMS.reset();
+  m_pointEditor.release();
+  endStroke();
+}
+
+void ParameterDrawingView::wheelEvent(QWheelEvent* event) {
+  if (!m_timeRange) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  const QPoint delta = event->angleDelta();
+  const double notches = (delta.y() != 0 ? delta.y() : delta.x()) / kDegreesPerNotch;
+  const VisibleRange visible = visibleRange();
+  if (event->modifiers() & Qt::ControlModifier) {
+    const double around = visibleTimeAt(event->position().x(), width(), visible);
+    m_timeRange->show(visible.zoomedBy(std::pow(SharedTimeRange::kZoomStep, notches), around));
+  } else {
+    // Turning the wheel away from the user moves on to later times.
+    m_timeRange->show(visible.scrolledBy(-notches * kScrollShare * visible.spanMS()));
+  }
+  event->accept();
+}
+
+void ParameterDrawingView::leaveEvent(QEvent* event) {
+  if (m_timeRange) m_timeRange->setPointer(std::nullopt);
+  QWidget::leaveEvent(event);
 }
 
 void ParameterDrawingView::endStroke() {
@@ -175,20 +335,19 @@ void ParameterDrawingView::paintEvent(QPaintEvent*) {
 
 void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawImage) {
   const MyDocument& document = session().document();
-  const Rect bounds{0, 0, toInt16(height()), toInt16(width())};
-  canvas.setFillColor(RGBAColor::white());
-  canvas.fillRect(bounds);
-  canvas.setStrokeColor(RGBAColor::black());
-  canvas.frameRect(bounds);
+  const Rect bounds = drawBlankView(canvas, width(), height());
   if (showsOnlyOutline()) return;
   drawBehindGrids(canvas, drawImage);
+  drawSelection(canvas);
 
   // The grids of the model's spectrogram under the views.
   const AnalysisSettings settings = analysisSettings(document, kModelChannel);
   // Labels are placed below the bottom edge, out of sight, unless the view carries them.
-  TimeGrids(canvas, bounds, 0, true, 0.0,
-            std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS),
-            settings.m_nSpecTimeGrid, m_style.labelsTime, "ms");
+  const auto [firstMS, lastMS] = visibleShare(
+      std::trunc(document.getChannel(m_style.timeChannel).m_dLengthMS), visibleRange());
+  // A zoomed view labels the times it shows, not the times from its left edge.
+  TimeGrids(canvas, bounds, 0, true, firstMS, lastMS, settings.m_nSpecTimeGrid, m_style.labelsTime,
+            "ms", !visibleRange().showsAll());
   const ValueGrid grid = valueGrid(settings);
   DrawAnyGrid(canvas, bounds, grid.lo, grid.hi, grid.step, 1, true, grid.unit);
   drawUnderValues(canvas);
@@ -196,6 +355,9 @@ void ParameterDrawingView::drawRect(TextCanvas& canvas, const ImageDrawer& drawI
   if (m_style.drawsTrace) drawTrace(canvas, traceColor(document));
   for (std::size_t i = 0; i < m_tracks.size(); ++i)
     if (!m_style.showsActiveOnly || m_active[i]) drawTrack(canvas, m_tracks[i]);
+  if (m_pointsMode)
+    m_pointEditor.draw(canvas, traceColor(document),
+                       [this](TrackPoint point) { return pixelOfPoint(point); });
   drawOverValues(canvas);
 }
 
@@ -210,6 +372,19 @@ void ParameterDrawingView::drawTrace(TextCanvas& canvas, const RGBAColor& color)
   canvas.drawOvals(points);
 }
 
+void ParameterDrawingView::drawSelection(TextCanvas& canvas) const {
+  if (!m_timeRange || !m_timeRange->selection()) return;
+  const StripAxis time = visibleTimeAxis(width(), visibleRange());
+  const std::optional<int> left = stripPixel(time, m_timeRange->selection()->startMS);
+  const std::optional<int> right = stripPixel(time, m_timeRange->selection()->endMS);
+  if (!left || !right) return;
+  const int from = std::clamp(*left, 0, width());
+  const int to = std::clamp(*right, 0, width());
+  if (from >= to) return;
+  canvas.setFillColor(kSelectionTint);
+  canvas.fillRect({0, toInt16(from), toInt16(height()), toInt16(to)});
+}
+
 bool isAudible(const DrawingTrack& track, const FrameValues& values) {
   return !track.audibleWith || values[*track.audibleWith] >= kLowestAudibleAmplitude;
 }
@@ -220,7 +395,8 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
       track.colorEntry ? document.m_ColorTracing[*track.colorEntry] : RGBAColor::black();
   canvas.setStrokeColor(color);
   canvas.setFillColor(color);
-  const StripAxis time = frameStrips(width(), document.getChannel(kCurrentChannel).m_nColumnNum);
+  const StripAxis time = visibleFrameStrips(
+      width(), document.getChannel(kCurrentChannel).m_nColumnNum, visibleRange());
   const ValueAxis values = valueAxis();
   const FrameColumns& columns = session().columns();
   std::vector<OvalBox> squares;
@@ -230,6 +406,8 @@ void ParameterDrawingView::drawTrack(TextCanvas& canvas, const DrawingTrack& tra
     const std::optional<int> x = stripPixel(time, frame - 1);
     const std::optional<int> y = valueY(values, (*cells)[track.parameter]);
     if (!x || !y) break;
+    // Frames scrolled out of sight are left out.
+    if (*x + kSquareSize <= 0 || *x >= width()) continue;
     canvas.fillRect(squareAt(*x, *y));
     squares.push_back({static_cast<double>(*x), static_cast<double>(*y), kSquareSize, kSquareSize});
   }

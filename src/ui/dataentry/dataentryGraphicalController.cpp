@@ -50,6 +50,7 @@ dataentryGraphicalController::dataentryGraphicalController(std::shared_ptr<Docum
   m_viewF0->setObjectName(QStringLiteral("_viewF0"));
   m_viewFormants->setObjectName(QStringLiteral("_viewFormants"));
   m_viewOthers->setObjectName(QStringLiteral("_viewOthers"));
+  setViews({m_viewF0, m_viewFormants, m_viewOthers});
   choose(Chooser::F0);
 }
 
@@ -73,7 +74,7 @@ void dataentryGraphicalController::chooseColor(int entry, const RGBAColor& color
 }
 
 void dataentryGraphicalController::placeViews(int width, int frameHeight) {
-  place(*m_viewF0, drawingViewBox(DrawingViewRow::F0, width, frameHeight));
-  place(*m_viewFormants, drawingViewBox(DrawingViewRow::Formants, width, frameHeight));
-  place(*m_viewOthers, drawingViewBox(DrawingViewRow::Amplitudes, width, frameHeight));
+  place(*m_viewF0, viewBox(DrawingViewRow::F0, width, frameHeight));
+  place(*m_viewFormants, viewBox(DrawingViewRow::Formants, width, frameHeight));
+  place(*m_viewOthers, viewBox(DrawingViewRow::Amplitudes, width, frameHeight));
 }

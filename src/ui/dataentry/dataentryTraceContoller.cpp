@@ -65,6 +65,7 @@ dataentryTraceContoller::dataentryTraceContoller(std::shared_ptr<DocumentSession
   _viewPitch->setObjectName(QStringLiteral("_viewPitch"));
   _viewSpectrogram->setObjectName(QStringLiteral("_viewSpectrogram"));
   _viewAmplitudes->setObjectName(QStringLiteral("_viewAmplitudes"));
+  setViews({_viewPitch, _viewSpectrogram, _viewAmplitudes});
   _EnterAllData->setObjectName(QStringLiteral("_EnterAllData"));
   _EnterAllData->setToolTip(tr("Enter the model's pitch, formants and formant amplitudes"));
   _ViewOldData->setObjectName(QStringLiteral("_ViewOldData"));
@@ -114,9 +115,9 @@ void dataentryTraceContoller::chooseColor(int entry, const RGBAColor& color) {
 }
 
 void dataentryTraceContoller::placeViews(int width, int frameHeight) {
-  place(*_viewPitch, drawingViewBox(DrawingViewRow::F0, width, frameHeight));
-  place(*_viewSpectrogram, drawingViewBox(DrawingViewRow::Formants, width, frameHeight));
-  place(*_viewAmplitudes, drawingViewBox(DrawingViewRow::Amplitudes, width, frameHeight));
+  place(*_viewPitch, viewBox(DrawingViewRow::F0, width, frameHeight));
+  place(*_viewSpectrogram, viewBox(DrawingViewRow::Formants, width, frameHeight));
+  place(*_viewAmplitudes, viewBox(DrawingViewRow::Amplitudes, width, frameHeight));
   place(*_EnterAllData, enterAllDataBox(frameHeight));
   place(*_ViewOldData, viewOldDataBox(frameHeight));
   const std::optional<QSize>& computed = _viewSpectrogram->runSize();

@@ -55,6 +55,7 @@ public:
 
 private:
   void placeViews(int width, int frameHeight) override;
+  int signalChannel() const override { return kModelChannel; }
   // The table was replaced (undo, redo, revert): the pitch track is computed again, the
   // spectrogram kept, and every view shows the table as it is now.
   void setupViews();

@@ -13,7 +13,8 @@ constexpr int kFormants = 5;
 viewAmplitudes::viewAmplitudes(std::shared_ptr<DocumentSession> session,
                                std::shared_ptr<TracedCells> traced, QWidget* parent)
     : ModelTracingView(std::move(session), amplitudeTracks(true),
-                       {.fullScale = 90, .showsActiveOnly = true}, std::move(traced), parent) {}
+                       {.fullScale = 90, .showsActiveOnly = true, .unit = "dB"}, std::move(traced),
+                       parent) {}
 
 void viewAmplitudes::setColor(const RGBAColor& color, int formant) {
   if (formant < 0 || formant >= kFormants) return;

@@ -10,7 +10,7 @@ constexpr int kColorEntry = 0;
 
 viewF0::viewF0(std::shared_ptr<DocumentSession> session, QWidget* parent)
     : ParameterDrawingView(std::move(session), {{kF0, "f0", "", kAV, kColorEntry}},
-                           {.labelsTime = true}, parent) {}
+                           {.labelsTime = true, .unit = "Hz", .unitsPerReadout = 10}, parent) {}
 
 void viewF0::setColor(const RGBAColor& color) {
   setTracingColor(kColorEntry, color);

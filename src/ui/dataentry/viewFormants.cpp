@@ -11,7 +11,8 @@ constexpr int kFormants = 5;
 } // namespace
 
 viewFormants::viewFormants(std::shared_ptr<DocumentSession> session, QWidget* parent)
-    : ParameterDrawingView(std::move(session), formantTracks(), {.fullScale = 5000}, parent) {}
+    : ParameterDrawingView(std::move(session), formantTracks(), {.fullScale = 5000, .unit = "Hz"},
+                           parent) {}
 
 void viewFormants::setColor(const RGBAColor& color, int formant) {
   if (formant < 0 || formant >= kFormants) return;

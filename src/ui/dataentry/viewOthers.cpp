@@ -5,7 +5,7 @@
 
 viewOthers::viewOthers(std::shared_ptr<DocumentSession> session, QWidget* parent)
     : ParameterDrawingView(std::move(session), amplitudeTracks(false),
-                           {.fullScale = 90, .showsActiveOnly = true}, parent) {}
+                           {.fullScale = 90, .showsActiveOnly = true, .unit = "dB"}, parent) {}
 
 // The grid is labelled up to 80 dB although the scale reaches 90.
 ParameterDrawingView::ValueGrid viewOthers::valueGrid(const AnalysisSettings&) const {

@@ -1,6 +1,7 @@
 #include "viewPitch.h"
 
 #include "plot/PlotPrimitives.h"
+#include "plot/VisibleRange.h"
 #include "table/EnterAllData.h"
 #include "ui/document/DocumentSession.h"
 
@@ -12,9 +13,10 @@ constexpr int kColorEntry = 0;
 
 viewPitch::viewPitch(std::shared_ptr<DocumentSession> session, std::shared_ptr<TracedCells> traced,
                      QWidget* parent)
-    : ModelTracingView(std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
-                       {.labelsTime = true, .timeChannel = kModelChannel}, std::move(traced),
-                       parent),
+    : ModelTracingView(
+          std::move(session), {{kF0, "f0", "", std::nullopt, kColorEntry}},
+          {.labelsTime = true, .timeChannel = kModelChannel, .unit = "Hz", .unitsPerReadout = 10},
+          std::move(traced), parent),
       m_wait(this->session().analyses(), [this] { return takeTrack(); }) {}
 
 void viewPitch::setup() {
@@ -68,6 +70,7 @@ void viewPitch::drawUnderValues(TextCanvas& canvas) const {
   if (!m_track || !m_track->m_bHavePitch) return;
   const AnalysisSettings& settings = session().document().m_analysis;
   canvas.setStrokeColor(kTraceBlue);
-  DrawPitchTrack(canvas, m_track->m_hdPitchFile, 0.0, m_track->m_nFrameCount, 0, height(), height(),
-                 width(), settings.m_nPitchDisplayHigh, settings.m_nPitchDisplayLow, 1);
+  const auto [first, last] = visibleShare(m_track->m_nFrameCount, visibleRange());
+  DrawPitchTrack(canvas, m_track->m_hdPitchFile, first, last, 0, height(), height(), width(),
+                 settings.m_nPitchDisplayHigh, settings.m_nPitchDisplayLow, 1);
 }

@@ -5,11 +5,13 @@
 #include "dsp/PixelMath.h"
 #include "dsp/SpectrogramLevels.h"
 #include "plot/PlotPrimitives.h"
+#include "plot/VisibleRange.h"
 #include "ui/common/Alerts.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/qtcanvas/SpectrogramQImage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -37,8 +39,8 @@ std::int16_t toInt16(int v) {
 viewSpectrogram::viewSpectrogram(std::shared_ptr<DocumentSession> session,
                                  std::shared_ptr<TracedCells> traced, QWidget* parent)
     : ModelTracingView(std::move(session), formantTracks(),
-                       {.fullScale = 5000, .timeChannel = kModelChannel}, std::move(traced),
-                       parent),
+                       {.fullScale = 5000, .timeChannel = kModelChannel, .unit = "Hz"},
+                       std::move(traced), parent),
       m_wait(this->session().analyses(), [this] { return takeRun(); }),
       m_progress([this] { return isComputing(); }) {
   connect(&m_progress, &AnalysisViewProgress::settled, this,
@@ -113,9 +115,15 @@ int viewSpectrogram::amplitudeUnder(QPointF at) const {
   if (!m_run) return 0;
   const Spectrogram& s = m_run->model.spectrogram;
   if (!s.m_bHaveSpectrogram) return 0;
-  // The storage's rows count up from the bottom of the picture, drawn at the view's origin.
+  // The storage's rows count up from the bottom of the picture, drawn at the view's origin
+  // over the whole length; a zoomed view shows a stretch of its columns across its width.
+  const VisibleRange visible = visibleRange();
+  const double column = visible.showsAll() ? at.x()
+                                           : visibleShare(m_run->image.width(), visible).first +
+                                                 at.x() * visible.spanMS() / visible.lengthMS() *
+                                                     m_run->image.width() / width();
   const Point p{toInt16(truncToInt(s.m_nDisplayVerticalRange - at.y())),
-                toInt16(truncToInt(at.x()))};
+                toInt16(truncToInt(column))};
   return GetSpectrogramAmplitue(s.m_phdDataFile, s.m_rSpectrogram, s.m_nDisplayVerticalRange,
                                 s.m_nDisplayRange, m_run->model.dynamicRange, kAmplitudeFullScale,
                                 p);
@@ -146,8 +154,25 @@ void viewSpectrogram::traced(std::int32_t frame, std::int32_t value, QPointF at)
     emit amplitudeTraced(amplitude, frame - 1, formantOfRow(formant));
 }
 
+QString viewSpectrogram::readoutBeyond(QPointF at) const {
+  if (!m_run || !m_run->model.spectrogram.m_bHaveSpectrogram) return {};
+  return QStringLiteral("   level %1 dB").arg(amplitudeUnder(at));
+}
+
 void viewSpectrogram::drawBehindGrids(TextCanvas&, const ImageDrawer& drawImage) const {
-  if (m_run && !m_run->image.isNull() && drawImage) drawImage(m_run->image);
+  if (!m_run || m_run->image.isNull() || !drawImage) return;
+  const VisibleRange visible = visibleRange();
+  if (visible.showsAll()) {
+    drawImage(m_run->image);
+    return;
+  }
+  // The whole length's picture, its visible columns stretched over the view.
+  const QImage& image = m_run->image;
+  const auto [first, last] = visibleShare(image.width(), visible);
+  const int left = static_cast<int>(std::floor(first));
+  const int right = std::max(left + 1, static_cast<int>(std::ceil(last)));
+  drawImage(image.copy(left, 0, right - left, image.height())
+                .scaled(width(), image.height(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 void viewSpectrogram::drawOverValues(TextCanvas& canvas) const {

@@ -78,6 +78,7 @@ private:
   RGBAColor traceColor(const MyDocument& document) const override;
   std::optional<StrokeRows> strokeAtPress() const override;
   void traced(std::int32_t frame, std::int32_t value, QPointF at) override;
+  QString readoutBeyond(QPointF at) const override;
   bool showsOnlyOutline() const override { return inLiveResize(); }
   void drawBehindGrids(TextCanvas& canvas, const ImageDrawer& drawImage) const override;
   void drawOverValues(TextCanvas& canvas) const override;

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -363,24 +364,46 @@ void DocumentSession::play(int channel) {
                      [this, channel, ticket] { PlayDocument(channel, ticket); });
 }
 
+void DocumentSession::playSpan(int channel, double startMS, double endMS) {
+  const AudioPlayer::Generation ticket = m_workstation->player.stopPlay();
+  QTimer::singleShot(kPlayDelayMS, this, [this, channel, ticket, startMS, endMS] {
+    playNow(channel, ticket, PlayedSpan{startMS, endMS});
+  });
+}
+
 void DocumentSession::stopPlaying(int channel) {
   AudioPlayer& player = m_workstation->player;
   if (player.isPlaying(m_document->getChannel(channel).m_hData.get())) player.stopPlay();
 }
 
 bool DocumentSession::PlayDocument(int channel, AudioPlayer::Generation ticket) {
+  return playNow(channel, ticket, std::nullopt);
+}
+
+bool DocumentSession::playNow(int channel, AudioPlayer::Generation ticket,
+                              std::optional<PlayedSpan> span) {
   if (channel == kCurrentChannel) {
-    makeCurrentSignal([this, ticket] { startPlayback(kCurrentChannel, ticket); });
+    makeCurrentSignal([this, ticket, span] { startPlayback(kCurrentChannel, ticket, span); });
     return true;
   }
   if (!m_document->getChannel(channel).m_hData) return false;
-  startPlayback(channel, ticket);
+  startPlayback(channel, ticket, span);
   return true;
 }
 
-void DocumentSession::startPlayback(int channel, AudioPlayer::Generation ticket) {
+void DocumentSession::startPlayback(int channel, AudioPlayer::Generation ticket,
+                                    std::optional<PlayedSpan> span) {
   const Channels& signal = m_document->getChannel(channel);
   if (!signal.m_hData) return;
+  double first = 0.0;
+  double count = signal.m_dwFileLength;
+  if (span) {
+    const double perMS = signal.m_dSampleRate / 1000.0;
+    first = std::clamp(std::floor(std::min(span->startMS, span->endMS) * perMS), 0.0, count);
+    const double last =
+        std::clamp(std::ceil(std::max(span->startMS, span->endMS) * perMS), first, count);
+    count = last - first;
+  }
   AudioPlayer& player = m_workstation->player;
   // The end of the data arrives on the output's thread; the player is stopped on this one,
   // unless the application's player is gone by then.
@@ -396,10 +419,10 @@ void DocumentSession::startPlayback(int channel, AudioPlayer::Generation ticket)
   });
   // Opening the device takes a while: it happens on a worker, with the samples shared.
   m_playback.start(
-      [workstation = m_workstation, ticket, data = signal.m_hData, size = signal.m_dwFileLength,
+      [workstation = m_workstation, ticket, data = signal.m_hData, size = count, first,
        rate = signal.m_dSampleRate](std::stop_token) {
         AudioPlayer& player = workstation->player;
-        return player.play(ticket, data, size, rate) ? std::string() : player.lastError();
+        return player.play(ticket, data, size, rate, first) ? std::string() : player.lastError();
       },
       [this](const std::string& error) {
         if (!error.empty())
@@ -427,6 +450,26 @@ bool DocumentSession::loadModel(const std::filesystem::path& path) {
   emit documentChanged();
   if (modelLengthDiffers(*m_document)) askToLayOutOverTheModel();
   return true;
+}
+
+bool DocumentSession::loadAnnotations(const std::filesystem::path& path) {
+  const QString name = QString::fromStdString(path.filename().string());
+  try {
+    m_annotations = readTextGridFile(path);
+  } catch (const VeltranoError& error) {
+    alert(QString::fromStdString(error.name),
+          tr("\"%1\" could not be read: %2").arg(name, QString::fromStdString(error.reason)),
+          QStringLiteral("OK"));
+    return false;
+  }
+  emit annotationsChanged();
+  emit statusMessage(tr("Loaded the annotations %1").arg(name));
+  return true;
+}
+
+void DocumentSession::loadAnnotationsBeside(const std::filesystem::path& recording) {
+  if (const std::optional<std::filesystem::path> beside = textGridBeside(recording))
+    loadAnnotations(*beside);
 }
 
 void DocumentSession::askToLayOutOverTheModel() {

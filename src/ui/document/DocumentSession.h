@@ -4,6 +4,7 @@
 #include "audio/AudioPlayer.h"
 #include "document/EditedSettings.h"
 #include "document/MyDocument.h"
+#include "document/TextGrid.h"
 #include "document/VeltranoError.h"
 #include "synthesis/KlattCarryState.h"
 #include "synthesis/SynthesisRun.h"
@@ -144,6 +145,9 @@ public:
   // current signal is first synthesized again when the table changed. A channel without
   // samples plays nothing. Pressing a play command during playback stops it at once.
   void play(int channel);
+  // Plays channel `channel` from startMS to endMS (ms from its start, kept within it) the same
+  // way.
+  void playSpan(int channel, double startMS, double endMS);
   // What a play command does once its delay is over, for the play that `ticket` names (a later
   // command supersedes it). False when the channel has nothing to play.
   bool PlayDocument(int channel, AudioPlayer::Generation ticket);
@@ -151,6 +155,13 @@ public:
   // model lasts longer or shorter and the user, asked, has it laid out over the model's length
   // (one undoable edit). False, and the user told, when the file is no recording.
   bool loadModel(const std::filesystem::path& path);
+  // The segmentation of the model that the windows show under their views; none until a
+  // TextGrid is loaded. A file that is no TextGrid is refused in an alert naming it and the
+  // line, and what was shown before stays.
+  const std::optional<Annotations>& annotations() const { return m_annotations; }
+  bool loadAnnotations(const std::filesystem::path& path);
+  // Loads NAME.TextGrid beside the recording NAME.wav, when there is one.
+  void loadAnnotationsBeside(const std::filesystem::path& recording);
   // File > Save Audio...: asks where to write the current signal, proposing
   // proposedSynthesisAudioPath() of the document's file.
   void fileSaveAudio();
@@ -214,6 +225,8 @@ signals:
   // The current signal is being synthesized (true), or that run is over (false).
   void synthesisRunning(bool running);
   void columnSelectionRequested(int column);
+  // Other annotations are shown.
+  void annotationsChanged();
 
 private:
   // Writes `bytes` to the user's choice `path` for the command `title`, refusing the recording
@@ -244,7 +257,14 @@ private:
   void startSynthesis();
   void installSignal(FinishedRun run);
   void synthesisFailed(const VeltranoError& error);
-  void startPlayback(int channel, AudioPlayer::Generation ticket);
+  // The stretch of a channel that a play plays (ms from its start); all of it when none.
+  struct PlayedSpan {
+    double startMS = 0.0;
+    double endMS = 0.0;
+  };
+  bool playNow(int channel, AudioPlayer::Generation ticket, std::optional<PlayedSpan> span);
+  void startPlayback(int channel, AudioPlayer::Generation ticket,
+                     std::optional<PlayedSpan> span = std::nullopt);
 
   std::unique_ptr<MyDocument> m_document;
   std::shared_ptr<Workstation> m_workstation;
@@ -256,6 +276,7 @@ private:
   QList<QAction*> m_actions;
   std::vector<QPointer<QWidget>> m_windows;
   std::optional<DrawingStroke> m_stroke;
+  std::optional<Annotations> m_annotations;
 
   // Counts the table's changes, so that a synthesis knows whether it is still up to date.
   std::uint64_t m_edits = 0;

@@ -304,3 +304,17 @@ TEST_F(Playback, SaveAudioOffersAudioWavAndWritesTheCurrentSignal) {
   EXPECT_TRUE(box->text().contains("x.wav"));
   box->buttons().front()->click();
 }
+
+TEST_F(Playback, PlayingASpanPlaysExactlyItsSamples) {
+  open(app.newDocument());
+  const std::span<const float> signal = currentSignal()->as<float>();
+  // 50 ... 150 ms at 11025 Hz: samples 551 (50 ms rounded down) up to 1654 (rounded up).
+  window->session().playSpan(kCurrentChannel, 150.0, 50.0);
+  waitForPlayToEnd(0);
+  // The output takes whole buffers: what it played is the span's beginning, and no more.
+  const std::vector<float> played = log->samples(0);
+  ASSERT_FALSE(played.empty());
+  ASSERT_LE(played.size(), 1103u);
+  EXPECT_TRUE(std::equal(played.begin(), played.end(), signal.begin() + 551));
+  EXPECT_FALSE(std::equal(played.begin(), played.end(), signal.begin())) << "not from the start";
+}

@@ -111,11 +111,18 @@ TEST_F(DataEntryWindow, APickedColourRecolorsItsTrackAtOnceAndIsKept) {
 
 TEST_F(DataEntryWindow, CarriesTheDocumentsUndoRedoAndPlayCommandsWithTheirRules) {
   std::vector<QString> commands;
-  for (const QMenu* menu : entry->menuBar()->findChildren<QMenu*>())
+  // The File, View, Track and Selection menus' commands are the window's own: they work on
+  // its views.
+  for (const QAction* item : entry->menuBar()->actions()) {
+    const QMenu* menu = item->menu();
+    const QString title = menu ? menu->title() : QString();
+    if (!menu || title == "&File" || title == "&View" || title == "&Track" || title == "&Selection")
+      continue;
     for (const QAction* action : menu->actions()) {
       commands.push_back(action->objectName());
       EXPECT_EQ(action, session().action(action->objectName())) << "the session's own command";
     }
+  }
   EXPECT_EQ(commands, (std::vector<QString>{
                           "undo:", "redo:", "_PlayCurrent:", "_PlayPrevious:", "_PlayAudio:"}));
   EXPECT_FALSE(session().action("_PlayAudio:")->isEnabled()) << "no model is open";

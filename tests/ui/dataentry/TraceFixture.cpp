@@ -24,7 +24,7 @@ std::filesystem::path TraceWindowTest::recording() {
 void TraceWindowTest::SetUp() {
   previousConfigHome = qgetenv("XDG_CONFIG_HOME");
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(QString::fromStdString(configHome.path().string())));
-  main = app.openDocument(recording());
+  main = app.openDocument(openedRecording());
   ASSERT_NE(main, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
 }

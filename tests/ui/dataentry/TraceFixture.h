@@ -28,6 +28,8 @@ protected:
   static constexpr int kWindowHeight = 426;
 
   static std::filesystem::path recording();
+  // The recording each test opens; recording() unless a fixture opens another.
+  virtual std::filesystem::path openedRecording() { return recording(); }
 
   void SetUp() override;
   void TearDown() override;
