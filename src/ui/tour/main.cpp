@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QWheelEvent>
 #include <QWidget>
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +105,17 @@ int main(int argc, char** argv) {
   waitUntil([&] { return true; });
   tour.picture(*trace, "trace-entered");
   tour.picture(*main, "main-table-traced");
+  // Zoomed in twice with Ctrl and the wheel over the second vowel, at 950 ms.
+  QWidget& view = trace->spectrogram();
+  const QPointF at(view.width() * 950.0 / session.document().getChannel(kModelChannel).m_dLengthMS,
+                   view.height() / 2.0);
+  for (int turn = 0; turn < 2; ++turn) {
+    QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+  }
+  waitUntil([&] { return !trace->spectrogram().isComputing(); });
+  tour.picture(*trace, "trace-zoomed");
   trace->close();
 
   session.makeCurrentSignal();
