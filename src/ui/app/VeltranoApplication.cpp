@@ -260,6 +260,7 @@ mainWindowController* VeltranoApplication::makeWindowControllers(
     const std::filesystem::path& openedFrom, const QString& status) {
   const std::string openWarning = document->m_strOpenWarning;
   const std::string configurationWarning = document->m_strConfigurationWarning;
+  const std::vector<std::string> unusedSettings = document->m_configurationValuesUnused;
   // A location the workstation chose beside a recording is asked about before its first save.
   const bool locationChosen = document->fileURL.empty() || document->fileURL == openedFrom;
   auto session =
@@ -281,6 +282,16 @@ mainWindowController* VeltranoApplication::makeWindowControllers(
         window, tr("Settings Not Saved"),
         tr("The settings could not be saved: %1").arg(QString::fromStdString(configurationWarning)),
         QStringLiteral("OK"));
+  if (!unusedSettings.empty()) {
+    QString lines;
+    for (const std::string& line : unusedSettings)
+      lines += QStringLiteral("\n") + QString::fromStdString(line);
+    showAlertSheet(window, tr("Settings Not Used"),
+                   tr("The configuration holds analysis settings the analyses cannot use; the "
+                      "built-in values stand in for them:%1")
+                       .arg(lines),
+                   QStringLiteral("OK"));
+  }
   return window;
 }
 

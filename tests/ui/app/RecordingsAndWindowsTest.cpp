@@ -3,6 +3,7 @@
 #include "SessionChanges.h"
 #include "TempDir.h"
 #include "document/ConfigurationFile.h"
+#include "document/ConfigurationImage.h"
 #include "document/DocumentOpen.h"
 #include "document/MyDocument.h"
 #include "ui/analysis/FFTLPCController.h"
@@ -364,6 +365,29 @@ TEST_F(RecordingsAndWindows, RevertToDefaultConfigurationKeepsTheFileWhileAWindo
   revertToDefaultConfigurationAnswering("Cancel");
   EXPECT_TRUE(window->isVisible());
   EXPECT_TRUE(fs::exists(configuration)) << "a document still open keeps its settings' file";
+}
+
+TEST_F(RecordingsAndWindows, AConfigurationsUnusableAnalysisSettingsAreNamedWhenADocumentOpens) {
+  MyDocument written;
+  written.m_analysis.m_dPitchStepSize = 0;
+  const std::vector<std::uint8_t> image = buildConfigurationImage(written);
+  const fs::path configuration = applicationConfigurationPath();
+  fs::create_directories(configuration.parent_path());
+  std::ofstream(configuration, std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()),
+             static_cast<std::streamsize>(image.size()));
+  QPointer<mainWindowController> window = app.newDocument();
+  ASSERT_NE(window, nullptr);
+  QMessageBox* box = waitForModal<QMessageBox>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), "Settings Not Used");
+  EXPECT_TRUE(box->text().contains("pitch.step_ms=0 (it takes values from 1 to 1000)"))
+      << box->text().toStdString();
+  box->buttons().front()->click();
+  EXPECT_EQ(window->document().m_analysis.m_dPitchStepSize,
+            MyDocument().m_analysis.m_dPitchStepSize)
+      << "the built-in step stands in";
+  fs::remove(configuration);
 }
 
 TEST_F(RecordingsAndWindows, ACancelledRevertToDefaultConfigurationClosesNoWindow) {
