@@ -238,6 +238,14 @@ TEST(AtomicFile, TheLongestFileNameCanBeReplaced) {
 
 namespace {
 
+// The size of the saves the kill tests interrupt: large enough that a save takes a while to
+// write; smaller under the sanitizers, whose forked children run many times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t kKilledSaveBytes = std::size_t{1} << 20;
+#else
+constexpr std::size_t kKilledSaveBytes = std::size_t{16} << 20;
+#endif
+
 // Kills a save of `after` over `before` at `dir`/a.stk with SIGKILL at 20 random moments of the
 // time one save takes, and hands each aftermath to `check` (the kill's number).
 void killSavesAtRandomMoments(const fs::path& dir, const std::string& before,
@@ -276,8 +284,8 @@ void killSavesAtRandomMoments(const fs::path& dir, const std::string& before,
 
 TEST(AtomicFile, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNothingBesideIt) {
   TempDir dir;
-  const std::string before(16 << 20, 'o');
-  const std::string after(16 << 20, 'n');
+  const std::string before(kKilledSaveBytes, 'o');
+  const std::string after(kKilledSaveBytes, 'n');
   killSavesAtRandomMoments(
       dir.path(), before, after, [] {},
       [&](int kill) {
@@ -290,8 +298,8 @@ TEST(AtomicFile, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNothingBesideIt) {
 
 TEST(AtomicFile, AHardLinkedSaveKilledWhileRewrittenKeepsTheNewContentBesideIt) {
   TempDir dir;
-  const std::string before(16 << 20, 'o');
-  const std::string after(16 << 20, 'n');
+  const std::string before(kKilledSaveBytes, 'o');
+  const std::string after(kKilledSaveBytes, 'n');
   const auto link = [&] {
     fs::remove(dir / "b.stk");
     fs::create_hard_link(dir / "a.stk", dir / "b.stk");
