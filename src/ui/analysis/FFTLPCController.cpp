@@ -6,6 +6,7 @@
 #include "ui/document/DocumentSession.h"
 #include "ui/document/WindowOpening.h"
 #include "ui/qtcanvas/PictureExport.h"
+#include "ui/qtcanvas/QtCanvas.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -142,8 +144,10 @@ bool FFTLPCController::exportPictureTo(const QString& path) {
           : std::optional<PrintSize>(
                 PrintSize{settings.m_dFFTWidth, settings.m_dFFTHeight, settings.m_bFFTInches != 0});
   const QString failure =
-      ::exportPicture(path, _FFTLPCView->size(), print,
-                      [this](TextCanvas& canvas) { _FFTLPCView->drawRect(canvas); });
+      ::exportPicture(path, _FFTLPCView->size(), print, [this](QPainter& painter) {
+        QtCanvas canvas(painter);
+        _FFTLPCView->drawRect(canvas);
+      });
   if (failure.isEmpty()) return true;
   m_session->alert(tr("Error in exporting the picture"), failure, tr("OK"));
   return false;

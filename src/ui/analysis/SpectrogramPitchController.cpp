@@ -5,10 +5,15 @@
 #include "spectrogramView.h"
 #include "ui/document/DocumentSession.h"
 #include "ui/document/WindowOpening.h"
+#include "ui/qtcanvas/PictureExport.h"
+#include "ui/qtcanvas/QtCanvas.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -54,6 +59,10 @@ SpectrogramPitchController::SpectrogramPitchController(std::shared_ptr<DocumentS
   m_session->addWindow(this);
   for (const char* name : kSessionCommands)
     if (QAction* command = m_session->action(QString::fromLatin1(name))) addAction(command);
+  auto* picture = new QAction(tr("Export Picture..."), this);
+  picture->setObjectName(QStringLiteral("exportPicture:"));
+  connect(picture, &QAction::triggered, this, &SpectrogramPitchController::exportPicture);
+  addAction(picture);
   setContextMenuPolicy(Qt::ActionsContextMenu);
 
   m_pitchOverSpectrogram->move(kCheckBoxLeft, kCheckBoxTop);
@@ -117,4 +126,35 @@ void SpectrogramPitchController::specialWindowDidResize() {
   placeViews();
   _spectrogramView->viewWillStartLiveResize();
   update();
+}
+
+void SpectrogramPitchController::exportPicture() {
+  const QString path = QFileDialog::getSaveFileName(this, tr("Export Picture"), QString(),
+                                                    tr("Pictures (*.png *.svg *.pdf)"));
+  if (!path.isEmpty()) exportPictureTo(path);
+}
+
+bool SpectrogramPitchController::exportPictureTo(const QString& path) {
+  const AnalysisSettings& settings = m_session->document().m_analysis;
+  const std::optional<PrintSize> print =
+      pictureFormatOf(path) == PictureFormat::Png
+          ? std::nullopt
+          : std::optional<PrintSize>(PrintSize{settings.m_dSpecWidth, settings.m_dSpecHeight,
+                                               settings.m_bSpecInches != 0.0});
+  const QRect shown = _spectrogramView->geometry().united(_pitchView->geometry());
+  const QString failure = ::exportPicture(path, shown.size(), print, [&](QPainter& painter) {
+    painter.translate(-shown.topLeft());
+    painter.save();
+    painter.translate(_spectrogramView->pos());
+    QtCanvas spectrogram(painter);
+    _spectrogramView->draw(spectrogram,
+                           [&](const QImage& image) { painter.drawImage(QPoint(0, 0), image); });
+    painter.restore();
+    painter.translate(_pitchView->pos());
+    QtCanvas pitch(painter);
+    _pitchView->draw(pitch);
+  });
+  if (failure.isEmpty()) return true;
+  m_session->alert(tr("Error in exporting the picture"), failure, tr("OK"));
+  return false;
 }

@@ -33,6 +33,14 @@ public:
   // The check box "Pitch over spectrogram", off when the window opens.
   QCheckBox& pitchOverSpectrogram() const { return *m_pitchOverSpectrogram; }
 
+  // Export Picture... (the window's context menu): asks for a file, then writes the two views'
+  // drawing there.
+  void exportPicture();
+  // Writes the spectrogram and the pitch strip, where the window shows them, to `path` as PNG (at
+  // the window's size), SVG or PDF (fitted into the print size of the spectrogram settings); a
+  // failure is shown in an alert. True when written.
+  bool exportPictureTo(const QString& path);
+
   const std::int32_t _nChannel;
 
   // A resize counts as ended when the size has stayed put this long.

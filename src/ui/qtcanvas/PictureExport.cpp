@@ -1,7 +1,5 @@
 #include "PictureExport.h"
 
-#include "QtCanvas.h"
-
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -29,11 +27,6 @@ double inchesPerPixel(QSize pixels, std::optional<PrintSize> print) {
 // The PDF's own resolution: fine enough that the scale to it is exact in effect.
 constexpr int kPdfDotsPerInch = 1200;
 
-void drawOn(QPainter& painter, const std::function<void(TextCanvas&)>& draw) {
-  QtCanvas canvas(painter);
-  draw(canvas);
-}
-
 } // namespace
 
 std::optional<PictureFormat> pictureFormatOf(const QString& path) {
@@ -45,7 +38,7 @@ std::optional<PictureFormat> pictureFormatOf(const QString& path) {
 }
 
 QString exportPicture(const QString& path, QSize pixels, std::optional<PrintSize> print,
-                      const std::function<void(TextCanvas&)>& draw) {
+                      const std::function<void(QPainter&)>& paint) {
   const std::optional<PictureFormat> format = pictureFormatOf(path);
   if (!format)
     return QObject::tr("%1: a picture is written as PNG, SVG or PDF; end its name in .png, "
@@ -59,7 +52,7 @@ QString exportPicture(const QString& path, QSize pixels, std::optional<PrintSize
     image.fill(Qt::white);
     {
       QPainter painter(&image);
-      drawOn(painter, draw);
+      paint(painter);
     }
     if (!image.save(path, "PNG"))
       return QObject::tr("%1: the picture could not be written").arg(path);
@@ -73,7 +66,7 @@ QString exportPicture(const QString& path, QSize pixels, std::optional<PrintSize
     svg.setResolution(static_cast<int>(1.0 / inches + 0.5));
     QPainter painter;
     if (!painter.begin(&svg)) return QObject::tr("%1: the picture could not be written").arg(path);
-    drawOn(painter, draw);
+    paint(painter);
     painter.end();
     return {};
   }
@@ -86,7 +79,7 @@ QString exportPicture(const QString& path, QSize pixels, std::optional<PrintSize
     QPainter painter;
     if (!painter.begin(&pdf)) return QObject::tr("%1: the picture could not be written").arg(path);
     painter.scale(kPdfDotsPerInch * inches, kPdfDotsPerInch * inches);
-    drawOn(painter, draw);
+    paint(painter);
     painter.end();
     return {};
   }

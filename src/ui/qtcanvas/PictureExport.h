@@ -1,11 +1,11 @@
 #pragma once
 
-#include "plot/Canvas.h"
-
 #include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 // Writes what a window's view draws to a picture file, by the file's extension: PNG (the
 // pixels as the screen shows them), SVG or PDF (Qt's own painters over the same canvas calls).
@@ -26,5 +26,6 @@ struct PrintSize {
 // the drawing fitted into `print` with its proportions kept, when given; otherwise the pixel
 // size at 96 dots per inch. Returns the reason when the file cannot be written or the name has no
 // picture format, else an empty text.
+// `paint` draws the picture on the painter it is given, in the window's pixels.
 QString exportPicture(const QString& path, QSize pixels, std::optional<PrintSize> print,
-                      const std::function<void(TextCanvas&)>& draw);
+                      const std::function<void(QPainter&)>& paint);

@@ -370,3 +370,33 @@ TEST_F(SpectrogramPitchCommands, TheTableWindowShowsTheSynthesisOfTheTableAsItIs
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SpectrogramPitchWindow, ExportsBothViewsAsTheWindowShowsThemAndAsVectorPictures) {
+  SpectrogramPitchController* window = openWindowAndWait(*session, kModelChannel);
+  ASSERT_NE(window, nullptr);
+  QAction* command = nullptr;
+  for (QAction* action : window->actions())
+    if (action->objectName() == "exportPicture:") command = action;
+  ASSERT_NE(command, nullptr) << "offered in the window's context menu";
+
+  TempDir dir;
+  const QString png = QString::fromStdString((dir / "window.png").string());
+  ASSERT_TRUE(window->exportPictureTo(png));
+  const QImage exported = QImage(png).convertToFormat(QImage::Format_RGB32);
+  const QRect shown = window->spectrogram().geometry().united(window->pitch().geometry());
+  ASSERT_EQ(exported.size(), shown.size());
+  // Each view's part of the picture is the view as the window draws it, pixel for pixel.
+  for (QWidget* view :
+       {static_cast<QWidget*>(&window->spectrogram()), static_cast<QWidget*>(&window->pitch())}) {
+    const QImage onScreen = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect place = view->geometry().translated(-shown.topLeft());
+    EXPECT_EQ(exported.copy(place), onScreen) << view->metaObject()->className();
+  }
+  for (const char* name : {"window.svg", "window.pdf"})
+    EXPECT_TRUE(window->exportPictureTo(QString::fromStdString((dir / name).string()))) << name;
+  EXPECT_GT(std::filesystem::file_size(dir / "window.pdf"), 1000u);
+}
+
+} // namespace
