@@ -6,7 +6,6 @@
 #include "ui/document/DocumentSession.h"
 #include "ui/document/WindowOpening.h"
 #include "ui/qtcanvas/PictureExport.h"
-#include "ui/qtcanvas/QtCanvas.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -17,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -143,11 +141,7 @@ bool FFTLPCController::exportPictureTo(const QString& path) {
           ? std::nullopt
           : std::optional<PrintSize>(
                 PrintSize{settings.m_dFFTWidth, settings.m_dFFTHeight, settings.m_bFFTInches != 0});
-  const QString failure =
-      ::exportPicture(path, _FFTLPCView->size(), print, [this](QPainter& painter) {
-        QtCanvas canvas(painter);
-        _FFTLPCView->drawRect(canvas);
-      });
+  const QString failure = exportWidgets(path, {_FFTLPCView}, print);
   if (failure.isEmpty()) return true;
   m_session->alert(tr("Error in exporting the picture"), failure, tr("OK"));
   return false;

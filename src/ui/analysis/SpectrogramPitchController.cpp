@@ -6,14 +6,11 @@
 #include "ui/document/DocumentSession.h"
 #include "ui/document/WindowOpening.h"
 #include "ui/qtcanvas/PictureExport.h"
-#include "ui/qtcanvas/QtCanvas.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -141,19 +138,7 @@ bool SpectrogramPitchController::exportPictureTo(const QString& path) {
           ? std::nullopt
           : std::optional<PrintSize>(PrintSize{settings.m_dSpecWidth, settings.m_dSpecHeight,
                                                settings.m_bSpecInches != 0.0});
-  const QRect shown = _spectrogramView->geometry().united(_pitchView->geometry());
-  const QString failure = ::exportPicture(path, shown.size(), print, [&](QPainter& painter) {
-    painter.translate(-shown.topLeft());
-    painter.save();
-    painter.translate(_spectrogramView->pos());
-    QtCanvas spectrogram(painter);
-    _spectrogramView->draw(spectrogram,
-                           [&](const QImage& image) { painter.drawImage(QPoint(0, 0), image); });
-    painter.restore();
-    painter.translate(_pitchView->pos());
-    QtCanvas pitch(painter);
-    _pitchView->draw(pitch);
-  });
+  const QString failure = exportWidgets(path, {_spectrogramView, _pitchView}, print);
   if (failure.isEmpty()) return true;
   m_session->alert(tr("Error in exporting the picture"), failure, tr("OK"));
   return false;

@@ -7,9 +7,11 @@
 #include "ui/common/FileChooser.h"
 #include "ui/common/SharedTimeRange.h"
 #include "ui/common/TimeRangeScrollBar.h"
+#include "ui/qtcanvas/PictureExport.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -109,6 +111,9 @@ void DataEntryWindowBase::buildMenus() {
   QAction* annotations = file->addAction(tr("Load Annotations..."));
   annotations->setObjectName(QStringLiteral("loadAnnotations:"));
   connect(annotations, &QAction::triggered, this, &DataEntryWindowBase::chooseAnnotations);
+  QAction* picture = file->addAction(tr("Export &Picture..."));
+  picture->setObjectName(QStringLiteral("exportPicture:"));
+  connect(picture, &QAction::triggered, this, &DataEntryWindowBase::exportPicture);
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   edit->addAction(m_session->action(QStringLiteral("undo:")));
   edit->addAction(m_session->action(QStringLiteral("redo:")));
@@ -286,4 +291,20 @@ void DataEntryWindowBase::specialWindowDidResize() {
     place(*m_choosers[c], chooserBox(static_cast<Chooser>(c), frameHeight));
   for (int entry = 0; entry < kColorWellCount; ++entry)
     place(*m_colorWells[entry], colorWellBox(entry, frameHeight));
+}
+
+void DataEntryWindowBase::exportPicture() {
+  const QString path = QFileDialog::getSaveFileName(this, tr("Export Picture"), QString(),
+                                                    tr("Pictures (*.png *.svg *.pdf)"));
+  if (!path.isEmpty()) exportPictureTo(path);
+}
+
+bool DataEntryWindowBase::exportPictureTo(const QString& path) {
+  std::vector<QWidget*> shown(m_views.begin(), m_views.end());
+  if (m_waveform && m_waveform->isVisible()) shown.push_back(m_waveform);
+  shown.insert(shown.end(), m_strips.begin(), m_strips.end());
+  const QString failure = exportWidgets(path, shown, std::nullopt);
+  if (failure.isEmpty()) return true;
+  m_session->alert(tr("Error in exporting the picture"), failure, tr("OK"));
+  return false;
 }

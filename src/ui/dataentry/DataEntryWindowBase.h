@@ -44,6 +44,11 @@ public:
   // `color`, and the tracks in it show it at once.
   virtual void chooseColor(int entry, const RGBAColor& color) = 0;
 
+  // File > Export Picture...: the views and the strips under them, where the window shows them,
+  // written to `path` as PNG, SVG or PDF at the window's size; a failure is shown in an alert.
+  // True when written.
+  bool exportPictureTo(const QString& path);
+
 protected:
   // A window titled `titlePrefix` followed by the document's name, at its opening frame.
   DataEntryWindowBase(std::shared_ptr<DocumentSession> session, const QString& titlePrefix,
@@ -87,6 +92,7 @@ private:
   // synthesis unless a window traces the model.
   virtual int signalChannel() const { return kCurrentChannel; }
   void chooseAnnotations();
+  void exportPicture();
   // One strip for each tier of the session's annotations, replacing those shown, placed at once.
   void showAnnotations();
   void makeStrips();

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -48,7 +49,8 @@ QString exportPicture(const QString& path, QSize pixels, std::optional<PrintSize
   const double inches = inchesPerPixel(pixels, print);
   switch (*format) {
   case PictureFormat::Png: {
-    QImage image(pixels, QImage::Format_RGB32);
+    // The screen's own format, so that text is smoothed as the window smooths it.
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     {
       QPainter painter(&image);
@@ -85,4 +87,15 @@ QString exportPicture(const QString& path, QSize pixels, std::optional<PrintSize
   }
   }
   return {};
+}
+
+QString exportWidgets(const QString& path, const std::vector<QWidget*>& widgets,
+                      std::optional<PrintSize> print) {
+  QRect shown;
+  for (const QWidget* widget : widgets)
+    shown = shown.united(widget->geometry());
+  return exportPicture(path, shown.size(), print, [&](QPainter& painter) {
+    for (QWidget* widget : widgets)
+      widget->render(&painter, widget->pos() - shown.topLeft(), QRegion(), QWidget::DrawChildren);
+  });
 }

@@ -4,8 +4,10 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
+class QWidget;
 
 // Writes what a window's view draws to a picture file, by the file's extension: PNG (the
 // pixels as the screen shows them), SVG or PDF (Qt's own painters over the same canvas calls).
@@ -29,3 +31,8 @@ struct PrintSize {
 // `paint` draws the picture on the painter it is given, in the window's pixels.
 QString exportPicture(const QString& path, QSize pixels, std::optional<PrintSize> print,
                       const std::function<void(QPainter&)>& paint);
+
+// The picture of `widgets` (views and strips of one window) as the window shows them: the box
+// around them all, each drawn at its place with what it holds.
+QString exportWidgets(const QString& path, const std::vector<QWidget*>& widgets,
+                      std::optional<PrintSize> print);

@@ -6,6 +6,7 @@
 #include "ui/document/DocumentSession.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QTest>
@@ -110,4 +111,31 @@ TEST_F(AnnotatedTrace, TheWaveformOfTheModelLiesBetweenTheViewsAndTheTiersOverTh
   showWaveform->trigger();
   EXPECT_EQ(trace->findChild<WaveformStrip*>(), nullptr);
   EXPECT_EQ(trace->pitch().geometry().bottom(), strip->geometry().top() - 1);
+}
+
+TEST_F(AnnotatedTrace, ExportPictureWritesTheViewsAndTheStripsAsTheWindowShowsThem) {
+  ASSERT_NE(openTraceAndWait(), nullptr);
+  sizeAndWait(kWindowWidth, kWindowHeight);
+  ASSERT_NE(trace->findChild<QAction*>("exportPicture:"), nullptr);
+  auto* strip = trace->findChild<AnnotationStrip*>("_annotation0");
+  ASSERT_NE(strip, nullptr);
+  const fs::path png = folder.path() / "trace.png";
+  ASSERT_TRUE(trace->exportPictureTo(QString::fromStdString(png.string())));
+  const QImage exported =
+      QImage(QString::fromStdString(png.string())).convertToFormat(QImage::Format_RGB32);
+  const std::vector<QWidget*> shown = {&trace->amplitudes(), &trace->spectrogram(), &trace->pitch(),
+                                       strip};
+  QRect all;
+  for (const QWidget* widget : shown)
+    all = all.united(widget->geometry());
+  ASSERT_EQ(exported.size(), all.size());
+  // Each view's and the strip's part of the picture is what it draws on the screen.
+  for (QWidget* widget : shown) {
+    const QImage onScreen = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(exported.copy(widget->geometry().translated(-all.topLeft())), onScreen)
+        << widget->metaObject()->className();
+  }
+  for (const char* name : {"trace.svg", "trace.pdf"})
+    EXPECT_TRUE(trace->exportPictureTo(QString::fromStdString((folder.path() / name).string())))
+        << name;
 }
