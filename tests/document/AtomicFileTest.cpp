@@ -238,12 +238,16 @@ TEST(AtomicFile, TheLongestFileNameCanBeReplaced) {
 
 namespace {
 
-// The size of the saves the kill tests interrupt: large enough that a save takes a while to
-// write; smaller under the sanitizers, whose forked children run many times slower.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::size_t kKilledSaveBytes = std::size_t{1} << 20;
-#else
+// The size of the saves the kill tests interrupt: large enough that the kills fall in the
+// writing, not in the instant the finished file is put in place.
 constexpr std::size_t kKilledSaveBytes = std::size_t{16} << 20;
+
+// Under ThreadSanitizer a forked child writes that much in minutes, and the kills test the file
+// system, not threads: the other lanes run them.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kUnderThreadSanitizer = true;
+#else
+constexpr bool kUnderThreadSanitizer = false;
 #endif
 
 // Kills a save of `after` over `before` at `dir`/a.stk with SIGKILL at 20 random moments of the
@@ -283,6 +287,7 @@ void killSavesAtRandomMoments(const fs::path& dir, const std::string& before,
 } // namespace
 
 TEST(AtomicFile, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNothingBesideIt) {
+  if (kUnderThreadSanitizer) GTEST_SKIP() << "forked saves take minutes under ThreadSanitizer";
   TempDir dir;
   const std::string before(kKilledSaveBytes, 'o');
   const std::string after(kKilledSaveBytes, 'n');
@@ -297,6 +302,7 @@ TEST(AtomicFile, ASaveKilledAtAnyMomentLeavesOneWholeFileAndNothingBesideIt) {
 }
 
 TEST(AtomicFile, AHardLinkedSaveKilledWhileRewrittenKeepsTheNewContentBesideIt) {
+  if (kUnderThreadSanitizer) GTEST_SKIP() << "forked saves take minutes under ThreadSanitizer";
   TempDir dir;
   const std::string before(kKilledSaveBytes, 'o');
   const std::string after(kKilledSaveBytes, 'n');
