@@ -1,6 +1,7 @@
 // File > Export > Praat KlattGrid... and File > Import > Praat KlattGrid..., driven as a user
 // would: the written file is the one the command line writes, an import opens a table of its
 // own, and a malformed file is refused with its line.
+#include "DocumentWindows.h"
 #include "FrameReadout.h"
 #include "ModalWait.h"
 #include "SessionChanges.h"
@@ -43,13 +44,7 @@ CellAddress frameOf(const MyDocument& document, int frame, int parameter) {
 
 class KlattGridCommands : public ::testing::Test {
 protected:
-  void TearDown() override {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* window = qobject_cast<mainWindowController*>(widget))
-        window->session().discardChanges();
-    QApplication::closeAllWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
+  void TearDown() override { closeDocumentWindowsUnasked(); }
 
   // A new document whose f0 falls from 120 to 100 Hz over its 20 frames.
   mainWindowController* falling() {

@@ -1,3 +1,4 @@
+#include "DocumentWindows.h"
 #include "FrameReadout.h"
 #include "ModalWait.h"
 #include "SessionChanges.h"
@@ -71,12 +72,7 @@ void answerNextBox(const QString& text) {
 
 class RecordingsAndWindows : public ::testing::Test {
 protected:
-  void TearDown() override {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* window = qobject_cast<mainWindowController*>(widget))
-        window->session().discardChanges();
-    QApplication::closeAllWindows();
-  }
+  void TearDown() override { closeDocumentWindowsUnasked(); }
   // Yes to reverting, then `answer` to the question about a window's unsaved changes.
   void revertToDefaultConfigurationAnswering(const QString& answer) {
     QTimer::singleShot(0, [answer] {
